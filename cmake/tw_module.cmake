@@ -1,0 +1,86 @@
+# tw_module(NAME [DEPS module…] [LIBS target…])
+#   Builds src/NAME/**.cpp into the static library tw::NAME. DEPS are other
+#   modules, checked against the allowed direction of use; LIBS are outside
+#   libraries. Sources under src/NAME/detail/ are private to the module.
+#
+# tw_test(NAME [LIBS target…])
+#   Builds tests/NAME/**.cpp into one GoogleTest binary linked to tw::NAME.
+#
+# tw_bench(NAME [DEPS module…])
+#   Builds bench/NAME*.cpp into one Google Benchmark program.
+
+set(TW_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
+    -Woverloaded-virtual -Wimplicit-fallthrough -Werror)
+
+# Which modules each module may use (docs/architecture.md, "may use").
+set(TW_ALLOWED_core "")
+set(TW_ALLOWED_engine core)
+set(TW_ALLOWED_platform core)
+set(TW_ALLOWED_fx core)
+set(TW_ALLOWED_lua core)
+set(TW_ALLOWED_labs core platform)
+set(TW_ALLOWED_win core engine platform lua fx labs)
+set(TW_ALLOWED_settings core platform win)
+set(TW_ALLOWED_app core engine platform fx lua labs win settings)
+
+function(tw_module name)
+  cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
+  if(NOT DEFINED TW_ALLOWED_${name})
+    message(FATAL_ERROR "tw_module: unknown module '${name}'")
+  endif()
+  foreach(dep IN LISTS ARG_DEPS)
+    if(NOT dep IN_LIST TW_ALLOWED_${name})
+      message(FATAL_ERROR "tw_module: '${name}' may not use '${dep}'")
+    endif()
+    if(NOT TARGET tw_${dep})
+      message(FATAL_ERROR "tw_module: '${name}' uses '${dep}', which is not built yet")
+    endif()
+  endforeach()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+       "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  if(name STREQUAL "app")
+    add_executable(tw_app ${sources})
+    set_target_properties(tw_app PROPERTIES OUTPUT_NAME tracewhirl
+                          RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
+  else()
+    add_library(tw_${name} STATIC ${sources})
+    add_library(tw::${name} ALIAS tw_${name})
+  endif()
+  set(target tw_${name})
+  target_compile_options(${target} PRIVATE ${TW_WARNINGS})
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}/src"
+                             "${PROJECT_BINARY_DIR}/generated")
+  foreach(dep IN LISTS ARG_DEPS)
+    target_link_libraries(${target} PUBLIC tw_${dep})
+  endforeach()
+  target_link_libraries(${target} PUBLIC ${ARG_LIBS})
+endfunction()
+
+function(tw_test name)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(tw_${name}_tests ${sources})
+  target_compile_options(tw_${name}_tests PRIVATE ${TW_WARNINGS})
+  target_include_directories(tw_${name}_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests"
+                             "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(tw_${name}_tests PRIVATE tw_${name} ${ARG_LIBS}
+                        GTest::gmock GTest::gtest_main)
+  # Tests run from their own folder so fixtures resolve relative to it.
+  target_compile_definitions(tw_${name}_tests PRIVATE
+    TW_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
+    TW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  gtest_discover_tests(tw_${name}_tests DISCOVERY_MODE PRE_TEST
+                       PROPERTIES TIMEOUT 120)
+endfunction()
+
+function(tw_bench name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}*.cpp")
+  add_executable(tw_bench_${name} ${sources})
+  target_compile_options(tw_bench_${name} PRIVATE ${TW_WARNINGS})
+  target_include_directories(tw_bench_${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  foreach(dep IN LISTS ARG_DEPS)
+    target_link_libraries(tw_bench_${name} PRIVATE tw_${dep})
+  endforeach()
+  target_link_libraries(tw_bench_${name} PRIVATE benchmark::benchmark)
+endfunction()

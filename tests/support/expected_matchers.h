@@ -1,0 +1,60 @@
+// GoogleTest matchers for std::expected results: IsOk(), IsOkAnd(m),
+// IsErr(m) matches the error value, ErrText(m) an Error's or JsonError's
+// text(). Print the error on failure so a test shows why it broke.
+#pragma once
+
+#include <expected>
+#include <ostream>
+#include <string>
+
+#include <gmock/gmock.h>
+
+namespace tw::testing {
+
+namespace detail {
+template <typename E>
+std::string describe_error(const E& e) {
+  if constexpr (requires { e.text(); }) {
+    return e.text();
+  } else {
+    return ::testing::PrintToString(e);
+  }
+}
+}  // namespace detail
+
+MATCHER(IsOk, "is a value") {
+  if (arg.has_value()) return true;
+  *result_listener << "which is an error: " << detail::describe_error(arg.error());
+  return false;
+}
+
+MATCHER_P(IsOkAnd, inner, "is a value that " + ::testing::DescribeMatcher<decltype(inner)>(inner)) {
+  if (!arg.has_value()) {
+    *result_listener << "which is an error: " << detail::describe_error(arg.error());
+    return false;
+  }
+  return ::testing::ExplainMatchResult(inner, *arg, result_listener);
+}
+
+MATCHER_P(IsErr, inner, "is an error that " + ::testing::DescribeMatcher<decltype(inner)>(inner)) {
+  if (arg.has_value()) {
+    *result_listener << "which is a value";
+    return false;
+  }
+  return ::testing::ExplainMatchResult(inner, arg.error(), result_listener);
+}
+
+// Matches an error whose text() satisfies `inner` (a string or a matcher).
+MATCHER_P(ErrText, inner,
+          "is an error whose text " +
+              ::testing::DescribeMatcher<std::string>(::testing::MatcherCast<std::string>(inner))) {
+  if (arg.has_value()) {
+    *result_listener << "which is a value";
+    return false;
+  }
+  std::string text = arg.error().text();
+  *result_listener << "whose text is \"" << text << "\"";
+  return ::testing::Matches(::testing::MatcherCast<std::string>(inner))(text);
+}
+
+}  // namespace tw::testing
