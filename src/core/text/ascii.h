@@ -1,0 +1,17 @@
+// ASCII-only case rules for names that are compared ignoring case (settings
+// such as "auto", program names). Letters outside ASCII are left as they are;
+// Unicode-aware rules live in unicode.h.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tw::text {
+
+// True when `a` and `b` are equal after mapping A-Z to a-z; other bytes must match exactly.
+bool ascii_iequals(std::string_view a, std::string_view b);
+
+// Returns `text` with A-Z mapped to a-z; every other byte is copied unchanged.
+std::string ascii_lower(std::string_view text);
+
+}  // namespace tw::text

@@ -1,0 +1,25 @@
+// Unicode text rules backed by ICU: White_Space trimming and full lower-casing,
+// locale-independent. Inputs are UTF-8; ill-formed bytes are never white space.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tw::text {
+
+// Returns `text` without the leading and trailing characters that have the
+// Unicode White_Space property (space, tab, U+3000, U+00A0, …). Borrows `text`.
+std::string_view trim_white_space(std::string_view text);
+
+// Lower-cases the whole text with the full mappings and their context rules
+// (a final capital sigma becomes "ς"); U+0130 becomes "i" + U+0307.
+// Ill-formed bytes are copied unchanged.
+std::string lower_case(std::string_view text);
+
+// Lower-cases one character at a time with the full mappings and no context
+// rule (every capital sigma becomes "σ"); returns the resulting scalar values,
+// so one character may give several (U+0130 → U+0069 U+0307). An ill-formed
+// byte sequence gives U+FFFD.
+std::u32string lower_case_scalars(std::string_view text);
+
+}  // namespace tw::text
