@@ -1,0 +1,143 @@
+#include "core/config/preset_ids.h"
+
+#include <iterator>
+
+namespace tw::config {
+
+namespace {
+
+// The preset catalog's ids in catalog order.
+constexpr std::string_view kPresetIds[] = {
+    "browser.back",
+    "browser.forward",
+    "browser.reload",
+    "browser.hard_reload",
+    "browser.new_tab",
+    "browser.close_tab",
+    "browser.reopen_tab",
+    "browser.prev_tab",
+    "browser.next_tab",
+    "browser.new_window",
+    "browser.private_window",
+    "browser.address_bar",
+    "browser.find",
+    "browser.bookmark",
+    "view.zoom_in",
+    "view.zoom_out",
+    "view.zoom_reset",
+    "view.top",
+    "view.bottom",
+    "view.page_up",
+    "view.page_down",
+    "edit.copy",
+    "edit.cut",
+    "edit.paste",
+    "edit.paste_enter",
+    "edit.paste_plain",
+    "edit.select_all",
+    "edit.undo",
+    "edit.redo",
+    "edit.save",
+    "key.enter",
+    "key.backspace",
+    "key.delete",
+    "key.escape",
+    "view.fullscreen",
+    "text.type",
+    "text.datetime",
+    "text.search",
+    "text.translate",
+    "text.open_selected_url",
+    "text.copy_plain",
+    "window.minimize",
+    "window.toggle_maximize",
+    "window.close",
+    "window.maximize",
+    "window.restore",
+    "app.quit",
+    "app.kill",
+    "window.toggle_topmost",
+    "window.snap_left",
+    "window.snap_right",
+    "window.center",
+    "window.next_monitor",
+    "window.prev_monitor",
+    "app.hide",
+    "desktop.switch_app",
+    "desktop.task_view",
+    "desktop.show",
+    "desktop.prev",
+    "desktop.next",
+    "desktop.launcher",
+    "desktop.files",
+    "capture.region",
+    "capture.screen",
+    "capture.tool",
+    "capture.snip",
+    "capture.ocr",
+    "desktop.clipboard_history",
+    "desktop.emoji",
+    "desktop.notifications",
+    "system.lock",
+    "system.task_manager",
+    "system.force_quit_dialog",
+    "system.settings",
+    "system.calculator",
+    "system.display_off",
+    "system.sleep",
+    "media.play_pause",
+    "media.previous",
+    "media.next",
+    "media.volume_up",
+    "media.volume_down",
+    "media.mute",
+    "media.set_volume",
+    "display.brightness_up",
+    "display.brightness_down",
+    "display.contrast_up",
+    "display.contrast_down",
+    "media.app_volume_up",
+    "media.app_volume_down",
+    "media.app_set_volume",
+    "media.app_mute",
+    "media.mic_volume_up",
+    "media.mic_volume_down",
+    "media.mic_set_volume",
+    "media.mic_mute",
+    "open.website",
+    "open.folder",
+    "open.file",
+    "open.app",
+    "fun.fireworks",
+    "fun.confetti",
+    "fun.bomb",
+    "fun.money_rain",
+    "fun.hearts",
+    "fun.black_hole",
+    "fun.snow",
+    "fun.crack",
+    "fun.meteors",
+    "tracewhirl.toggle_pause",
+    "tracewhirl.settings",
+    "tracewhirl.cheatsheet",
+    "tracewhirl.disable_here",
+    "tracewhirl.floater_toggle",
+    "tracewhirl.floater_show",
+    "tracewhirl.floater_hide",
+};
+static_assert(std::size(kPresetIds) == kPresetCount);
+
+}  // namespace
+
+std::optional<std::size_t> find_preset_index(std::string_view id) {
+  for (std::size_t i = 0; i < kPresetCount; ++i) {
+    if (kPresetIds[i] == id) return i;
+  }
+  return std::nullopt;
+}
+
+std::span<const std::string_view> preset_ids() {
+  return kPresetIds;
+}
+
+}  // namespace tw::config
