@@ -8,6 +8,11 @@
 #
 # tw_bench(NAME [DEPS module…])
 #   Builds bench/NAME*.cpp into one Google Benchmark program.
+#
+# tw_host_tool(NAME SOURCES file… [LIBS target…])
+#   Builds a program that the build runs to generate sources of a module.
+#   SOURCES are relative to the project root; it may include headers of src/
+#   but links no module (the modules it feeds are built after it).
 
 set(TW_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Woverloaded-virtual -Wimplicit-fallthrough -Werror)
@@ -83,4 +88,13 @@ function(tw_bench name)
     target_link_libraries(tw_bench_${name} PRIVATE tw_${dep})
   endforeach()
   target_link_libraries(tw_bench_${name} PRIVATE benchmark::benchmark)
+endfunction()
+
+function(tw_host_tool name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  list(TRANSFORM ARG_SOURCES PREPEND "${PROJECT_SOURCE_DIR}/")
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${TW_WARNINGS})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()

@@ -1,0 +1,7 @@
+# Host tools run during the build to generate module sources (tw_host_tool in
+# cmake/tw_module.cmake). Included before src/; developer tools are in
+# tools/CMakeLists.txt.
+
+# core/cheatsheet's pinyin table, from Debian's unicode-data.
+tw_host_tool(tw_pinyin_table_gen SOURCES tools/pinyin_table_gen/pinyin_table_gen.cpp
+             LIBS BZip2::BZip2 fmt::fmt)
