@@ -1,0 +1,44 @@
+// The value types of stroke recognition (stroke points, grid steps, the eight
+// compass directions) and the one rule that gives a vector its direction.
+// Algorithms over them live in the other headers of this unit.
+#pragma once
+
+#include <cstdint>
+
+namespace tw::recognition {
+
+// A stroke point in screen pixels; x grows to the right, y downward.
+struct Point {
+  double x = 0;
+  double y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+// A move on the grid, in cells.
+struct GridStep {
+  std::int32_t dx = 0;
+  std::int32_t dy = 0;
+  friend bool operator==(const GridStep&, const GridStep&) = default;
+};
+
+// A pair of signs, each -1, 0 or +1: (1, 0) right, (0, 1) down; (0, 0) none.
+struct Direction8 {
+  std::int8_t x = 0;
+  std::int8_t y = 0;
+  friend bool operator==(const Direction8&, const Direction8&) = default;
+};
+
+// tan 22.5°: a component counts when it is more than this times the other.
+inline constexpr double kTan22_5 = 0.41421356237309503;
+
+// Classifies (dx, dy) into one of eight 45° cones; a vector exactly on a cone
+// boundary counts as diagonal, and (0, 0) gives (0, 0).
+Direction8 classify_direction(std::int32_t dx, std::int32_t dy);
+inline Direction8 classify_direction(GridStep s) {
+  return classify_direction(s.dx, s.dy);
+}
+
+// The larger of |dx| and |dy|, widened so that INT32_MIN does not overflow.
+std::int64_t chebyshev_length(GridStep s);
+
+}  // namespace tw::recognition

@@ -1,0 +1,30 @@
+// Turning pointer positions into grid steps: the stroke quantiser that the
+// engine feeds move by move, and the clean-up of one-cell jitter steps.
+// Trace patterns built from the steps are in trace_pattern.h.
+#pragma once
+
+#include <span>
+#include <vector>
+
+#include "core/recognition/geometry.h"
+
+namespace tw::recognition {
+
+struct StrokeQuantizer {
+  std::vector<GridStep> steps;  // never holds (0, 0)
+  double cell = 1.0;            // grid cell in pixels; callers keep it at least 1
+  Point anchor;                 // where the current step began
+
+  // Adds the move from `anchor` to `p` as a whole number of cells, merged
+  // into the last step when the signs of both axes agree. A move shorter
+  // than one cell, or one that rounds to (0, 0), changes nothing, so the
+  // anchor never creeps; so does a point with a non-finite coordinate.
+  void push_point(Point p);
+};
+
+// Drops one-cell jitter steps (at the ends of a long stroke, and diagonal
+// ones cut across a corner) and merges neighbours of equal direction.
+// Returns a new list; `steps` is not changed.
+std::vector<GridStep> simplify_steps(std::span<const GridStep> steps);
+
+}  // namespace tw::recognition

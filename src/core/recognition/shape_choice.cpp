@@ -1,0 +1,45 @@
+#include "core/recognition/shape_choice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/recognition/shape.h"
+
+namespace tw::recognition {
+
+namespace {
+
+double candidate_score(std::span<const Point> sample, const ShapeCandidate& c) {
+  double best = 0;
+  for (const std::vector<std::int32_t>& t : c.templates) {
+    const double s = template_similarity(sample, t);
+    if (!std::isnan(s)) best = std::max(best, s);
+  }
+  return best;
+}
+
+}  // namespace
+
+ShapeChoice choose_shape(std::span<const Point> sample,
+                         std::span<const ShapeCandidate> candidates) {
+  if (candidates.empty() || !is_usable_figure(sample)) return {};
+  ShapeChoice best{true, candidates.front().position, candidate_score(sample, candidates.front())};
+  double runner_up = 0;
+  for (const ShapeCandidate& c : candidates.subspan(1)) {
+    const double score = candidate_score(sample, c);
+    if (c.position == best.position) {
+      best.score = std::max(best.score, score);
+    } else if (score > best.score) {
+      runner_up = best.score;
+      best.position = c.position;
+      best.score = score;
+    } else {
+      runner_up = std::max(runner_up, score);
+    }
+  }
+  const ShapeLimits limits = shape_limits_of(sample);
+  best.found = best.score >= limits.accept && best.score - runner_up >= limits.margin;
+  return best;
+}
+
+}  // namespace tw::recognition
