@@ -31,13 +31,14 @@ double bounding_size(std::span<const Point> points) {
   return std::max(w, h);
 }
 
-// Distance from p to the segment a-b (to a when the segment has no length).
-double distance_to_segment(Point p, Point a, Point b) {
+// The offset from p to the nearest point of the segment a-b (to a when the
+// segment has no length).
+Point offset_to_segment(Point p, Point a, Point b) {
   const double sx = b.x - a.x, sy = b.y - a.y;
   const double len2 = sx * sx + sy * sy;
   double t = 0;
   if (len2 > 0) t = std::clamp(((p.x - a.x) * sx + (p.y - a.y) * sy) / len2, 0.0, 1.0);
-  return std::hypot(p.x - (a.x + t * sx), p.y - (a.y + t * sy));
+  return {p.x - (a.x + t * sx), p.y - (a.y + t * sy)};
 }
 
 Direction8 rounded_direction(Point from, Point to) {
@@ -62,13 +63,17 @@ std::vector<bool> flag_corners(std::span<const Point> pts, double tol) {
       stack.emplace_back(k, e);
     };
     if (s + 1 < e) {
-      double far = -1;
+      // The farthest point by squared distance; only its distance takes a
+      // hypot for the tolerance test.
+      double far2 = -1;
       std::size_t k = s;
       for (std::size_t i = s + 1; i < e; ++i) {
-        const double d = distance_to_segment(pts[i], pts[s], pts[e]);
-        if (d >= far) far = d, k = i;  // ties: the later point
+        const Point off = offset_to_segment(pts[i], pts[s], pts[e]);
+        const double d2 = off.x * off.x + off.y * off.y;
+        if (d2 >= far2) far2 = d2, k = i;  // ties: the later point
       }
-      if (far > tol) {
+      const Point off = offset_to_segment(pts[k], pts[s], pts[e]);
+      if (k != s && std::hypot(off.x, off.y) > tol) {
         split(k);
         continue;
       }

@@ -39,8 +39,14 @@ double dot(Point a, Point b) {
 double cross(Point a, Point b) {
   return a.x * b.y - a.y * b.x;
 }
+// Pixel-space lengths use hypot, which cannot overflow.
 double norm(Point a) {
   return std::hypot(a.x, a.y);
+}
+// Samples lie within [-1, 1], where the plain formula is exact enough and
+// several times faster.
+double sample_length(Point a) {
+  return std::sqrt(a.x * a.x + a.y * a.y);
 }
 
 struct Box {
@@ -84,7 +90,7 @@ double similarity_from(double d, double c, double energy_a, double energy_b) {
 // Within 0.08·E of the line through the ends, which lie 0.9·w apart.
 bool is_straight_line(std::span<const Point> s, double w) {
   const Point d = s.back() - s.front();
-  const double e = norm(d);
+  const double e = sample_length(d);
   if (!(e >= kStraightSpan * w)) return false;
   const double limit = kStraightWidth * e * e;
   return std::all_of(s.begin(), s.end(),
@@ -101,15 +107,20 @@ std::vector<std::size_t> polyline_vertices(std::span<const Point> s, double tol)
     if (a + 1 < b) {
       const Point seg = s[b] - s[a];
       const double len2 = dot(seg, seg);
-      double far = -1;
-      std::size_t k = a;
-      for (std::size_t i = a + 1; i < b; ++i) {
+      // Squared distances order the same way and spare a root per sample.
+      const auto offset = [&](std::size_t i) {
         const Point rel = s[i] - s[a];
         const double t = len2 > 0 ? std::clamp(dot(rel, seg) / len2, 0.0, 1.0) : 0.0;
-        const double d = norm({rel.x - t * seg.x, rel.y - t * seg.y});
-        if (d >= far) far = d, k = i;  // ties: the later sample
+        return Point{rel.x - t * seg.x, rel.y - t * seg.y};
+      };
+      double far2 = -1;
+      std::size_t k = a;
+      for (std::size_t i = a + 1; i < b; ++i) {
+        const Point off = offset(i);
+        const double d2 = dot(off, off);
+        if (d2 >= far2) far2 = d2, k = i;  // ties: the later sample
       }
-      if (far > tol) {
+      if (sample_length(offset(k)) > tol) {
         stack.emplace_back(a, k);
         stack.emplace_back(k, b);
         continue;
@@ -123,7 +134,7 @@ std::vector<std::size_t> polyline_vertices(std::span<const Point> s, double tol)
 
 // Cosine of the angle between two vectors; none when either has no length.
 std::optional<double> cosine(Point u, Point v) {
-  const double n = norm(u) * norm(v);
+  const double n = sample_length(u) * sample_length(v);
   if (!(n > 0)) return std::nullopt;
   return dot(u, v) / n;
 }
@@ -142,8 +153,8 @@ bool has_bent_arc(std::span<const Point> s, std::span<const std::size_t> kept) {
     const std::size_t a = kept[j], b = kept[j + 1];
     if (b - a < kMinArcSpan) continue;
     double arc = 0;
-    for (std::size_t i = a; i < b; ++i) arc += norm(s[i + 1] - s[i]);
-    if (kArcFactor * arc > norm(s[b] - s[a])) continue;
+    for (std::size_t i = a; i < b; ++i) arc += sample_length(s[i + 1] - s[i]);
+    if (kArcFactor * arc > sample_length(s[b] - s[a])) continue;
     const std::size_t d = b - a;
     const Point m = s[a + d / 2];
     const std::optional<double> c = cosine(m - s[a + d / 5], s[b - d / 5] - m);
@@ -254,19 +265,34 @@ double shape_similarity(std::span<const Point> a, std::span<const Point> b) {
   return similarity_from(d, c, *ea, *eb);
 }
 
-double template_similarity(std::span<const Point> sample, std::span<const std::int32_t> values) {
-  if (!is_valid_template(values)) return 0;
-  const std::optional<double> es = usable_energy(sample);
-  if (!es) return 0;
+std::optional<PreparedFigure> prepare_figure(std::span<const Point> points) {
+  const std::optional<double> energy = usable_energy(points);
+  if (!energy) return std::nullopt;
+  return PreparedFigure{points, *energy};
+}
+
+double template_similarity(const PreparedFigure& sample, std::span<const std::int32_t> values) {
+  if (values.size() != kShapeTemplateValues) return 0;
   double d = 0, c = 0, et = 0;
   for (std::size_t i = 0; i < kShapeSamplePoints; ++i) {
-    const Point t{static_cast<double>(values[2 * i]), static_cast<double>(values[2 * i + 1])};
-    d += dot(sample[i], t);
-    c += cross(sample[i], t);
+    const std::int32_t x = values[2 * i], y = values[2 * i + 1];
+    // Validity is checked here rather than in a second pass over the values.
+    if (x < -kShapeTemplateScale || x > kShapeTemplateScale || y < -kShapeTemplateScale ||
+        y > kShapeTemplateScale) {
+      return 0;
+    }
+    const Point t{static_cast<double>(x), static_cast<double>(y)};
+    d += dot(sample.points[i], t);
+    c += cross(sample.points[i], t);
     et += dot(t, t);
   }
   if (!(et > kEpsilon)) return 0;
-  return similarity_from(d, c, *es, et);
+  return similarity_from(d, c, sample.energy, et);
+}
+
+double template_similarity(std::span<const Point> sample, std::span<const std::int32_t> values) {
+  const std::optional<PreparedFigure> prepared = prepare_figure(sample);
+  return prepared ? template_similarity(*prepared, values) : 0;
 }
 
 bool is_shape_like(std::span<const Point> sample) {

@@ -63,6 +63,16 @@ double shape_similarity(std::span<const Point> a, std::span<const Point> b);
 // template.
 double template_similarity(std::span<const Point> sample, std::span<const std::int32_t> values);
 
+// A usable figure with its energy worked out once, for scoring it against
+// many templates. Borrows the points.
+struct PreparedFigure {
+  std::span<const Point> points;
+  double energy = 0;
+};
+// None when `points` is not a usable figure.
+std::optional<PreparedFigure> prepare_figure(std::span<const Point> points);
+double template_similarity(const PreparedFigure& sample, std::span<const std::int32_t> values);
+
 // True when the sample is a curved figure rather than a straight line or a
 // polyline of few long pieces; false for an unusable sample.
 bool is_shape_like(std::span<const Point> sample);

@@ -9,7 +9,7 @@ namespace tw::recognition {
 
 namespace {
 
-double candidate_score(std::span<const Point> sample, const ShapeCandidate& c) {
+double candidate_score(const PreparedFigure& sample, const ShapeCandidate& c) {
   double best = 0;
   for (const std::vector<std::int32_t>& t : c.templates) {
     const double s = template_similarity(sample, t);
@@ -22,11 +22,13 @@ double candidate_score(std::span<const Point> sample, const ShapeCandidate& c) {
 
 ShapeChoice choose_shape(std::span<const Point> sample,
                          std::span<const ShapeCandidate> candidates) {
-  if (candidates.empty() || !is_usable_figure(sample)) return {};
-  ShapeChoice best{true, candidates.front().position, candidate_score(sample, candidates.front())};
+  const std::optional<PreparedFigure> prepared = prepare_figure(sample);
+  if (candidates.empty() || !prepared) return {};
+  ShapeChoice best{true, candidates.front().position,
+                   candidate_score(*prepared, candidates.front())};
   double runner_up = 0;
   for (const ShapeCandidate& c : candidates.subspan(1)) {
-    const double score = candidate_score(sample, c);
+    const double score = candidate_score(*prepared, c);
     if (c.position == best.position) {
       best.score = std::max(best.score, score);
     } else if (score > best.score) {
