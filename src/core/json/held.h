@@ -44,6 +44,8 @@ class HeldReader final : public Source {
   };
   // The value to read next; fails when the caller asks for more than there is.
   [[nodiscard]] Parsed<const Value*> take();
+  // The same, of the given kind; another fails with "invalid type".
+  [[nodiscard]] Parsed<const Value*> take(Kind kind, std::string_view expected);
 
   const Value* next_;
   std::vector<Frame> frames_;

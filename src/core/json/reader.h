@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -62,16 +63,24 @@ class Reader final : public Source {
     bool first;  // no element or member read yet
   };
 
+  struct NumberScan;
+
   JsonError peek_error(std::string message) const;  // at the peeked byte
   Position position_of(std::size_t index) const;
-  bool skip_white_space();  // false at the end of input
-  [[nodiscard]] Status enter(Container c);
+  bool skip_white_space();                  // false at the end of input
+  [[nodiscard]] Status enter(Container c);  // consumes the bracket
+  void leave();                             // consumes the closing bracket
+  [[nodiscard]] Status parse_colon();
+  [[nodiscard]] Status skip_key();
   [[nodiscard]] Status parse_ident(std::string_view rest);
+  [[nodiscard]] Status scan_number(NumberScan& scan);
   [[nodiscard]] Parsed<Number> parse_number();
-  [[nodiscard]] Status skip_number();
-  // Scans a string whose opening quote is consumed. Decodes into scratch_
-  // unless the string holds no escape; the result views text_ or scratch_.
+  // Scans a string whose opening quote is consumed. When decoding, the
+  // result views text_ (no escape) or scratch_; otherwise only the syntax
+  // is checked.
   [[nodiscard]] Parsed<std::string_view> parse_string(bool decode);
+  [[nodiscard]] Parsed<std::uint16_t> parse_hex4();
+  [[nodiscard]] Parsed<std::uint32_t> parse_unicode_escape(bool validate);
   [[nodiscard]] Parsed<Value> parse_value();
 
   std::string_view text_;

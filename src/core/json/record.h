@@ -101,6 +101,7 @@ struct Field {
   Status (*read_fn)(Source&, R&) = nullptr;
   void (*write_fn)(Writer&, const R&) = nullptr;  // nullptr: never written
   bool (*skip_fn)(const R&) = nullptr;            // true: left out on write
+  bool read_only_ = false;                        // never written, on purpose
 
   // True when `name` is the key or one of the aliases.
   constexpr bool matches(std::string_view name) const {
@@ -178,6 +179,7 @@ struct MemberField : Field<typename detail::MemberOf<decltype(M)>::Record> {
   constexpr MemberField read_only() const {
     auto f = *this;
     f.write_fn = nullptr;
+    f.read_only_ = true;
     return f;
   }
 };
@@ -189,8 +191,14 @@ constexpr MemberField<M> field(std::string_view key) {
   using R = typename MemberField<M>::R;
   MemberField<M> f;
   f.key = key;
-  f.read_fn = +[](Source& in, R& r) -> Status { return read_json(in, r.*M); };
-  f.write_fn = +[](Writer& out, const R& r) { write_json(out, r.*M); };
+  // A type without a reader or writer of its own leaves the hook empty;
+  // Record's constructor then asks for read_with()/write_with()/read_only().
+  if constexpr (requires(Source & in, R & r) { read_json(in, r.*M); }) {
+    f.read_fn = +[](Source& in, R& r) -> Status { return read_json(in, r.*M); };
+  }
+  if constexpr (requires(Writer & out, const R& r) { write_json(out, r.*M); }) {
+    f.write_fn = +[](Writer& out, const R& r) { write_json(out, r.*M); };
+  }
   return f;
 }
 
@@ -206,7 +214,12 @@ class Record {
  public:
   constexpr Record(std::string_view name, bool variant, std::array<Field<R>, N> fields)
       : name_(name), variant_(variant), fields_(fields) {
+    // Thrown during constant evaluation, these stop the build of a faulty table.
     for (std::size_t i = 0; i < N; ++i) {
+      if (fields_[i].read_fn == nullptr) throw "field type has no read_json: use read_with()";
+      if (fields_[i].write_fn == nullptr && !fields_[i].read_only_) {
+        throw "field type has no write_json: use write_with() or read_only()";
+      }
       for (std::size_t j = 0; j < i; ++j) {
         if (fields_[j].matches(fields_[i].key)) throw "two fields share a name";
       }

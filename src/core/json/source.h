@@ -101,6 +101,12 @@ constexpr std::string_view integer_name() {
 }
 }  // namespace detail
 
+// Types that have a read_json(), ours found by argument-dependent lookup.
+template <typename T>
+concept Readable = requires(Source& in, T& out) {
+  read_json(in, out);
+};
+
 // Integers accept only numbers written without fraction or exponent:
 // "invalid type: floating point `1.0`, expected u32"; out of range:
 // "invalid value: integer `-1`, expected u32".
@@ -121,7 +127,7 @@ requires std::integral<T> &&(!std::same_as<T, bool>)&&(sizeof(T) <= 8) [[nodisca
 }
 
 // null reads as absent; anything else as T.
-template <typename T>
+template <Readable T>
 [[nodiscard]] Status read_json(Source& in, std::optional<T>& out) {
   auto kind = in.peek();
   if (!kind) return std::unexpected(std::move(kind.error()));
@@ -136,7 +142,7 @@ template <typename T>
 }
 
 // "a sequence".
-template <typename T>
+template <Readable T>
 [[nodiscard]] Status read_json(Source& in, std::vector<T>& out) {
   out.clear();
   if (auto st = in.begin_array("a sequence"); !st) return st;
@@ -151,7 +157,7 @@ template <typename T>
 }
 
 // "a tuple of size 2"; a missing element fails with "invalid length {i}, …".
-template <typename A, typename B>
+template <Readable A, Readable B>
 [[nodiscard]] Status read_json(Source& in, std::pair<A, B>& out) {
   constexpr std::string_view kExpected = "a tuple of size 2";
   if (auto st = in.begin_array(kExpected); !st) return st;
@@ -166,7 +172,7 @@ template <typename A, typename B>
 }
 
 // "a map" with text keys; a repeated key keeps its last value.
-template <typename T, typename Compare>
+template <Readable T, typename Compare>
 [[nodiscard]] Status read_json(Source& in, std::map<std::string, T, Compare>& out) {
   out.clear();
   if (auto st = in.begin_object("a map"); !st) return st;

@@ -52,6 +52,7 @@ class Writer {
  private:
   void before_value();
   void newline_indent();
+  void close(char bracket);
 
   std::string& out_;
   Layout layout_;
@@ -101,8 +102,14 @@ requires std::integral<T> &&(!std::same_as<T, bool>)void write_json(Writer& out,
   }
 }
 
-// Absent is written as null (records leave such members out with a skip rule).
+// Types that have a write_json(), ours found by argument-dependent lookup.
 template <typename T>
+concept Writable = requires(Writer& out, const T& v) {
+  write_json(out, v);
+};
+
+// Absent is written as null (records leave such members out with a skip rule).
+template <Writable T>
 void write_json(Writer& out, const std::optional<T>& v) {
   if (v) {
     write_json(out, *v);
@@ -111,14 +118,14 @@ void write_json(Writer& out, const std::optional<T>& v) {
   }
 }
 
-template <typename T>
+template <Writable T>
 void write_json(Writer& out, const std::vector<T>& v) {
   out.begin_array();
   for (const auto& e : v) write_json(out, e);
   out.end_array();
 }
 
-template <typename A, typename B>
+template <Writable A, Writable B>
 void write_json(Writer& out, const std::pair<A, B>& v) {
   out.begin_array();
   write_json(out, v.first);
@@ -127,7 +134,7 @@ void write_json(Writer& out, const std::pair<A, B>& v) {
 }
 
 // Members in the map's order (ascending byte order for std::map<std::string, …>).
-template <typename T, typename Compare>
+template <Writable T, typename Compare>
 void write_json(Writer& out, const std::map<std::string, T, Compare>& v) {
   out.begin_object();
   for (const auto& [k, e] : v) {
