@@ -1,9 +1,11 @@
 #include "core/cheatsheet/pinyin_match.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/cheatsheet/pinyin_table.h"

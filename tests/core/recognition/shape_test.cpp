@@ -1,5 +1,6 @@
 #include "core/recognition/shape.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -7,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/recognition/trace_pattern.h"
 #include "support/recognition_printers.h"
 #include "support/strokes.h"
 
@@ -180,6 +182,11 @@ TEST(IsShapeLike, TellsCurvedFiguresFromPolylines) {
        polyline({{0, 0}, {50, 100}, {100, 0}, {150, 100}, {200, 0}, {250, 100}, {300, 0}}, 4),
        true},
       {"right angle", polyline({{0, 0}, {300, 0}, {300, 300}}, 5), false},
+      // Five corner vertices, ends included, are not enough by themselves.
+      {"square in one stroke", polyline({{0, 0}, {300, 0}, {300, 300}, {0, 300}, {0, 0}}, 5),
+       false},
+      {"square and one more side",
+       polyline({{0, 0}, {300, 0}, {300, 300}, {0, 300}, {0, 0}, {300, 0}}, 5), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -190,6 +197,37 @@ TEST(IsShapeLike, TellsCurvedFiguresFromPolylines) {
   }
   EXPECT_FALSE(is_shape_like(std::vector<Point>(64, Point{0, 0})));
   EXPECT_FALSE(is_shape_like(std::vector<Point>(63, Point{1, 0})));
+}
+
+TEST(IsShapeLike, MoreThanFiveVerticesMakeAPolylineCurvedWithoutTheLattice) {
+  // An L ending in small teeth: the teeth are corners (well above 6 % of the
+  // diagonal) but too small for the coarsest lattice, so only the vertex count
+  // can call it curved.
+  const ShapeSample s = sample_of(polyline({{0, 0},
+                                            {1000, 0},
+                                            {1000, 1000},
+                                            {950, 1200},
+                                            {900, 1000},
+                                            {850, 1200},
+                                            {800, 1000},
+                                            {750, 1200}},
+                                           2));
+  double min_x = s[0].x, max_x = s[0].x, min_y = s[0].y, max_y = s[0].y;
+  for (const Point& p : s) {
+    min_x = std::min(min_x, p.x), max_x = std::max(max_x, p.x);
+    min_y = std::min(min_y, p.y), max_y = std::max(max_y, p.y);
+  }
+  const double diagonal = std::hypot(max_x - min_x, max_y - min_y);
+  std::vector<Point> scaled;
+  for (const Point& p : s) scaled.push_back({p.x * 1000, p.y * 1000});
+  ASSERT_LT(stroke_to_lattice(scaled, 120 * diagonal).size(), 12u);
+  EXPECT_TRUE(is_shape_like(s));
+}
+
+TEST(MakeShapeSample, HorizontalStrokeHasNoHeight) {
+  const ShapeSample line = sample_of(kLine);
+  for (const Point& p : line) EXPECT_EQ(p.y, 0);
+  EXPECT_FALSE(is_shape_like(line));
 }
 
 }  // namespace
