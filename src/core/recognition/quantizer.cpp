@@ -75,4 +75,13 @@ std::vector<GridStep> simplify_steps(std::span<const GridStep> steps) {
   return out;
 }
 
+std::vector<GridStep> stroke_steps(std::span<const Point> points, double cell) {
+  if (points.empty()) return {};
+  StrokeQuantizer quantizer;
+  quantizer.cell = cell >= 1.0 ? cell : 1.0;  // also catches not-a-number
+  quantizer.anchor = points.front();
+  for (const Point& p : points.subspan(1)) quantizer.push_point(p);
+  return simplify_steps(quantizer.steps);
+}
+
 }  // namespace tw::recognition

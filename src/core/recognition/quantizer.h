@@ -27,4 +27,8 @@ struct StrokeQuantizer {
 // Returns a new list; `steps` is not changed.
 std::vector<GridStep> simplify_steps(std::span<const GridStep> steps);
 
+// Quantises a whole stroke from its first point on a grid of `cell` pixels
+// (below 1 or not a number acts as 1) and simplifies the steps.
+std::vector<GridStep> stroke_steps(std::span<const Point> points, double cell);
+
 }  // namespace tw::recognition

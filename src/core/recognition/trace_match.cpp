@@ -77,11 +77,11 @@ MatchResult choose_candidate(std::span<const TraceCandidate> candidates) {
     }
   }
   if (!any) return {};
-  const MatchResult hit{true, best, best_error};
-  if (best_error < kCloseMatchError) return hit;
-  if (tie) return {};
+  MatchResult result{false, best, best_error, true};
   const TraceCandidate& c = candidates[best];
-  return is_regular_match(c.pattern, c.steps, best_error) ? hit : MatchResult{};
+  result.found =
+      best_error < kCloseMatchError || (!tie && is_regular_match(c.pattern, c.steps, best_error));
+  return result;
 }
 
 bool is_regular_match(std::span<const std::int32_t> pattern, std::span<const GridStep> steps,

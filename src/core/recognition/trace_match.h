@@ -27,10 +27,13 @@ struct TraceCandidate {
   std::span<const GridStep> steps;
 };
 
+// `index` and `error` describe the best matching candidate whenever one
+// matched (`matched`); `found` says whether the choice accepts it.
 struct MatchResult {
   bool found = false;
-  std::size_t index = 0;  // position of the chosen candidate
+  std::size_t index = 0;  // position of the best candidate
   double error = 0;
+  bool matched = false;
 };
 
 // Matches when the template is well formed (even, at least 4 integers), has

@@ -21,13 +21,11 @@ constexpr std::array<std::string_view, 9> kArrows = {
 }  // namespace
 
 std::vector<std::int32_t> trace_pattern_from_points(std::span<const Point> points, double cell) {
+  return trace_pattern_from_steps(stroke_steps(points, cell));
+}
+
+std::vector<std::int32_t> trace_pattern_from_steps(std::span<const GridStep> steps) {
   std::vector<std::int32_t> out;
-  if (points.empty()) return out;
-  StrokeQuantizer quantizer;
-  quantizer.cell = cell >= 1.0 ? cell : 1.0;  // also catches not-a-number
-  quantizer.anchor = points.front();
-  for (const Point& p : points.subspan(1)) quantizer.push_point(p);
-  const std::vector<GridStep> steps = simplify_steps(quantizer.steps);
 
   // Lattice points in 64 bits: a list of millions of steps must not wrap.
   struct LatticePoint {

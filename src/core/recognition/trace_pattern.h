@@ -21,6 +21,9 @@ inline constexpr std::int32_t kLatticeUnit = 50;
 // the stroke never moves a full cell; otherwise at least 4 integers.
 std::vector<std::int32_t> trace_pattern_from_points(std::span<const Point> points, double cell);
 
+// The lattice polyline of already simplified steps (see stroke_steps).
+std::vector<std::int32_t> trace_pattern_from_steps(std::span<const GridStep> steps);
+
 // The same function under the names other parts of the program use.
 inline constexpr auto& trace_pattern = trace_pattern_from_points;
 inline constexpr auto& stroke_to_lattice = trace_pattern_from_points;

@@ -107,5 +107,12 @@ TEST(SimplifySteps, MergedSumsSaturate) {
               ElementsAre(GridStep{kMax, 1}));
 }
 
+TEST(StrokeSteps, QuantisesFromTheFirstPointAndSimplifies) {
+  EXPECT_THAT(stroke_steps(std::vector<Point>{{5, 5}, {85, 5}, {95, 15}, {95, 95}}, 10),
+              ElementsAre(GridStep{8, 0}, GridStep{0, 8}));
+  EXPECT_THAT(stroke_steps(std::vector<Point>{{0, 0}, {0.6, 0}}, 0.2), IsEmpty());
+  EXPECT_THAT(stroke_steps({}, 10), IsEmpty());
+}
+
 }  // namespace
 }  // namespace tw::recognition

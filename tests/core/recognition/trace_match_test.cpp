@@ -80,8 +80,12 @@ TEST(ChooseCandidate, PicksTheSmallestErrorAndRefusesWeakTies) {
   EXPECT_EQ(a.index, 1u);
   EXPECT_EQ(a.error, 0);
 
-  const TraceCandidate tied_weak[] = {{right, weak}, {right, weak}};
-  EXPECT_FALSE(choose_candidate(tied_weak).found);
+  const TraceCandidate tied_weak[] = {{up, weak}, {right, weak}, {right, weak}};
+  const MatchResult tied = choose_candidate(tied_weak);
+  EXPECT_FALSE(tied.found);
+  EXPECT_TRUE(tied.matched);  // the best is still reported
+  EXPECT_EQ(tied.index, 1u);
+  EXPECT_NEAR(tied.error, 1.0 / 3, 1e-12);
 
   const Steps square_steps = {{6, 0}, {0, 6}};
   const TraceCandidate better_later[] = {{right, weak}, {kRightDown, square_steps}};
@@ -90,6 +94,7 @@ TEST(ChooseCandidate, PicksTheSmallestErrorAndRefusesWeakTies) {
   EXPECT_EQ(b.index, 1u);
 
   EXPECT_FALSE(choose_candidate({}).found);
+  EXPECT_FALSE(choose_candidate({}).matched);
 }
 
 TEST(IsRegularMatch, NeedsUnitSegmentsThreeStepsAndEvenLengths) {
