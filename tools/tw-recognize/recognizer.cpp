@@ -1,0 +1,128 @@
+#include "recognizer.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "core/recognition/quantizer.h"
+#include "core/recognition/shape.h"
+#include "core/recognition/shape_choice.h"
+#include "core/recognition/trace_match.h"
+#include "core/recognition/trace_pattern.h"
+
+namespace tw::tools {
+
+namespace rec = tw::recognition;
+
+std::vector<LibraryGesture> library_from_labelled(std::span<const StrokeLine> strokes,
+                                                  std::vector<std::string>& errors) {
+  std::vector<LibraryGesture> out;
+  for (const StrokeLine& s : strokes) {
+    if (!s.label) {
+      errors.push_back(fmt::format("line {}: missing \"label\"", s.line));
+      continue;
+    }
+    const std::optional<rec::ShapeSample> sample = rec::make_shape_sample(s.points);
+    if (!sample) {
+      errors.push_back(fmt::format("line {}: stroke too short for a shape sample", s.line));
+      continue;
+    }
+    auto it = std::find_if(out.begin(), out.end(),
+                           [&](const LibraryGesture& g) { return g.name == *s.label; });
+    if (it == out.end()) it = out.insert(out.end(), LibraryGesture{*s.label, std::nullopt, {{}}});
+    it->shape->push_back(rec::sample_to_template(*sample));
+  }
+  return out;
+}
+
+void write_recognition(json::Writer& out, const StrokeLine& stroke,
+                       std::span<const LibraryGesture> library, double cell) {
+  const std::vector<rec::GridStep> steps = rec::stroke_steps(stroke.points, cell);
+  const std::optional<rec::ShapeSample> sample = rec::make_shape_sample(stroke.points);
+
+  std::vector<rec::TraceCandidate> traces;
+  std::vector<std::size_t> trace_owner;
+  std::vector<rec::ShapeCandidate> shapes;
+  for (std::size_t i = 0; i < library.size(); ++i) {
+    if (library[i].trace) {
+      traces.push_back({*library[i].trace, steps});
+      trace_owner.push_back(i);
+    }
+    if (library[i].shape) shapes.push_back({i, *library[i].shape});
+  }
+  const rec::MatchResult trace = rec::choose_candidate(traces);
+  const bool have_shape = sample && !shapes.empty();
+  const rec::ShapeChoice shape =
+      have_shape ? rec::choose_shape(*sample, shapes) : rec::ShapeChoice{};
+
+  // The binding matcher's order within one scope: a close trace, then an
+  // accepted shape, then a trace accepted by the regularity rule.
+  const LibraryGesture* chosen = nullptr;
+  if (trace.found && trace.error < rec::kCloseMatchError) {
+    chosen = &library[trace_owner[trace.index]];
+  } else if (shape.found) {
+    chosen = &library[shape.position];
+  } else if (trace.found) {
+    chosen = &library[trace_owner[trace.index]];
+  }
+
+  out.begin_object();
+  out.key("id");
+  if (stroke.id) {
+    out.value(*stroke.id);
+  } else {
+    out.u64(stroke.line);
+  }
+  out.key("points");
+  out.begin_array();
+  for (const rec::Point& p : stroke.points) {
+    out.begin_array();
+    out.f64(p.x);
+    out.f64(p.y);
+    out.end_array();
+  }
+  out.end_array();
+  out.key("trace");
+  json::write_json(out, rec::trace_pattern_from_steps(steps));
+  out.key("arrows");
+  out.string(rec::arrow_text(steps));
+  out.key("curved");
+  out.boolean(sample && rec::is_shape_like(*sample));
+  out.key("trace_match");
+  if (trace.matched) {
+    out.begin_object();
+    out.key("name");
+    out.string(library[trace_owner[trace.index]].name);
+    out.key("error");
+    out.f64(trace.error);
+    out.key("found");
+    out.boolean(trace.found);
+    out.end_object();
+  } else {
+    out.null();
+  }
+  out.key("shape");
+  if (have_shape) {
+    out.begin_object();
+    out.key("name");
+    out.string(library[shape.position].name);
+    out.key("score");
+    out.f64(shape.score);
+    out.key("limit");
+    out.f64(rec::shape_limits_of(*sample).accept);
+    out.key("accepted");
+    out.boolean(shape.found);
+    out.end_object();
+  } else {
+    out.null();
+  }
+  out.key("gesture");
+  if (chosen) {
+    out.string(chosen->name);
+  } else {
+    out.null();
+  }
+  out.end_object();
+}
+
+}  // namespace tw::tools

@@ -1,0 +1,34 @@
+// The tool's recogniser: a library of named gestures (a trace pattern and
+// shape templates each) and the recognition of one stroke against it, with
+// every intermediate result written out as one JSON object.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/json/writer.h"
+#include "stroke_lines.h"
+
+namespace tw::tools {
+
+struct LibraryGesture {
+  std::string name;
+  std::optional<std::vector<std::int32_t>> trace;               // its first trace step
+  std::optional<std::vector<std::vector<std::int32_t>>> shape;  // its first shape step
+};
+
+// One gesture per distinct label, in order of first appearance, whose shape
+// templates are that label's strokes made into stored samples in file
+// order; strokes without a label, or too short for a sample, are reported
+// to `errors` as "line N: <reason>" and left out.
+std::vector<LibraryGesture> library_from_labelled(std::span<const StrokeLine> strokes,
+                                                  std::vector<std::string>& errors);
+
+// Recognises `stroke` with grid cell `cell` and writes its result object.
+void write_recognition(json::Writer& out, const StrokeLine& stroke,
+                       std::span<const LibraryGesture> library, double cell);
+
+}  // namespace tw::tools
