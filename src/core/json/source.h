@@ -62,7 +62,8 @@ class Source {
   // Consumes the next value into a Value (within the nesting limit).
   [[nodiscard]] virtual Parsed<Value> read_value() = 0;
 
-  // Consumes the next value and returns "invalid type: {it}, expected {expected}".
+  // Returns "invalid type: {next value}, expected {expected}", consuming the
+  // value (the stream reader leaves an array or object where it stands).
   [[nodiscard]] virtual JsonError invalid_type(std::string_view expected) = 0;
 
   // An error made here: the stream reader gives it the position of the last

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/json/writer.h"
+#include "core/text/utf8.h"
 #include "support/expected_matchers.h"
 
 namespace tw::json {
@@ -64,6 +65,11 @@ TEST(JsonReader, SyntaxErrorsCarryMessageAndPosition) {
     SCOPED_TRACE(c.text);
     EXPECT_THAT(parse(c.text), ErrText(c.error));
   }
+}
+
+TEST(JsonReader, TextOfOnlyByteOrderMarksIsEmptyOnceStripped) {
+  EXPECT_THAT(parse(text::strip_leading_boms("\xEF\xBB\xBF\xEF\xBB\xBF")),
+              ErrText("EOF while parsing a value at line 1 column 0"));
 }
 
 TEST(JsonReader, IllFormedUtf8GetsTheValidationMessage) {
