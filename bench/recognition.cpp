@@ -151,11 +151,13 @@ BENCHMARK_CAPTURE(BM_RecognizeStroke, circle, Figure::kCircle)->Arg(32)->Arg(128
 BENCHMARK_CAPTURE(BM_RecognizeStroke, zigzag, Figure::kZigzag)->Arg(32)->Arg(128)->Arg(1024);
 
 void BM_ShapeSimilarityPerTemplate(benchmark::State& state) {
+  // As choose_shape scores each template: the sample's energy worked out once.
   const ShapeSample sample = make_shape_sample(stroke(Figure::kCircle, 128)).value();
+  const PreparedFigure prepared = prepare_figure(sample).value();
   const auto& templates = library().shapes[3];
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(template_similarity(sample, templates[i++ % templates.size()]));
+    benchmark::DoNotOptimize(template_similarity(prepared, templates[i++ % templates.size()]));
   }
 }
 BENCHMARK(BM_ShapeSimilarityPerTemplate);
