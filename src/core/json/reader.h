@@ -6,7 +6,7 @@
 // comments, no trailing commas; at most 127 nested arrays and objects (values
 // skipped as unknown members are exempt: skipping is iterative). Messages:
 // "EOF while parsing a list|an object|a string|a value", "expected `:`",
-// "expected `,` or `]`", "expected `,` or `}`", "expected `\"`", "expected ident",
+// "expected `,` or `]`", "expected `,` or `}`", "expected ident",
 // "expected value", "invalid escape", "invalid number", "number out of range",
 // "invalid unicode code point", "control character (\u0000-\u001F) found while
 // parsing a string", "key must be a string", "lone leading surrogate in hex
