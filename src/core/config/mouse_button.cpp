@@ -1,23 +1,33 @@
 #include "core/config/mouse_button.h"
 
-#include <array>
+#include "core/json/record.h"
 
 namespace tw::config {
 
 namespace {
-constexpr std::array<std::string_view, kMouseButtonCount> kNames = {"left", "right", "middle", "x1",
-                                                                    "x2"};
+constexpr auto kMouseButtons = json::enum_table<MouseButton>({
+    {"left", MouseButton::kLeft},
+    {"right", MouseButton::kRight},
+    {"middle", MouseButton::kMiddle},
+    {"x1", MouseButton::kX1},
+    {"x2", MouseButton::kX2},
+});
 }  // namespace
 
 std::string_view mouse_button_name(MouseButton button) {
-  return kNames[static_cast<std::size_t>(button)];
+  return kMouseButtons.name(button);
 }
 
 std::optional<MouseButton> mouse_button_from_name(std::string_view name) {
-  for (std::size_t i = 0; i < kNames.size(); ++i) {
-    if (kNames[i] == name) return static_cast<MouseButton>(i);
-  }
-  return std::nullopt;
+  return kMouseButtons.find(name);
+}
+
+json::Status read_json(json::Source& in, MouseButton& out) {
+  return kMouseButtons.read(in, out);
+}
+
+void write_json(json::Writer& out, MouseButton button) {
+  kMouseButtons.write(out, button);
 }
 
 }  // namespace tw::config

@@ -1,6 +1,8 @@
 #include "core/config/preset_ids.h"
 
+#include <fstream>
 #include <set>
+#include <string>
 #include <string_view>
 
 #include <gtest/gtest.h>
@@ -25,6 +27,25 @@ TEST(PresetIds, HoldsEachIdOnce) {
     EXPECT_EQ(find_preset_index(id), seen.size() - 1) << id;
   }
   EXPECT_EQ(seen.size(), kPresetCount);
+}
+
+// Every preset has its name, description and aliases in the translation key
+// manifest, and the manifest names no other preset.
+TEST(PresetIds, MatchTheTranslationKeyFamilies) {
+  std::ifstream manifest(TW_SOURCE_DIR "/src/core/i18n/keys.txt");
+  ASSERT_TRUE(manifest.is_open());
+  constexpr std::string_view kPrefix = "preset.action.";
+  std::set<std::string> from_keys;
+  for (std::string line; std::getline(manifest, line);) {
+    const std::string key = line.substr(0, line.find('\t'));
+    if (!key.starts_with(kPrefix)) continue;
+    const std::size_t dot = key.rfind('.');
+    const std::string suffix = key.substr(dot + 1);
+    EXPECT_TRUE(suffix == "name" || suffix == "description" || suffix == "aliases") << key;
+    from_keys.insert(key.substr(kPrefix.size(), dot - kPrefix.size()));
+  }
+  const std::set<std::string> ids(preset_ids().begin(), preset_ids().end());
+  EXPECT_EQ(from_keys, ids);
 }
 
 }  // namespace

@@ -1,0 +1,24 @@
+#include "core/config/menu_json.h"
+
+#include "core/config/action_json.h"
+#include "core/json/record.h"
+
+namespace tw::config {
+
+namespace {
+// Not constexpr: under -fsanitize=null g++ 12 cannot fold the descriptors'
+// reader checks for types with external linkage, so these are built at start.
+const auto kMenuItem =
+    json::record<MenuItem>("MenuItem", json::field<&MenuItem::label>("label").required(),
+                           json::field<&MenuItem::action>("action").required());
+}  // namespace
+
+json::Status read_json(json::Source& in, MenuItem& out) {
+  return kMenuItem.read(in, out);
+}
+
+void write_json(json::Writer& out, const MenuItem& item) {
+  kMenuItem.write(out, item);
+}
+
+}  // namespace tw::config
