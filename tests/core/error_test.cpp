@@ -1,5 +1,6 @@
 #include "core/error/error.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "support/expected_matchers.h"
@@ -25,7 +26,22 @@ TEST(Error, ContextIsPrependedOutermostFirst) {
   EXPECT_GT(r.error().where().line(), 0u);
 }
 
-TEST(Error, ValuesPassThrough) { EXPECT_THAT(parse_positive(3), IsOkAnd(3)); }
+TEST(Error, ValuesPassThrough) {
+  EXPECT_THAT(parse_positive(3), IsOkAnd(3));
+}
+
+struct Pair {
+  int a = 0;
+  int b = 0;
+};
+
+TEST(Error, MatchersTakePolymorphicInnerMatchers) {
+  Result<Pair> r = Pair{1, 2};
+  EXPECT_THAT(r, IsOkAnd(::testing::Field(&Pair::b, 2)));
+  EXPECT_THAT(r, ::testing::Not(IsOkAnd(::testing::Field(&Pair::a, 2))));
+  Result<Pair> e = fail(ErrorCode::kNotFound, "gone");
+  EXPECT_THAT(e, tw::testing::IsErr(::testing::Property(&Error::code, ErrorCode::kNotFound)));
+}
 
 }  // namespace
 }  // namespace tw

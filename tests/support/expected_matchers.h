@@ -28,7 +28,9 @@ MATCHER(IsOk, "is a value") {
   return false;
 }
 
-MATCHER_P(IsOkAnd, inner, "is a value that " + ::testing::DescribeMatcher<decltype(inner)>(inner)) {
+// The description is fixed because `inner` may be a polymorphic matcher
+// (Field, ElementsAre, …) that has no single value type to describe with.
+MATCHER_P(IsOkAnd, inner, "is a value that matches") {
   if (!arg.has_value()) {
     *result_listener << "which is an error: " << detail::describe_error(arg.error());
     return false;
@@ -36,7 +38,7 @@ MATCHER_P(IsOkAnd, inner, "is a value that " + ::testing::DescribeMatcher<declty
   return ::testing::ExplainMatchResult(inner, *arg, result_listener);
 }
 
-MATCHER_P(IsErr, inner, "is an error that " + ::testing::DescribeMatcher<decltype(inner)>(inner)) {
+MATCHER_P(IsErr, inner, "is an error that matches") {
   if (arg.has_value()) {
     *result_listener << "which is a value";
     return false;
