@@ -1,0 +1,22 @@
+// Environment variables as the location rules see them: a lookup that tests
+// replace with a table, and the real process environment.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tw::location {
+
+// The value of a variable, or nothing when it is not set (set but empty is "").
+using EnvLookup = std::function<std::optional<std::string>(std::string_view name)>;
+
+// The process environment (getenv).
+EnvLookup process_environment();
+
+// Expands %NAME% references in `text`: "%%" gives one "%". Nothing when a
+// variable is unset or not UTF-8, or a "%" is left unclosed.
+std::optional<std::string> expand_env_refs(std::string_view text, const EnvLookup& env);
+
+}  // namespace tw::location
