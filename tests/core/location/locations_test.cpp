@@ -5,17 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "support/fake_env.h"
+
 namespace tw::location {
 namespace {
 
-EnvLookup fake_env(std::map<std::string, std::string> vars) {
-  return [vars = std::move(vars)](std::string_view name) -> std::optional<std::string> {
-    auto it = vars.find(std::string(name));
-    if (it == vars.end()) return std::nullopt;
-    return it->second;
-  };
-}
-
+using ::tw::testing::fake_env;
 TEST(Locations, ConfigPathFollowsLayoutThenAppDataThenHome) {
   const PortablePaths portable{"/exe/data", std::nullopt};
   struct Case {

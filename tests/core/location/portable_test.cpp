@@ -6,23 +6,18 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/fake_env.h"
+
 #include "support/temp_dir.h"
 
 namespace tw::location {
 namespace {
 
+using ::tw::testing::fake_env;
 using ::tw::testing::list_names;
 using ::tw::testing::read_bytes;
 using ::tw::testing::TempDir;
 using ::tw::testing::write_bytes;
-
-EnvLookup fake_env(std::map<std::string, std::string> vars) {
-  return [vars = std::move(vars)](std::string_view name) -> std::optional<std::string> {
-    auto it = vars.find(std::string(name));
-    if (it == vars.end()) return std::nullopt;
-    return it->second;
-  };
-}
 
 TEST(PortableSettings, ReadsLinesByTheIniRules) {
   const EnvLookup env =
