@@ -83,9 +83,7 @@ void write_params(json::Writer& out, const Preset& preset) {
   out.end_object();
 }
 
-// Not constexpr: under -fsanitize=null g++ 12 cannot fold the descriptors'
-// reader checks for types with external linkage, so these are built at start.
-const auto kVariants = std::make_tuple(
+constexpr auto kVariants = std::make_tuple(
     json::variant_record<KeySequence>(
         "Action::KeySequence", json::field<&KeySequence::keys>("keys").required(),
         json::field<&KeySequence::mode>("mode"), json::field<&KeySequence::secured>("secured")),

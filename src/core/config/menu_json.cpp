@@ -6,9 +6,7 @@
 namespace tw::config {
 
 namespace {
-// Not constexpr: under -fsanitize=null g++ 12 cannot fold the descriptors'
-// reader checks for types with external linkage, so these are built at start.
-const auto kMenuItem =
+constexpr auto kMenuItem =
     json::record<MenuItem>("MenuItem", json::field<&MenuItem::label>("label").required(),
                            json::field<&MenuItem::action>("action").required());
 }  // namespace

@@ -25,9 +25,7 @@ constexpr std::array<std::string_view, std::variant_size_v<Step>> kTags = {
 
 // One record per variant, in variant order. Older files name a trace's
 // points "dirs"; it is read, never written.
-// Not constexpr: under -fsanitize=null g++ 12 cannot fold the descriptors'
-// reader checks for types with external linkage, so these are built at start.
-const auto kVariants = std::make_tuple(
+constexpr auto kVariants = std::make_tuple(
     json::variant_record<PressStep>("Step::Press", json::field<&PressStep::key>("key").required()),
     json::variant_record<TraceStep>(
         "Step::Trace", json::field<&TraceStep::points>("points").alias("dirs").required()),

@@ -102,6 +102,11 @@ struct Field {
   void (*write_fn)(Writer&, const R&) = nullptr;  // nullptr: never written
   bool (*skip_fn)(const R&) = nullptr;            // true: left out on write
   bool read_only_ = false;                        // never written, on purpose
+  // Whether the hooks above are set. Kept apart from the pointers because
+  // g++ 12 cannot compare a function pointer with nullptr in a constant
+  // expression under -fsanitize=null, which would reject every table.
+  bool has_read_ = false;
+  bool has_write_ = false;
 
   // True when `name` is the key or one of the aliases.
   constexpr bool matches(std::string_view name) const {
@@ -168,17 +173,20 @@ struct MemberField : Field<typename detail::MemberOf<decltype(M)>::Record> {
   constexpr MemberField read_with(Status (*fn)(Source&, R&)) const {
     auto f = *this;
     f.read_fn = fn;
+    f.has_read_ = true;
     return f;
   }
   constexpr MemberField write_with(void (*fn)(Writer&, const R&)) const {
     auto f = *this;
     f.write_fn = fn;
+    f.has_write_ = true;
     return f;
   }
   // Read, never written.
   constexpr MemberField read_only() const {
     auto f = *this;
     f.write_fn = nullptr;
+    f.has_write_ = false;
     f.read_only_ = true;
     return f;
   }
@@ -195,9 +203,11 @@ constexpr MemberField<M> field(std::string_view key) {
   // Record's constructor then asks for read_with()/write_with()/read_only().
   if constexpr (requires(Source & in, R & r) { read_json(in, r.*M); }) {
     f.read_fn = +[](Source& in, R& r) -> Status { return read_json(in, r.*M); };
+    f.has_read_ = true;
   }
   if constexpr (requires(Writer & out, const R& r) { write_json(out, r.*M); }) {
     f.write_fn = +[](Writer& out, const R& r) { write_json(out, r.*M); };
+    f.has_write_ = true;
   }
   return f;
 }
@@ -216,8 +226,8 @@ class Record {
       : name_(name), variant_(variant), fields_(fields) {
     // Thrown during constant evaluation, these stop the build of a faulty table.
     for (std::size_t i = 0; i < N; ++i) {
-      if (fields_[i].read_fn == nullptr) throw "field type has no read_json: use read_with()";
-      if (fields_[i].write_fn == nullptr && !fields_[i].read_only_) {
+      if (!fields_[i].has_read_) throw "field type has no read_json: use read_with()";
+      if (!fields_[i].has_write_ && !fields_[i].read_only_) {
         throw "field type has no write_json: use write_with() or read_only()";
       }
       for (std::size_t j = 0; j < i; ++j) {
