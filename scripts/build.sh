@@ -7,4 +7,11 @@ cd "$root"
 if [[ ! -f "build/$preset/build.ninja" ]]; then
   cmake --preset "$preset" >/dev/null
 fi
-cmake --build --preset "$preset"
+# One compiler job per 1.5 GiB of available memory (at most one per core):
+# the sanitizer build of a test file can take most of a gigabyte.
+avail_kib="$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)"
+jobs=$((avail_kib / 1572864))
+cores="$(nproc)"
+((jobs > cores)) && jobs=$cores
+((jobs < 1)) && jobs=1
+cmake --build --preset "$preset" -j "$jobs"
