@@ -17,84 +17,95 @@ namespace {
 // ---------------------------------------------------------------------------
 // Tables
 
-struct NamedKey {
+// What a braced name stands for; `value` is the virtual-key code, the mouse
+// button or the wheel axis.
+enum class NameKind : std::uint8_t { kKey, kButton, kWheel, kSleep };
+struct NamedItem {
   std::string_view name;
-  std::uint16_t code;
+  NameKind kind;
+  std::uint16_t value;
 };
 
-constexpr std::array<NamedKey, 48> kNamedKeys = {{
-    {"BACKSPACE", 0x08},
-    {"BREAK", 0x03},
-    {"TAB", 0x09},
-    {"ENTER", 0x0D},
-    {"RETURN", 0x0D},
-    {"SHIFT", 0x10},
-    {"CTRL", 0x11},
-    {"ALT", 0x12},
-    {"CAPSLOCK", 0x14},
-    {"ESC", 0x1B},
-    {"SPACE", 0x20},
-    {"PGUP", 0x21},
-    {"PGDN", 0x22},
-    {"END", 0x23},
-    {"HOME", 0x24},
-    {"LEFT", 0x25},
-    {"UP", 0x26},
-    {"RIGHT", 0x27},
-    {"DOWN", 0x28},
-    {"PRTSC", 0x2C},
-    {"INS", 0x2D},
-    {"INSERT", 0x2D},
-    {"DEL", 0x2E},
-    {"DELETE", 0x2E},
-    {"WIN", 0x5B},
-    {"LWIN", 0x5B},
-    {"RWIN", 0x5C},
-    {"LSHIFT", 0xA0},
-    {"RSHIFT", 0xA1},
-    {"LCTRL", 0xA2},
-    {"RCTRL", 0xA3},
-    {"LALT", 0xA4},
-    {"RALT", 0xA5},
-    {"BROWSER_BACK", 0xA6},
-    {"BROWSER_FORWARD", 0xA7},
-    {"BROWSER_REFRESH", 0xA8},
-    {"BROWSER_STOP", 0xA9},
-    {"BROWSER_SEARCH", 0xAA},
-    {"BROWSER_FAVORITES", 0xAB},
-    {"BROWSER_HOME", 0xAC},
-    {"VOLUME_MUTE", 0xAD},
-    {"VOLUME_DOWN", 0xAE},
-    {"VOLUME_UP", 0xAF},
-    {"MEDIA_NEXT", 0xB0},
-    {"MEDIA_PREV", 0xB1},
-    {"MEDIA_STOP", 0xB2},
-    {"MEDIA_PLAY", 0xB3},
-    {"MEDIA_PLAY_PAUSE", 0xB3},
+// The named keys, mouse buttons, wheels and the pause, sorted by name for
+// bisection. Names are matched after ASCII upper-casing.
+constexpr std::array<NamedItem, 56> kNames = {{
+    {"ALT", NameKind::kKey, 0x12},
+    {"BACKSPACE", NameKind::kKey, 0x08},
+    {"BREAK", NameKind::kKey, 0x03},
+    {"BROWSER_BACK", NameKind::kKey, 0xA6},
+    {"BROWSER_FAVORITES", NameKind::kKey, 0xAB},
+    {"BROWSER_FORWARD", NameKind::kKey, 0xA7},
+    {"BROWSER_HOME", NameKind::kKey, 0xAC},
+    {"BROWSER_REFRESH", NameKind::kKey, 0xA8},
+    {"BROWSER_SEARCH", NameKind::kKey, 0xAA},
+    {"BROWSER_STOP", NameKind::kKey, 0xA9},
+    {"CAPSLOCK", NameKind::kKey, 0x14},
+    {"CTRL", NameKind::kKey, 0x11},
+    {"DEL", NameKind::kKey, 0x2E},
+    {"DELETE", NameKind::kKey, 0x2E},
+    {"DOWN", NameKind::kKey, 0x28},
+    {"END", NameKind::kKey, 0x23},
+    {"ENTER", NameKind::kKey, 0x0D},
+    {"ESC", NameKind::kKey, 0x1B},
+    {"HOME", NameKind::kKey, 0x24},
+    {"INS", NameKind::kKey, 0x2D},
+    {"INSERT", NameKind::kKey, 0x2D},
+    {"LALT", NameKind::kKey, 0xA4},
+    {"LCTRL", NameKind::kKey, 0xA2},
+    {"LEFT", NameKind::kKey, 0x25},
+    {"LSHIFT", NameKind::kKey, 0xA0},
+    {"LWIN", NameKind::kKey, 0x5B},
+    {"MEDIA_NEXT", NameKind::kKey, 0xB0},
+    {"MEDIA_PLAY", NameKind::kKey, 0xB3},
+    {"MEDIA_PLAY_PAUSE", NameKind::kKey, 0xB3},
+    {"MEDIA_PREV", NameKind::kKey, 0xB1},
+    {"MEDIA_STOP", NameKind::kKey, 0xB2},
+    {"MOUSE_HWHEEL", NameKind::kWheel, 6},
+    {"MOUSE_LEFT", NameKind::kButton, 0},
+    {"MOUSE_MIDDLE", NameKind::kButton, 2},
+    {"MOUSE_RIGHT", NameKind::kButton, 1},
+    {"MOUSE_WHEEL", NameKind::kWheel, 5},
+    {"MOUSE_X1", NameKind::kButton, 3},
+    {"MOUSE_X2", NameKind::kButton, 4},
+    {"PGDN", NameKind::kKey, 0x22},
+    {"PGUP", NameKind::kKey, 0x21},
+    {"PRTSC", NameKind::kKey, 0x2C},
+    {"RALT", NameKind::kKey, 0xA5},
+    {"RCTRL", NameKind::kKey, 0xA3},
+    {"RETURN", NameKind::kKey, 0x0D},
+    {"RIGHT", NameKind::kKey, 0x27},
+    {"RSHIFT", NameKind::kKey, 0xA1},
+    {"RWIN", NameKind::kKey, 0x5C},
+    {"SHIFT", NameKind::kKey, 0x10},
+    {"SLEEP", NameKind::kSleep, 0},
+    {"SPACE", NameKind::kKey, 0x20},
+    {"TAB", NameKind::kKey, 0x09},
+    {"UP", NameKind::kKey, 0x26},
+    {"VOLUME_DOWN", NameKind::kKey, 0xAE},
+    {"VOLUME_MUTE", NameKind::kKey, 0xAD},
+    {"VOLUME_UP", NameKind::kKey, 0xAF},
+    {"WIN", NameKind::kKey, 0x5B},
 }};
+static_assert(std::ranges::is_sorted(kNames, {}, &NamedItem::name));
 
-struct NamedButton {
-  std::string_view name;
-  MouseButton button;
-};
-constexpr std::array<NamedButton, 5> kMouseButtons = {{
-    {"MOUSE_LEFT", MouseButton::kLeft},
-    {"MOUSE_RIGHT", MouseButton::kRight},
-    {"MOUSE_MIDDLE", MouseButton::kMiddle},
-    {"MOUSE_X1", MouseButton::kX1},
-    {"MOUSE_X2", MouseButton::kX2},
-}};
+char ascii_upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
-struct NamedWheel {
-  std::string_view name;
-  WheelAxis axis;
-};
-constexpr std::array<NamedWheel, 2> kWheels = {{
-    {"MOUSE_WHEEL", WheelAxis::kVertical},
-    {"MOUSE_HWHEEL", WheelAxis::kHorizontal},
-}};
+// Orders names as their ASCII upper-cased forms.
+bool name_less(const NamedItem& item, std::string_view name) {
+  return std::lexicographical_compare(item.name.begin(), item.name.end(), name.begin(), name.end(),
+                                      [](char a, char b) {
+                                        return static_cast<unsigned char>(ascii_upper(a)) <
+                                               static_cast<unsigned char>(ascii_upper(b));
+                                      });
+}
 
-constexpr std::string_view kSleepName = "SLEEP";
+const NamedItem* find_name(std::string_view name) {
+  const auto* it = std::lower_bound(kNames.begin(), kNames.end(), name, name_less);
+  if (it == kNames.end() || !text::ascii_iequals(it->name, name)) return nullptr;
+  return it;
+}
 
 // Punctuation of the US layout: the character, its key, and whether Shift types it.
 struct PunctKey {
@@ -325,26 +336,28 @@ BracedResult Parser::braced(const std::vector<Modifier>& pending) {
     return step;
   };
 
-  for (const NamedButton& b : kMouseButtons) {
-    if (text::ascii_iequals(name, b.name)) return chord(Chord{pending, b.button, 1});
-  }
-  for (const NamedKey& k : kNamedKeys) {
-    if (text::ascii_iequals(name, k.name)) return chord(Chord{pending, VirtualKey{k.code}, 1});
-  }
-  for (const NamedWheel& w : kWheels) {
-    if (!text::ascii_iequals(name, w.name)) continue;
-    if (!arg) return error(at, kWheelNeedsArg, "name", std::string(w.name));
-    if (*arg < std::numeric_limits<std::int32_t>::min() ||
-        *arg > std::numeric_limits<std::int32_t>::max()) {
-      return error(at, kBadArg, "arg", arg_text);
+  if (const NamedItem* item = find_name(name)) {
+    switch (item->kind) {
+      case NameKind::kKey:
+        return chord(Chord{pending, VirtualKey{item->value}, 1});
+      case NameKind::kButton:
+        return chord(Chord{pending, static_cast<MouseButton>(item->value), 1});
+      case NameKind::kWheel:
+        if (!arg) return error(at, kWheelNeedsArg, "name", std::string(item->name));
+        if (*arg < std::numeric_limits<std::int32_t>::min() ||
+            *arg > std::numeric_limits<std::int32_t>::max()) {
+          return error(at, kBadArg, "arg", arg_text);
+        }
+        return Chord{pending,
+                     Wheel{static_cast<WheelAxis>(item->value), static_cast<std::int32_t>(*arg)},
+                     1};
+      case NameKind::kSleep:
+        if (!arg || *arg < 0) return error(at, kSleepNeedsMs);
+        if (*arg > std::numeric_limits<std::uint32_t>::max()) {
+          return error(at, kBadArg, "arg", arg_text);
+        }
+        return Sleep{static_cast<std::uint32_t>(*arg)};
     }
-    return Chord{pending, Wheel{w.axis, static_cast<std::int32_t>(*arg)}, 1};
-  }
-  if (text::ascii_iequals(name, kSleepName)) {
-    if (!arg || *arg < 0) return error(at, kSleepNeedsMs);
-    if (*arg > std::numeric_limits<std::uint32_t>::max())
-      return error(at, kBadArg, "arg", arg_text);
-    return Sleep{static_cast<std::uint32_t>(*arg)};
   }
   if (!name.empty() && (name[0] == 'F' || name[0] == 'f')) {
     auto n = parse_u16(std::string_view(name).substr(1));

@@ -16,20 +16,20 @@ void PrintTo(const KeySeqError& e, std::ostream* os) {
   *os << "}";
 }
 
-void PrintTo(const KeyStep& step, std::ostream* os) {
-  if (const auto* c = std::get_if<Chord>(&step)) {
-    *os << "chord[";
-    for (Modifier m : c->modifiers) *os << static_cast<int>(m);
-    *os << "] target " << c->target.index() << ":";
-    if (const auto* k = std::get_if<VirtualKey>(&c->target)) *os << std::hex << k->code << std::dec;
-    if (const auto* b = std::get_if<MouseButton>(&c->target)) *os << static_cast<int>(*b);
-    if (const auto* w = std::get_if<Wheel>(&c->target)) *os << w->amount;
-    *os << " x" << c->repeat;
-  } else if (const auto* s = std::get_if<Sleep>(&step)) {
-    *os << "sleep " << s->ms;
-  } else {
-    *os << "text \"" << std::get<Text>(step).text << "\"";
-  }
+void PrintTo(const Chord& c, std::ostream* os) {
+  *os << "chord[";
+  for (Modifier m : c.modifiers) *os << static_cast<int>(m);
+  *os << "] target " << c.target.index() << ":";
+  if (const auto* k = std::get_if<VirtualKey>(&c.target)) *os << std::hex << k->code << std::dec;
+  if (const auto* b = std::get_if<MouseButton>(&c.target)) *os << static_cast<int>(*b);
+  if (const auto* w = std::get_if<Wheel>(&c.target)) *os << w->amount;
+  *os << " x" << c.repeat;
+}
+void PrintTo(const Sleep& s, std::ostream* os) {
+  *os << "sleep " << s.ms;
+}
+void PrintTo(const Text& t, std::ostream* os) {
+  *os << "text \"" << t.text << "\"";
 }
 
 namespace {
