@@ -14,7 +14,10 @@
 
 #include <fmt/format.h>
 
+#include "core/config/config_json.h"
+#include "core/json/reader.h"
 #include "core/json/writer.h"
+#include "core/text/utf8.h"
 #include "recognizer.h"
 #include "stroke_lines.h"
 
@@ -93,15 +96,11 @@ int main(int argc, char** argv) {
     fmt::print(stderr, "{}", kUsage);
     return kExitUsage;
   }
-  if (!options->config.empty()) {
-    fmt::print(stderr, "tw-recognize: --config is not available in this build\n");
-    return kExitFailure;
-  }
-
-  const std::optional<std::string> library_text = read_all(options->templates);
+  const std::string& library_path = options->config.empty() ? options->templates : options->config;
+  const std::optional<std::string> library_text = read_all(library_path);
   const std::optional<std::string> strokes_text = read_all(options->strokes);
-  for (const auto& [text, path] : {std::pair{&library_text, &options->templates},
-                                   std::pair{&strokes_text, &options->strokes}}) {
+  for (const auto& [text, path] :
+       {std::pair{&library_text, &library_path}, std::pair{&strokes_text, &options->strokes}}) {
     if (!*text) {
       fmt::print(stderr, "tw-recognize: cannot read {}\n", *path);
       return kExitFailure;
@@ -109,11 +108,21 @@ int main(int argc, char** argv) {
   }
 
   std::vector<std::string> library_errors;
-  const std::vector<tw::tools::StrokeLine> labelled =
-      tw::tools::parse_stroke_lines(*library_text, library_errors);
-  const std::vector<tw::tools::LibraryGesture> library =
-      tw::tools::library_from_labelled(labelled, library_errors);
-  report(library_errors, options->templates);
+  std::vector<tw::tools::LibraryGesture> library;
+  if (!options->config.empty()) {
+    tw::json::Parsed<tw::config::Config> config =
+        tw::json::read<tw::config::Config>(tw::text::strip_leading_boms(*library_text));
+    if (!config) {
+      fmt::print(stderr, "tw-recognize: {}: {}\n", library_path, config.error().text());
+      return kExitFailure;
+    }
+    library = tw::tools::library_from_config(*config);
+  } else {
+    const std::vector<tw::tools::StrokeLine> labelled =
+        tw::tools::parse_stroke_lines(*library_text, library_errors);
+    library = tw::tools::library_from_labelled(labelled, library_errors);
+    report(library_errors, library_path);
+  }
 
   std::vector<std::string> stroke_errors;
   const std::vector<tw::tools::StrokeLine> strokes =

@@ -1,6 +1,7 @@
 #include "recognizer.h"
 
 #include <algorithm>
+#include <variant>
 
 #include <fmt/format.h>
 
@@ -31,6 +32,22 @@ std::vector<LibraryGesture> library_from_labelled(std::span<const StrokeLine> st
                            [&](const LibraryGesture& g) { return g.name == *s.label; });
     if (it == out.end()) it = out.insert(out.end(), LibraryGesture{*s.label, std::nullopt, {{}}});
     it->shape->push_back(rec::sample_to_template(*sample));
+  }
+  return out;
+}
+
+std::vector<LibraryGesture> library_from_config(const config::Config& config) {
+  std::vector<LibraryGesture> out;
+  for (const config::Gesture& g : config.gestures) {
+    LibraryGesture lg{g.name.empty() ? g.id : g.name, std::nullopt, std::nullopt};
+    for (const config::Step& step : g.pattern) {
+      if (const auto* t = std::get_if<config::TraceStep>(&step); t && !lg.trace) {
+        lg.trace = t->points;
+      } else if (const auto* sh = std::get_if<config::ShapeStep>(&step); sh && !lg.shape) {
+        lg.shape = sh->templates;
+      }
+    }
+    out.push_back(std::move(lg));
   }
   return out;
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "core/config/config.h"
 #include "core/json/writer.h"
 #include "stroke_lines.h"
 
@@ -26,6 +27,10 @@ struct LibraryGesture {
 // to `errors` as "line N: <reason>" and left out.
 std::vector<LibraryGesture> library_from_labelled(std::span<const StrokeLine> strokes,
                                                   std::vector<std::string>& errors);
+
+// One gesture per library gesture of `config`, in order, named by its name
+// (its id when the name is empty), with its first trace and shape steps.
+std::vector<LibraryGesture> library_from_config(const config::Config& config);
 
 // Recognises `stroke` with grid cell `cell` and writes its result object.
 void write_recognition(json::Writer& out, const StrokeLine& stroke,
