@@ -9,9 +9,7 @@ namespace tw::config {
 
 namespace {
 
-// Records are const, not constexpr: g++ 12 cannot test their hooks against
-// null during constant evaluation.
-const auto kBinding = json::record<Binding>(
+constexpr auto kBinding = json::record<Binding>(
     "Binding", json::field<&Binding::id>("id").skip_if_empty(),
     json::field<&Binding::name>("name").required(),
     json::field<&Binding::name_key>("name_key").skip_if_none(),
@@ -25,9 +23,10 @@ const auto kBinding = json::record<Binding>(
     json::field<&Binding::added_at>("added_at").skip_if_none());
 static_assert(detail::kTableSize<decltype(kBinding)> == 12);
 
-const auto kGesture = json::record<Gesture>("Gesture", json::field<&Gesture::id>("id").required(),
-                                            json::field<&Gesture::name>("name").skip_if_empty(),
-                                            json::field<&Gesture::pattern>("pattern").required());
+constexpr auto kGesture =
+    json::record<Gesture>("Gesture", json::field<&Gesture::id>("id").required(),
+                          json::field<&Gesture::name>("name").skip_if_empty(),
+                          json::field<&Gesture::pattern>("pattern").required());
 static_assert(detail::kTableSize<decltype(kGesture)> == 3);
 
 }  // namespace

@@ -12,9 +12,7 @@ namespace tw::config {
 
 namespace {
 
-// Records are const, not constexpr: g++ 12 cannot test their hooks against
-// null during constant evaluation.
-const auto kConfig = json::record<Config>(
+constexpr auto kConfig = json::record<Config>(
     "Config", json::field<&Config::version>("version"),
     json::field<&Config::gestures>("gestures").skip_if_empty(),
     json::field<&Config::scopes>("scopes"), json::field<&Config::settings>("settings"));

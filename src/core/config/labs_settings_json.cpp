@@ -16,9 +16,7 @@ static_assert(detail::kTableSize<decltype(kKeyvizModes)> == kKeyvizModeCount);
 
 constexpr std::string_view kOffsetExpected = "an array of length 2";
 
-// Records are const, not constexpr: g++ 12 cannot test their hooks against
-// null during constant evaluation.
-const auto kKeyviz = json::record<KeyvizSettings>(
+constexpr auto kKeyviz = json::record<KeyvizSettings>(
     "KeyvizSettings", json::field<&KeyvizSettings::enabled>("enabled"),
     json::field<&KeyvizSettings::mode>("mode"), json::field<&KeyvizSettings::clicks>("clicks"),
     json::field<&KeyvizSettings::wheel>("wheel"),
@@ -28,7 +26,7 @@ const auto kKeyviz = json::record<KeyvizSettings>(
     json::field<&KeyvizSettings::hold_ms>("hold_ms"), json::field<&KeyvizSettings::rows>("rows"));
 static_assert(detail::kTableSize<decltype(kKeyviz)> == 11);
 
-const auto kPet = json::record<PetSettings>(
+constexpr auto kPet = json::record<PetSettings>(
     "PetSettings", json::field<&PetSettings::enabled>("enabled"),
     json::field<&PetSettings::key_mode>("key_mode").skip_if_none(),
     json::field<&PetSettings::show_keys>("show_keys"),
@@ -43,7 +41,7 @@ const auto kPet = json::record<PetSettings>(
     json::field<&PetSettings::offset>("offset"));
 static_assert(detail::kTableSize<decltype(kPet)> == 17);
 
-const auto kFloater = json::record<FloaterSettings>(
+constexpr auto kFloater = json::record<FloaterSettings>(
     "FloaterSettings", json::field<&FloaterSettings::enabled>("enabled"),
     json::field<&FloaterSettings::size>("size"),
     json::field<&FloaterSettings::idle_opacity>("idle_opacity"),
@@ -55,7 +53,7 @@ const auto kFloater = json::record<FloaterSettings>(
     json::field<&FloaterSettings::locked>("locked"), json::field<&FloaterSettings::image>("image"));
 static_assert(detail::kTableSize<decltype(kFloater)> == 10);
 
-const auto kLabs = json::record<LabsSettings>(
+constexpr auto kLabs = json::record<LabsSettings>(
     "LabsSettings", json::field<&LabsSettings::keyviz>("keyviz"),
     json::field<&LabsSettings::pet>("pet"), json::field<&LabsSettings::floater>("floater"),
     json::field<&LabsSettings::excluded_apps>("excluded_apps"),

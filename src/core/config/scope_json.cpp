@@ -29,15 +29,13 @@ constexpr auto kFullscreenPolicies = json::enum_table<FullscreenPolicy>({
 });
 static_assert(detail::kTableSize<decltype(kFullscreenPolicies)> == kFullscreenPolicyCount);
 
-// Records are const, not constexpr: g++ 12 cannot test their hooks against
-// null during constant evaluation.
-const auto kAppMatch = json::record<AppMatch>(
+constexpr auto kAppMatch = json::record<AppMatch>(
     "AppMatch", json::field<&AppMatch::exe>("exe").required(),
     json::field<&AppMatch::win_class>("win_class"), json::field<&AppMatch::win_title>("win_title"),
     json::field<&AppMatch::regex>("regex"), json::field<&AppMatch::order>("order").skip_if_none());
 static_assert(detail::kTableSize<decltype(kAppMatch)> == 5);
 
-const auto kScope = json::record<Scope>(
+constexpr auto kScope = json::record<Scope>(
     "Scope", json::field<&Scope::id>("id").required(), json::field<&Scope::name>("name").required(),
     json::field<&Scope::name_key>("name_key").skip_if_none(),
     json::field<&Scope::kind>("kind").required(), json::field<&Scope::app>("app").skip_if_none(),

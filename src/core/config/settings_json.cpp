@@ -18,15 +18,13 @@ constexpr auto kThemes = json::enum_table<Theme>({
 });
 static_assert(detail::kTableSize<decltype(kThemes)> == kThemeCount);
 
-// Records are const, not constexpr: g++ 12 cannot test their hooks against
-// null during constant evaluation.
-const auto kTrail = json::record<Trail>(
+constexpr auto kTrail = json::record<Trail>(
     "Trail", json::field<&Trail::show>("show"), json::field<&Trail::width>("width"),
     json::field<&Trail::border>("border"), json::field<&Trail::fade_out>("fade_out"),
     json::field<&Trail::color_normal>("color_normal"));
 static_assert(detail::kTableSize<decltype(kTrail)> == 5);
 
-const auto kLabel = json::record<Label>(
+constexpr auto kLabel = json::record<Label>(
     "Label", json::field<&Label::show>("show"), json::field<&Label::arrows>("arrows"),
     json::field<&Label::font_size>("font_size"), json::field<&Label::pos>("pos"),
     json::field<&Label::border>("border"), json::field<&Label::color_normal>("color_normal"),
@@ -44,13 +42,13 @@ void write_password(json::Writer& out, const WebDav& webdav) {
   out.string(stored_password(webdav));
 }
 
-const auto kWebDav = json::record<WebDav>("WebDav", json::field<&WebDav::enabled>("enabled"),
-                                          json::field<&WebDav::url>("url"),
-                                          json::field<&WebDav::username>("username"),
-                                          json::field<&WebDav::password>("password")
-                                              .read_with(&read_password)
-                                              .write_with(&write_password),
-                                          json::field<&WebDav::path>("path"));
+constexpr auto kWebDav = json::record<WebDav>("WebDav", json::field<&WebDav::enabled>("enabled"),
+                                              json::field<&WebDav::url>("url"),
+                                              json::field<&WebDav::username>("username"),
+                                              json::field<&WebDav::password>("password")
+                                                  .read_with(&read_password)
+                                                  .write_with(&write_password),
+                                              json::field<&WebDav::path>("path"));
 static_assert(detail::kTableSize<decltype(kWebDav)> == 5);
 
 // A sealed password that could not be opened reads as empty, which alone
@@ -59,7 +57,7 @@ bool skip_webdav(const Settings& s) {
   return webdav_is_default(s.webdav) && stored_password(s.webdav).empty();
 }
 
-const auto kSettings = json::record<Settings>(
+constexpr auto kSettings = json::record<Settings>(
     "Settings", json::field<&Settings::labs>("labs").skip_if_default(),
     json::field<&Settings::language>("language").skip_if_default(),
     json::field<&Settings::theme>("theme").skip_if_default(),
