@@ -101,11 +101,7 @@ struct Fixture {
       const double y = t < 0.75 ? 2 * std::sin(i) : 320 * (t - 0.75);
       points.push_back({x, y});
     }
-    tw::recognition::StrokeQuantizer q;
-    q.cell = kCell;
-    q.anchor = points.front();
-    for (const Point& p : std::span(points).subspan(1)) q.push_point(p);
-    steps = tw::recognition::simplify_steps(q.steps);
+    steps = tw::recognition::stroke_steps(points, kCell);
     corners = tw::recognition::find_corner_steps(points, kCell);
   }
 };
