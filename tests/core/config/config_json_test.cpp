@@ -115,6 +115,10 @@ TEST(ConfigJson, WritesTheVersionItIsGiven) {
   ASSERT_THAT(config, IsOk());
   EXPECT_THAT(config_to_json(*config, 4), StartsWith("{\n  \"version\": 4,\n  \"scopes\""));
   EXPECT_EQ(config->version, 2u);
+  // The count of dropped gesture links lives only in memory.
+  Config counted = *config;
+  counted.detached_gesture_refs = 3;
+  EXPECT_EQ(config_to_json(counted, 2), config_to_json(*config, 2));
 }
 
 // A configuration in normal form, as the program writes it: every member that
