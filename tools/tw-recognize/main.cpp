@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include <fmt/format.h>
 
+#include "binding_match.h"
 #include "core/config/config_json.h"
 #include "core/json/reader.h"
 #include "core/json/writer.h"
@@ -29,13 +31,15 @@ constexpr int kExitUsage = 2;
 
 constexpr std::string_view kUsage =
     "usage: tw-recognize (--config <config.json> | --templates <labelled.jsonl>) "
-    "[--cell <px>] <strokes.jsonl|->\n";
+    "[--cell <px>] [--exe <path>] [--desktop] <strokes.jsonl|->\n";
 
 struct Options {
   std::string templates;
   std::string config;
   double cell = kDefaultCell;
   std::string strokes;
+  tw::tools::MatchTarget target;
+  bool match_target = false;  // --exe or --desktop given: match bindings too
 };
 
 std::optional<Options> parse_args(int argc, char** argv) {
@@ -44,11 +48,19 @@ std::optional<Options> parse_args(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
     const bool has_value = i + 1 < argc;
-    if ((a == "--templates" || a == "--config" || a == "--cell") && !has_value) return std::nullopt;
+    if ((a == "--templates" || a == "--config" || a == "--cell" || a == "--exe") && !has_value) {
+      return std::nullopt;
+    }
     if (a == "--templates") {
       o.templates = argv[++i];
     } else if (a == "--config") {
       o.config = argv[++i];
+    } else if (a == "--exe") {
+      o.target.program_path = argv[++i];
+      o.match_target = true;
+    } else if (a == "--desktop") {
+      o.target.desktop = true;
+      o.match_target = true;
     } else if (a == "--cell") {
       const std::string text = argv[++i];
       std::size_t used = 0;
@@ -66,6 +78,8 @@ std::optional<Options> parse_args(int argc, char** argv) {
     }
   }
   if (!have_strokes || o.templates.empty() == o.config.empty()) return std::nullopt;
+  // Bindings and scopes come from a configuration only.
+  if (o.match_target && o.config.empty()) return std::nullopt;
   return o;
 }
 
@@ -109,14 +123,16 @@ int main(int argc, char** argv) {
 
   std::vector<std::string> library_errors;
   std::vector<tw::tools::LibraryGesture> library;
+  tw::config::Config config;
   if (!options->config.empty()) {
-    tw::json::Parsed<tw::config::Config> config =
+    tw::json::Parsed<tw::config::Config> parsed =
         tw::json::read<tw::config::Config>(tw::text::strip_leading_boms(*library_text));
-    if (!config) {
-      fmt::print(stderr, "tw-recognize: {}: {}\n", library_path, config.error().text());
+    if (!parsed) {
+      fmt::print(stderr, "tw-recognize: {}: {}\n", library_path, parsed.error().text());
       return kExitFailure;
     }
-    library = tw::tools::library_from_config(*config);
+    config = std::move(*parsed);
+    library = tw::tools::library_from_config(config);
   } else {
     const std::vector<tw::tools::StrokeLine> labelled =
         tw::tools::parse_stroke_lines(*library_text, library_errors);
@@ -132,7 +148,13 @@ int main(int argc, char** argv) {
   for (const tw::tools::StrokeLine& stroke : strokes) {
     std::string line;
     tw::json::Writer out(line, tw::json::Layout::kCompact);
-    tw::tools::write_recognition(out, stroke, library, options->cell);
+    std::function<void(tw::json::Writer&)> binding;
+    if (options->match_target) {
+      binding = [&](tw::json::Writer& w) {
+        tw::tools::write_binding_match(w, config, options->target, stroke, options->cell);
+      };
+    }
+    tw::tools::write_recognition(out, stroke, library, options->cell, binding);
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
   }

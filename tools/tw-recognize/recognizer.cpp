@@ -53,7 +53,8 @@ std::vector<LibraryGesture> library_from_config(const config::Config& config) {
 }
 
 void write_recognition(json::Writer& out, const StrokeLine& stroke,
-                       std::span<const LibraryGesture> library, double cell) {
+                       std::span<const LibraryGesture> library, double cell,
+                       const std::function<void(json::Writer&)>& more_members) {
   const std::vector<rec::GridStep> steps = rec::stroke_steps(stroke.points, cell);
   const std::optional<rec::ShapeSample> sample = rec::make_shape_sample(stroke.points);
 
@@ -139,6 +140,7 @@ void write_recognition(json::Writer& out, const StrokeLine& stroke,
   } else {
     out.null();
   }
+  if (more_members) more_members(out);
   out.end_object();
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,8 +33,10 @@ std::vector<LibraryGesture> library_from_labelled(std::span<const StrokeLine> st
 // (its id when the name is empty), with its first trace and shape steps.
 std::vector<LibraryGesture> library_from_config(const config::Config& config);
 
-// Recognises `stroke` with grid cell `cell` and writes its result object.
+// Recognises `stroke` with grid cell `cell` and writes its result object;
+// `more_members`, when set, adds members before the object closes.
 void write_recognition(json::Writer& out, const StrokeLine& stroke,
-                       std::span<const LibraryGesture> library, double cell);
+                       std::span<const LibraryGesture> library, double cell,
+                       const std::function<void(json::Writer&)>& more_members = {});
 
 }  // namespace tw::tools
