@@ -109,6 +109,9 @@ TEST(BindingMatcher, ExactMatchesTakeTheLastInTheScope) {
       {{binding("shift", {kRight, press_key(160)})}, {kRight, press_key(16)}, "shift"},
       {{binding("shift", {kRight, press_key(160)})}, {kRight, press_key(161)}, "shift"},
       {{binding("r", {kRight, press_key(82)})}, {kRight, press_key(83)}, "<none>"},
+      {{binding("first", {kRight, press_key(65)}), binding("second", {kRight, press_key(65)})},
+       {kRight, press_key(65)},
+       "second"},
       {{binding("empty", {})}, {}, "<none>"},
   };
   for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -118,6 +121,18 @@ TEST(BindingMatcher, ExactMatchesTakeTheLastInTheScope) {
     EXPECT_EQ(outcome_name(match_bindings(scopes, cases[i].input, {}, std::nullopt)),
               cases[i].expected);
   }
+}
+
+TEST(BindingMatcher, EqualTracesInOneScopeFollowTheCandidateChoice) {
+  // Unlike equal exact patterns, a close tie keeps the earlier binding and a
+  // weak tie is refused.
+  const Scope s = global_scope({binding("first", {kRight, trace(kRightDown)}),
+                                binding("second", {kRight, trace(kRightDown)})});
+  const Scope* scopes[] = {&s};
+  const std::vector<GridStep> close = {{10, 0}, {0, 10}};
+  const std::vector<GridStep> weak = {{13, 0}, {0, 7}};
+  EXPECT_EQ(outcome_name(match_bindings(scopes, kRightTrace, close, std::nullopt)), "first");
+  EXPECT_EQ(outcome_name(match_bindings(scopes, kRightTrace, weak, std::nullopt)), "<none>");
 }
 
 TEST(BindingMatcher, EarlierScopeWinsEvenWithAWeakMatch) {
