@@ -272,7 +272,10 @@ std::optional<PreparedFigure> prepare_figure(std::span<const Point> points) {
 }
 
 double template_similarity(const PreparedFigure& sample, std::span<const std::int32_t> values) {
-  if (values.size() != kShapeTemplateValues) return 0;
+  // A hand-made PreparedFigure may hold any number of points.
+  if (values.size() != kShapeTemplateValues || sample.points.size() != kShapeSamplePoints) {
+    return 0;
+  }
   double d = 0, c = 0, et = 0;
   for (std::size_t i = 0; i < kShapeSamplePoints; ++i) {
     const std::int32_t x = values[2 * i], y = values[2 * i + 1];

@@ -163,6 +163,14 @@ TEST(ShapeSimilarity, RawTemplatesScoreLikeTheirPoints) {
     EXPECT_NEAR(template_similarity(s, stored), shape_similarity(s, *template_points(stored)),
                 1e-12);
   }
+  // The prepared form scores the same and refuses what the plain one refuses.
+  const std::vector<std::int32_t> stored = sample_to_template(sample_of(kLine));
+  const std::optional<PreparedFigure> prepared = prepare_figure(s);
+  ASSERT_TRUE(prepared.has_value());
+  EXPECT_EQ(template_similarity(*prepared, stored), template_similarity(s, stored));
+  EXPECT_FALSE(prepare_figure(std::vector<Point>(64, Point{0, 0})).has_value());
+  const std::vector<Point> few(10, Point{1, 1});
+  EXPECT_EQ(template_similarity(PreparedFigure{few, 20}, stored), 0);
   EXPECT_EQ(template_similarity(s, std::vector<std::int32_t>(126, 5)), 0);
   EXPECT_EQ(template_similarity(s, std::vector<std::int32_t>(128, 0)), 0);
 }
