@@ -145,6 +145,7 @@ int main(int argc, char** argv) {
       tw::tools::parse_stroke_lines(*strokes_text, stroke_errors);
   report(stroke_errors, "");
 
+  const tw::config::Scope scope = tw::tools::matching_scope(library);
   for (const tw::tools::StrokeLine& stroke : strokes) {
     std::string line;
     tw::json::Writer out(line, tw::json::Layout::kCompact);
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
         tw::tools::write_binding_match(w, config, options->target, stroke, options->cell);
       };
     }
-    tw::tools::write_recognition(out, stroke, library, options->cell, binding);
+    tw::tools::write_recognition(out, stroke, library, scope, options->cell, binding);
     line += '\n';
     std::fwrite(line.data(), 1, line.size(), stdout);
   }

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/matching/binding_matcher.h"
 #include "core/recognition/quantizer.h"
 #include "core/recognition/shape.h"
 #include "core/recognition/shape_choice.h"
@@ -52,9 +53,24 @@ std::vector<LibraryGesture> library_from_config(const config::Config& config) {
   return out;
 }
 
+config::Scope matching_scope(std::span<const LibraryGesture> library) {
+  config::Scope scope;
+  scope.id = "library";
+  const auto add = [&](const std::string& name, config::Step step) {
+    config::Binding& b = scope.bindings.emplace_back();
+    b.name = name;
+    b.pattern.push_back(std::move(step));
+  };
+  for (const LibraryGesture& g : library) {
+    if (g.trace) add(g.name, config::TraceStep{*g.trace});
+    if (g.shape) add(g.name, config::ShapeStep{*g.shape});
+  }
+  return scope;
+}
+
 void write_recognition(json::Writer& out, const StrokeLine& stroke,
-                       std::span<const LibraryGesture> library, double cell,
-                       const std::function<void(json::Writer&)>& more_members) {
+                       std::span<const LibraryGesture> library, const config::Scope& scope,
+                       double cell, const std::function<void(json::Writer&)>& more_members) {
   const std::vector<rec::GridStep> steps = rec::stroke_steps(stroke.points, cell);
   const std::optional<rec::ShapeSample> sample = rec::make_shape_sample(stroke.points);
 
@@ -73,16 +89,10 @@ void write_recognition(json::Writer& out, const StrokeLine& stroke,
   const rec::ShapeChoice shape =
       have_shape ? rec::choose_shape(*sample, shapes) : rec::ShapeChoice{};
 
-  // The binding matcher's order within one scope: a close trace, then an
-  // accepted shape, then a trace accepted by the regularity rule.
-  const LibraryGesture* chosen = nullptr;
-  if (trace.found && trace.error < rec::kCloseMatchError) {
-    chosen = &library[trace_owner[trace.index]];
-  } else if (shape.found) {
-    chosen = &library[shape.position];
-  } else if (trace.found) {
-    chosen = &library[trace_owner[trace.index]];
-  }
+  const config::Scope* scopes[] = {&scope};
+  const config::Step input[] = {config::TraceStep{}};
+  const std::optional<MatchOutcome> chosen =
+      match_bindings(scopes, input, steps, std::span<const rec::Point>(stroke.points));
 
   out.begin_object();
   out.key("id");
@@ -136,7 +146,7 @@ void write_recognition(json::Writer& out, const StrokeLine& stroke,
   }
   out.key("gesture");
   if (chosen) {
-    out.string(chosen->name);
+    out.string(chosen->binding->name);
   } else {
     out.null();
   }

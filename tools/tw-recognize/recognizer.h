@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/config/config.h"
+#include "core/config/scope.h"
 #include "core/json/writer.h"
 #include "stroke_lines.h"
 
@@ -33,10 +34,16 @@ std::vector<LibraryGesture> library_from_labelled(std::span<const StrokeLine> st
 // (its id when the name is empty), with its first trace and shape steps.
 std::vector<LibraryGesture> library_from_config(const config::Config& config);
 
+// The library as one scope for the binding matcher: per gesture a binding
+// named after it for its trace step, then one for its shape step, each a
+// pattern of that one step.
+config::Scope matching_scope(std::span<const LibraryGesture> library);
+
 // Recognises `stroke` with grid cell `cell` and writes its result object;
+// `scope` is matching_scope(library), whose match is the chosen gesture.
 // `more_members`, when set, adds members before the object closes.
 void write_recognition(json::Writer& out, const StrokeLine& stroke,
-                       std::span<const LibraryGesture> library, double cell,
-                       const std::function<void(json::Writer&)>& more_members = {});
+                       std::span<const LibraryGesture> library, const config::Scope& scope,
+                       double cell, const std::function<void(json::Writer&)>& more_members = {});
 
 }  // namespace tw::tools
