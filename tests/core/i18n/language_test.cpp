@@ -37,6 +37,8 @@ TEST(Language, FromTagMapsPrimarySubtagsAndChineseScripts) {
       {"zh-x-hant", Language::kZhCn},
       {"zh-TW-Hans", Language::kZhCn},
       {"zh-Hant", Language::kZhTw},
+      {"zh-Hant-CN", Language::kZhTw},  // the script decides before the region
+      {" ZH-hk ", Language::kZhTw},
       {"zh-MO", Language::kZhTw},
       {"zh-SG", Language::kZhCn},
       {"zh", Language::kZhCn},
@@ -50,6 +52,9 @@ TEST(Language, FromTagMapsPrimarySubtagsAndChineseScripts) {
       {"qps-ploc", std::nullopt},
       {"nl-NL", std::nullopt},
       {"eng", std::nullopt},
+      {"english", std::nullopt},
+      {"e", std::nullopt},
+      {"en_US", std::nullopt},
       {"", std::nullopt},
       {"-en", std::nullopt},
       {"\u0130T", std::nullopt},  // İ lower-cases to two characters, not "it"
