@@ -7,11 +7,11 @@
 
 #include "core/config/detail/tagged_union.h"
 #include "core/config/menu_json.h"
-#include "core/config/preset_ids.h"
 #include "core/json/held.h"
 #include "core/json/record.h"
 #include "core/json/value.h"
 #include "core/json/writer.h"
+#include "core/presets/catalog.h"
 
 namespace tw::config {
 
@@ -122,7 +122,7 @@ std::optional<std::size_t> tag_index(std::string_view tag) {
 // missing or non-text id is left to the field reader to report.
 bool is_unknown_preset(const json::Value& object) {
   const json::Value* id = object.find("id");
-  return id && id->is_string() && !find_preset_index(id->as_string());
+  return id && id->is_string() && presets::find_preset(id->as_string()) == nullptr;
 }
 
 }  // namespace

@@ -119,6 +119,16 @@ Read<TextDelivery> text_delivery(const Merged& m) {
   return TextDelivery{0, static_cast<std::uint32_t>(*delay)};
 }
 
+// A text handler's text with its method and paste delay.
+Read<NativeAction> delivered_text(const Merged& m, NativeAction out, std::string_view text) {
+  const auto delivery = text_delivery(m);
+  if (!delivery) return std::unexpected(delivery.error());
+  out.variant = static_cast<std::int8_t>(delivery->method);
+  out.delay_millis = delivery->delay;
+  out.text = std::string(text);
+  return out;
+}
+
 struct DateFormat {
   std::string_view name;
   std::string_view pattern;
@@ -200,22 +210,12 @@ Read<NativeAction> native_action(const Realization& r, const Merged& m) {
       // Typed as given: a text of spaces is a text.
       const auto text = m.text("text");
       if (!text || text->empty() || has_nul(*text)) return invalid("text");
-      const auto delivery = text_delivery(m);
-      if (!delivery) return std::unexpected(delivery.error());
-      out.variant = static_cast<std::int8_t>(delivery->method);
-      out.delay_millis = delivery->delay;
-      out.text = std::string(*text);
-      return out;
+      return delivered_text(m, std::move(out), *text);
     }
     case Handler::kTypeDateTime: {
       const auto pattern = date_pattern(m);
       if (!pattern) return std::unexpected(pattern.error());
-      const auto delivery = text_delivery(m);
-      if (!delivery) return std::unexpected(delivery.error());
-      out.variant = static_cast<std::int8_t>(delivery->method);
-      out.delay_millis = delivery->delay;
-      out.text = std::string(*pattern);
-      return out;
+      return delivered_text(m, std::move(out), *pattern);
     }
     case Handler::kSetVolume: {
       const auto level = percentage(m, "level");

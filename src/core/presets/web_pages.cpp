@@ -18,11 +18,25 @@ constexpr std::array<SearchEngine, 4> kSearchEngines = {{
     {"duckduckgo", kDuckDuckGoSearchTemplate},
 }};
 
-// The primary subtag of the language's tag ("ja" of "ja-JP").
-std::string_view primary_subtag(i18n::Language lang) {
-  const std::string_view code = i18n::language_code(lang);
-  return code.substr(0, code.find('-'));
-}
+// A translation page: origin, then `before_code`, the language code,
+// `before_text`, the selection reference and `after_text`.
+struct TranslationService {
+  std::string_view name;
+  std::string_view origin;
+  std::string_view before_code;
+  std::string_view before_text;
+  std::string_view after_text;
+  std::string_view simplified_chinese;  // the codes of the two Chinese tables
+  std::string_view traditional_chinese;
+};
+
+constexpr std::array<TranslationService, 3> kTranslationServices = {{
+    {"google", kGoogleTranslateOrigin, "/?sl=auto&tl=", "&text=", "&op=translate", "zh-CN",
+     "zh-TW"},
+    {"bing", kBingTranslatorOrigin, "/translator?from=auto-detect&to=", "&text=", "", "zh-Hans",
+     "zh-Hant"},
+    {"deepl", kDeepLTranslatorOrigin, "/translator#auto/", "/", "", "zh", "zh-Hant"},
+}};
 
 }  // namespace
 
@@ -34,26 +48,14 @@ std::optional<std::string_view> search_template(std::string_view engine) {
 }
 
 std::optional<std::string> translation_template(std::string_view service, i18n::Language target) {
-  using i18n::Language;
-  const std::string_view primary = primary_subtag(target);
-  if (service == "google") {
-    const std::string_view code = target == Language::kZhCn   ? "zh-CN"
-                                  : target == Language::kZhTw ? "zh-TW"
-                                                              : primary;
-    return fmt::format("{}/?sl=auto&tl={}&text={}&op=translate", kGoogleTranslateOrigin, code,
-                       vars::kSelectedTextRef);
-  }
-  if (service == "bing") {
-    const std::string_view code = target == Language::kZhCn   ? "zh-Hans"
-                                  : target == Language::kZhTw ? "zh-Hant"
-                                                              : primary;
-    return fmt::format("{}/translator?from=auto-detect&to={}&text={}", kBingTranslatorOrigin, code,
-                       vars::kSelectedTextRef);
-  }
-  if (service == "deepl") {
-    const std::string_view code = target == Language::kZhTw ? "zh-Hant" : primary;
-    return fmt::format("{}/translator#auto/{}/{}", kDeepLTranslatorOrigin, code,
-                       vars::kSelectedTextRef);
+  for (const TranslationService& t : kTranslationServices) {
+    if (t.name != service) continue;
+    std::string_view code = i18n::language_code(target);
+    code = code.substr(0, code.find('-'));  // the primary subtag, "ja" of "ja-JP"
+    if (target == i18n::Language::kZhCn) code = t.simplified_chinese;
+    if (target == i18n::Language::kZhTw) code = t.traditional_chinese;
+    return fmt::format("{}{}{}{}{}{}", t.origin, t.before_code, code, t.before_text,
+                       vars::kSelectedTextRef, t.after_text);
   }
   return std::nullopt;
 }

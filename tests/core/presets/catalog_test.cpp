@@ -18,7 +18,8 @@ namespace {
 std::set<std::string> manifest_keys() {
   std::ifstream manifest(TW_SOURCE_DIR "/src/core/i18n/keys.txt");
   std::set<std::string> keys;
-  for (std::string line; std::getline(manifest, line);) keys.insert(line.substr(0, line.find('\t')));
+  for (std::string line; std::getline(manifest, line);)
+    keys.insert(line.substr(0, line.find('\t')));
   return keys;
 }
 
@@ -26,10 +27,17 @@ TEST(PresetCatalog, HoldsEveryIdOnceInCatalogOrder) {
   const auto catalog = preset_catalog();
   ASSERT_EQ(catalog.size(), kPresetCount);
   const std::vector<std::pair<std::size_t, std::string_view>> anchors = {
-      {0, "browser.back"},         {14, "view.zoom_in"},         {35, "text.type"},
-      {41, "window.minimize"},     {54, "app.hide"},             {64, "capture.tool"},
-      {80, "media.volume_up"},     {96, "open.website"},         {100, "fun.fireworks"},
-      {109, "tracewhirl.toggle_pause"}, {115, "tracewhirl.floater_hide"},
+      {0, "browser.back"},
+      {14, "view.zoom_in"},
+      {35, "text.type"},
+      {41, "window.minimize"},
+      {54, "app.hide"},
+      {64, "capture.tool"},
+      {80, "media.volume_up"},
+      {96, "open.website"},
+      {100, "fun.fireworks"},
+      {109, "tracewhirl.toggle_pause"},
+      {115, "tracewhirl.floater_hide"},
   };
   for (const auto& [index, id] : anchors) EXPECT_EQ(catalog[index].id, id) << index;
   std::set<std::string_view> seen;
@@ -66,9 +74,8 @@ TEST(PresetCatalog, NamesOnlyKeysOfTheManifest) {
     EXPECT_EQ(entry.name_key, base + ".name");
     EXPECT_EQ(entry.description_key, base + ".description");
     EXPECT_EQ(entry.aliases_key, base + ".aliases");
-    std::vector<std::string_view> named = {entry.name_key, entry.description_key,
-                                           entry.aliases_key, entry.native_only_key,
-                                           category_key(entry.category)};
+    std::vector<std::string_view> named = {entry.name_key, entry.description_key, entry.aliases_key,
+                                           entry.native_only_key, category_key(entry.category)};
     if (entry.windows_note) named.push_back(*entry.windows_note);
     if (entry.macos_note) named.push_back(*entry.macos_note);
     for (const Realization* r : {&entry.windows, &entry.macos}) {
@@ -168,11 +175,18 @@ TEST(PresetCatalog, DerivesTheMacColumnFromTheWindowsOne) {
 }
 
 TEST(PresetCatalog, MarksWindowsOnlyEntries) {
-  const std::set<std::string_view> windows_only = {
-      "window.toggle_topmost",  "capture.snip",          "capture.ocr",
-      "display.contrast_up",    "display.contrast_down", "media.app_volume_up",
-      "media.app_volume_down",  "media.app_set_volume",  "media.app_mute",
-      "tracewhirl.floater_toggle", "tracewhirl.floater_show", "tracewhirl.floater_hide"};
+  const std::set<std::string_view> windows_only = {"window.toggle_topmost",
+                                                   "capture.snip",
+                                                   "capture.ocr",
+                                                   "display.contrast_up",
+                                                   "display.contrast_down",
+                                                   "media.app_volume_up",
+                                                   "media.app_volume_down",
+                                                   "media.app_set_volume",
+                                                   "media.app_mute",
+                                                   "tracewhirl.floater_toggle",
+                                                   "tracewhirl.floater_show",
+                                                   "tracewhirl.floater_hide"};
   const std::set<std::string_view> mac_only = {"app.hide", "system.force_quit_dialog"};
   for (const PresetEntry& entry : preset_catalog()) {
     SCOPED_TRACE(entry.id);

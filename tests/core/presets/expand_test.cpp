@@ -100,7 +100,8 @@ TEST(ExpandPreset, GivesConcreteActions) {
        config::WindowOp{config::WindowOpKind::kToggleTopmost, false}},
       {"media.play_pause", kWindows, {}, config::SystemKey{"PLAY_PAUSE", std::nullopt}},
       {"media.volume_up", kWindows, {}, config::SystemKey{"VOLUME_UP", 2}},
-      {"media.volume_down", kWindows, params({{"step", " +50 "}}), config::SystemKey{"VOLUME_DOWN", 50}},
+      {"media.volume_down", kWindows, params({{"step", " +50 "}}),
+       config::SystemKey{"VOLUME_DOWN", 50}},
       {"display.brightness_up", kMac, {}, config::SystemKey{"BRIGHTNESS_UP", 10}},
       {"text.open_selected_url", kWindows, {}, url("%TW_SELECTED_TEXT%")},
       {"open.website", kWindows, {}, url(std::string(kHomePage))},
@@ -163,8 +164,7 @@ TEST(ExpandPreset, GivesBuiltInHandlers) {
        native(1, 1, 0, 150, "x")},
       {"text.type", params({{"text", "x"}, {"paste_delay_ms", " 200 "}}),
        native(1, 0, 0, 200, "x")},
-      {"text.type", params({{"text", "x"}, {"paste_delay_ms", "+200"}}),
-       native(1, 0, 0, 200, "x")},
+      {"text.type", params({{"text", "x"}, {"paste_delay_ms", "+200"}}), native(1, 0, 0, 200, "x")},
       {"text.type", params({{"text", "x"}, {"paste_delay_ms", "5000"}}),
        native(1, 0, 0, 5000, "x")},
       {"text.datetime", {}, native(2, 0, 0, 150, "YYYY-MM-DD")},
@@ -292,10 +292,11 @@ TEST(ExpandPreset, SearchesWithTheEngineOfTheLanguage) {
   // The default of a custom address is the Google page.
   EXPECT_THAT(expand_preset("text.search", params({{"engine", "custom"}}), kWindows, kZhCn),
               gives_action(url("https://www.google.com/search?q=%TW_SELECTED_TEXT%")));
-  EXPECT_THAT(expand_preset("text.search",
-                            params({{"engine", "custom"}, {"url", "http://s.example/%TW_SELECTED_TEXT%"}}),
-                            kWindows, kZhCn),
-              gives_action(url("http://s.example/%TW_SELECTED_TEXT%")));
+  EXPECT_THAT(
+      expand_preset("text.search",
+                    params({{"engine", "custom"}, {"url", "http://s.example/%TW_SELECTED_TEXT%"}}),
+                    kWindows, kZhCn),
+      gives_action(url("http://s.example/%TW_SELECTED_TEXT%")));
 }
 
 TEST(ExpandPreset, TranslatesIntoTheServicesLanguageCodes) {
@@ -315,10 +316,12 @@ TEST(ExpandPreset, TranslatesIntoTheServicesLanguageCodes) {
        "https://translate.google.com/?sl=auto&tl=ja&text=" + sel + "&op=translate"},
       {"google", "ui", kPseudo,
        "https://translate.google.com/?sl=auto&tl=en&text=" + sel + "&op=translate"},
-      {"bing", "ui", kZhTw, "https://www.bing.com/translator?from=auto-detect&to=zh-Hant&text=" + sel},
+      {"bing", "ui", kZhTw,
+       "https://www.bing.com/translator?from=auto-detect&to=zh-Hant&text=" + sel},
       {"bing", "zh-CN", kEnglish,
        "https://www.bing.com/translator?from=auto-detect&to=zh-Hans&text=" + sel},
-      {"bing", "pt-BR", kZhCn, "https://www.bing.com/translator?from=auto-detect&to=pt&text=" + sel},
+      {"bing", "pt-BR", kZhCn,
+       "https://www.bing.com/translator?from=auto-detect&to=pt&text=" + sel},
       {"deepl", "ja-JP", kZhCn, "https://www.deepl.com/translator#auto/ja/" + sel},
       {"deepl", "ui", kZhCn, "https://www.deepl.com/translator#auto/zh/" + sel},
       {"deepl", "zh-TW", kEnglish, "https://www.deepl.com/translator#auto/zh-Hant/" + sel},
@@ -342,8 +345,9 @@ TEST(ValidatePresetParams, ChecksOnlyGivenParametersThatApply) {
   const PresetEntry& type = *find_preset("text.type");
   EXPECT_THAT(validate_preset_params(type, {}), IsOk());
   // paste_delay_ms applies only to pasting; a number is never a value.
-  EXPECT_THAT(validate_preset_params(type, params({{"method", "type"}, {"paste_delay_ms", num(5)}})),
-              IsOk());
+  EXPECT_THAT(
+      validate_preset_params(type, params({{"method", "type"}, {"paste_delay_ms", num(5)}})),
+      IsOk());
   EXPECT_THAT(validate_preset_params(type, params({{"paste_delay_ms", num(5)}})),
               IsErr(Eq(invalid("paste_delay_ms"))));
   EXPECT_THAT(validate_preset_params(type, params({{"method", "TYPE"}})),
