@@ -64,3 +64,5 @@ void BM_ExpandTypeText(benchmark::State& state) {
 BENCHMARK(BM_ExpandTypeText);
 
 }  // namespace
+
+BENCHMARK_MAIN();
