@@ -150,7 +150,7 @@ void clean_corners(std::vector<Point>& c, double cell) {
 }  // namespace
 
 std::vector<GridStep> find_corner_steps(std::span<const Point> points, double cell) {
-  cell = cell >= 1.0 ? cell : 1.0;  // also catches not-a-number
+  cell = effective_cell(cell);
   if (points.empty()) return {};
   const double size = bounding_size(points);
   if (!(size >= cell)) return {};

@@ -38,6 +38,12 @@ inline Direction8 classify_direction(GridStep s) {
   return classify_direction(s.dx, s.dy);
 }
 
+// The grid cell actually used for `cell` pixels: below 1, or not a number,
+// acts as 1.
+inline double effective_cell(double cell) {
+  return cell >= 1.0 ? cell : 1.0;
+}
+
 // The larger of |dx| and |dy|, widened so that INT32_MIN does not overflow.
 std::int64_t chebyshev_length(GridStep s);
 

@@ -39,10 +39,11 @@ void StrokeQuantizer::push_point(Point p) {
   // A non-finite point would otherwise become the anchor and poison every
   // later move.
   if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+  const double c = effective_cell(cell);
   const double ex = p.x - anchor.x;
   const double ey = p.y - anchor.y;
-  if (cell > std::hypot(ex, ey)) return;
-  const GridStep q{round_to_i32(ex / cell), round_to_i32(ey / cell)};
+  if (c > std::hypot(ex, ey)) return;
+  const GridStep q{round_to_i32(ex / c), round_to_i32(ey / c)};
   if (q.dx == 0 && q.dy == 0) return;
   if (!steps.empty() && same_signs(steps.back(), q)) {
     steps.back() = add_steps(steps.back(), q);
@@ -78,7 +79,7 @@ std::vector<GridStep> simplify_steps(std::span<const GridStep> steps) {
 std::vector<GridStep> stroke_steps(std::span<const Point> points, double cell) {
   if (points.empty()) return {};
   StrokeQuantizer quantizer;
-  quantizer.cell = cell >= 1.0 ? cell : 1.0;  // also catches not-a-number
+  quantizer.cell = cell;
   quantizer.anchor = points.front();
   for (const Point& p : points.subspan(1)) quantizer.push_point(p);
   return simplify_steps(quantizer.steps);

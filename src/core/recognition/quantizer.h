@@ -12,7 +12,7 @@ namespace tw::recognition {
 
 struct StrokeQuantizer {
   std::vector<GridStep> steps;  // never holds (0, 0)
-  double cell = 1.0;            // grid cell in pixels; callers keep it at least 1
+  double cell = 1.0;            // grid cell in pixels; below 1 or NaN acts as 1
   Point anchor;                 // where the current step began
 
   // Adds the move from `anchor` to `p` as a whole number of cells, merged

@@ -65,6 +65,17 @@ TEST(StrokeQuantizer, MergesOnlyWhenBothSignsAgree) {
   }
 }
 
+TEST(StrokeQuantizer, CellBelowOneActsAsOne) {
+  for (double cell : {0.0, 0.2, -5.0, std::nan("")}) {
+    SCOPED_TRACE(cell);
+    StrokeQuantizer q = quantizer(cell);
+    q.push_point({0.6, 0});
+    EXPECT_THAT(q.steps, IsEmpty());
+    q.push_point({3, 0});
+    EXPECT_THAT(q.steps, ElementsAre(GridStep{3, 0}));
+  }
+}
+
 TEST(StrokeQuantizer, HugeMovesSaturate) {
   constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
   StrokeQuantizer q = quantizer(1);
