@@ -285,11 +285,12 @@ Read<config::Action> search(const Merged& m) {
   return open_url(std::string(*url));
 }
 
+constexpr std::uint8_t kPseudoLocale = i18n::kLanguageCount;
+
 // The interface language index as a translation target: the pseudo-locale
-// reads English, an index beyond it the fallback table's language.
+// reads English.
 i18n::Language language_of_index(std::uint8_t language) {
-  if (language < i18n::kLanguageCount) return static_cast<i18n::Language>(language);
-  return language == i18n::kLanguageCount ? i18n::Language::kEnUs : i18n::kFallbackLanguage;
+  return language == kPseudoLocale ? i18n::Language::kEnUs : static_cast<i18n::Language>(language);
 }
 
 Read<config::Action> translate(const Merged& m, std::uint8_t language) {
@@ -456,6 +457,8 @@ std::expected<Expansion, PresetStatus> expand_preset(std::string_view id,
   if (auto valid = validate_preset_params(*entry, params); !valid) {
     return std::unexpected(valid.error());
   }
+  // An index beyond the pseudo-locale is no table: it reads as the first one.
+  if (language > kPseudoLocale) language = 0;
   const Merged merged(*entry, params, language);
   if (r.kind == RealizationKind::kNative) return native_action(r, merged);
   return plain_action(r, merged, platform, language);

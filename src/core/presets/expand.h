@@ -53,7 +53,7 @@ using Expansion = std::variant<config::Action, NativeAction>;
 
 // Expands preset `id` with `params` for `platform` (0 Windows, else macOS) and
 // interface language index `language` (0 zh-CN … 10 ko-KR, 11 the pseudo-
-// locale, which counts as en-US). Parameters are checked as
+// locale, which counts as en-US; a larger index counts as 0). Parameters are checked as
 // validate_preset_params does, then read from the given values over the
 // defaults; only the first failing parameter is named. Parameters the entry
 // does not describe are ignored.

@@ -285,6 +285,8 @@ TEST(ExpandPreset, SearchesWithTheEngineOfTheLanguage) {
               gives_action(url("https://www.baidu.com/s?wd=%TW_SELECTED_TEXT%")));
   EXPECT_THAT(expand_preset("text.search", {}, kWindows, kEnglish),
               gives_action(url("https://www.google.com/search?q=%TW_SELECTED_TEXT%")));
+  EXPECT_THAT(expand_preset("text.search", {}, kWindows, 12),
+              gives_action(url("https://www.baidu.com/s?wd=%TW_SELECTED_TEXT%")));
   EXPECT_THAT(expand_preset("text.search", params({{"engine", "bing"}}), kMac, kZhCn),
               gives_action(url("https://www.bing.com/search?q=%TW_SELECTED_TEXT%")));
   EXPECT_THAT(expand_preset("text.search", params({{"engine", "duckduckgo"}}), kWindows, kZhTw),
@@ -326,6 +328,7 @@ TEST(ExpandPreset, TranslatesIntoTheServicesLanguageCodes) {
       {"deepl", "ui", kZhCn, "https://www.deepl.com/translator#auto/zh/" + sel},
       {"deepl", "zh-TW", kEnglish, "https://www.deepl.com/translator#auto/zh-Hant/" + sel},
       {"deepl", "ui", 10, "https://www.deepl.com/translator#auto/ko/" + sel},
+      {"deepl", "ui", 200, "https://www.deepl.com/translator#auto/zh/" + sel},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.service) + " " + std::string(c.target));
