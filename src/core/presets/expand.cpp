@@ -13,7 +13,6 @@ namespace tw::presets {
 
 namespace {
 
-using Status = PresetStatus;
 using Kind = PresetStatus::Kind;
 
 template <typename T>
