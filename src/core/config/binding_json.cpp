@@ -9,18 +9,20 @@ namespace tw::config {
 
 namespace {
 
-constexpr auto kBinding = json::record<Binding>(
-    "Binding", json::field<&Binding::id>("id").skip_if_empty(),
-    json::field<&Binding::name>("name").required(),
-    json::field<&Binding::name_key>("name_key").skip_if_none(),
-    json::field<&Binding::gesture>("gesture").skip_if_none(),
-    json::field<&Binding::pattern>("pattern").required(),
-    json::field<&Binding::action>("action").required(),
-    json::field<&Binding::execute_on_match>("execute_on_match"),
-    json::field<&Binding::hide_label>("hide_label"), json::field<&Binding::secured>("secured"),
-    json::field<&Binding::disabled>("disabled").skip_if_false(),
-    json::field<&Binding::draft>("draft").skip_if_false(),
-    json::field<&Binding::added_at>("added_at").skip_if_none());
+constexpr auto kBinding =
+    json::record<Binding>("Binding", json::field<&Binding::id>("id").skip_if_empty(),
+                          json::field<&Binding::name>("name").required(),
+                          json::field<&Binding::name_key>("name_key").skip_if_none(),
+                          json::field<&Binding::gesture>("gesture").skip_if_none(),
+                          json::field<&Binding::pattern>("pattern").required(),
+                          json::field<&Binding::action>("action").required(),
+                          json::field<&Binding::execute_on_match>("execute_on_match"),
+                          json::field<&Binding::hide_label>("hide_label"),
+                          json::field<&Binding::secured>("secured"),
+                          json::field<&Binding::disabled>("disabled").skip_if_false(),
+                          json::field<&Binding::draft>("draft").skip_if_false(),
+                          json::field<&Binding::added_at>("added_at").skip_if_none())
+        .short_array_counts_elements();
 static_assert(detail::kTableSize<decltype(kBinding)> == 12);
 
 constexpr auto kGesture =

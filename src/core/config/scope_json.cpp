@@ -35,18 +35,22 @@ constexpr auto kAppMatch = json::record<AppMatch>(
     json::field<&AppMatch::regex>("regex"), json::field<&AppMatch::order>("order").skip_if_none());
 static_assert(detail::kTableSize<decltype(kAppMatch)> == 5);
 
-constexpr auto kScope = json::record<Scope>(
-    "Scope", json::field<&Scope::id>("id").required(), json::field<&Scope::name>("name").required(),
-    json::field<&Scope::name_key>("name_key").skip_if_none(),
-    json::field<&Scope::kind>("kind").required(), json::field<&Scope::app>("app").skip_if_none(),
-    json::field<&Scope::special>("special").skip_if_none(),
-    json::field<&Scope::members>("members").skip_if_empty(),
-    json::field<&Scope::icon>("icon").skip_if_none(),
-    json::field<&Scope::inherit_global>("inherit_global").skip_if_default(),
-    json::field<&Scope::fullscreen_policy>("fullscreen_policy").skip_if_default(),
-    json::field<&Scope::disabled>("disabled").skip_if_false(),
-    json::field<&Scope::order>("order").skip_if_none(),
-    json::field<&Scope::bindings>("bindings").required());
+constexpr auto kScope =
+    json::record<Scope>(
+        "Scope", json::field<&Scope::id>("id").required(),
+        json::field<&Scope::name>("name").required(),
+        json::field<&Scope::name_key>("name_key").skip_if_none(),
+        json::field<&Scope::kind>("kind").required(),
+        json::field<&Scope::app>("app").skip_if_none(),
+        json::field<&Scope::special>("special").skip_if_none(),
+        json::field<&Scope::members>("members").skip_if_empty(),
+        json::field<&Scope::icon>("icon").skip_if_none(),
+        json::field<&Scope::inherit_global>("inherit_global").skip_if_default(),
+        json::field<&Scope::fullscreen_policy>("fullscreen_policy").skip_if_default(),
+        json::field<&Scope::disabled>("disabled").skip_if_false(),
+        json::field<&Scope::order>("order").skip_if_none(),
+        json::field<&Scope::bindings>("bindings").required())
+        .short_array_counts_elements();
 static_assert(detail::kTableSize<decltype(kScope)> == 13);
 
 }  // namespace

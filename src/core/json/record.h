@@ -243,6 +243,14 @@ class Record {
     return r;
   }
 
+  // A short array names how many elements it holds in its "invalid length"
+  // error, instead of the position of the first missing required field.
+  constexpr Record short_array_counts_elements() const {
+    auto r = *this;
+    r.count_elements_ = true;
+    return r;
+  }
+
   std::string_view name() const { return name_; }
   // "struct R" or "struct variant U::V".
   std::string description() const { return describe_record(name_, variant_); }
@@ -272,6 +280,7 @@ class Record {
   std::string_view name_;
   bool variant_;
   bool deny_unknown_ = false;
+  bool count_elements_ = false;
   std::array<Field<R>, N> fields_;
 };
 
@@ -409,7 +418,8 @@ Status Record<R, N>::read_elements(Source& in, R& out) const {
     if (!*more) {
       for (std::size_t j = i; j < N; ++j) {
         if (fields_[j].required_) {
-          return std::unexpected(detail::missing_element(in, j, name_, variant_, N));
+          return std::unexpected(
+              detail::missing_element(in, count_elements_ ? i : j, name_, variant_, N));
         }
       }
       return {};

@@ -83,6 +83,7 @@ TEST(BindingJson, RejectsBadMembers) {
        "error: invalid value: integer `-1`, expected u64"},
       {R"({"name":"N","pattern":[],"action":)" SHELL_ACTION R"(,"added_at":1.5})",
        "error: invalid type: floating point `1.5`, expected u64"},
+      {R"(["b","N",null])", "error: invalid length 3, expected struct Binding with 12 elements"},
       {R"(["b","N",null,null])",
        "error: invalid length 4, expected struct Binding with 12 elements"},
       {R"(["b","N",null,null,[]])",

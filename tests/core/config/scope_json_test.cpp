@@ -120,6 +120,9 @@ TEST(ScopeJson, ReadsTheArrayFormOfAllThirteenMembers) {
        R"("app":{"exe":"a.exe","win_class":null,"win_title":null,"regex":false},)"
        R"("special":"desktop","icon":"ico","inherit_global":false,"fullscreen_policy":"pause",)"
        R"("disabled":true,"order":3,"bindings":[]})"},
+      {R"(["g","G",null])", "error: invalid length 3, expected struct Scope with 13 elements"},
+      {R"(["g","G",null,"global",null])",
+       "error: invalid length 5, expected struct Scope with 13 elements"},
       {R"(["g","G",null,"global",null,null,[],null,true,"inherit",false,null])",
        "error: invalid length 12, expected struct Scope with 13 elements"},
       {R"(["g","G",null,"global",null,null,[],null,true,"inherit",false,null,[],1])",
