@@ -1,0 +1,35 @@
+#include "core/update/check_thread.h"
+
+#include <memory>
+#include <utility>
+
+#include "core/update/pending.h"
+#include "core/update/state_file.h"
+
+namespace tw::update {
+
+void update_check_thread(const std::filesystem::path& config_path, DailyCheck check,
+                         UpdateThreadDeps deps) {
+  UpdateMonitor& monitor = deps.monitor ? *deps.monitor : update_monitor();
+  files::FileSystem& fs = deps.fs ? *deps.fs : files::posix_file_system();
+  auto parker = deps.wait_until ? std::make_shared<Parker>(deps.now, deps.wait_until)
+                                : std::make_shared<Parker>();
+  const Parker::Now now =
+      deps.now ? deps.now : Parker::Now([] { return std::chrono::steady_clock::now(); });
+  // A second thread would keep the first one's handle and park unwakeable;
+  // there is one per process.
+  monitor.register_thread(parker);
+
+  const std::filesystem::path state_path = state_file_path(config_path);
+  const Parker::TimePoint start = now();
+  for (;;) {
+    if (monitor.enabled() && now() - start >= kUpdateCheckDelay) check(monitor, state_path);
+    // Read under the lock: a tray asking meanwhile waits for the fresh value.
+    monitor.refresh_pending([&] {
+      return pending_update_version(read_update_state(state_path, fs), deps.running_version);
+    });
+    parker->park_for(kUpdateCyclePark);
+  }
+}
+
+}  // namespace tw::update
