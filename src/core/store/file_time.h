@@ -1,0 +1,22 @@
+// Wall-clock time as the recovery of config.json takes it: 100-nanosecond
+// ticks since 1601-01-01 UTC, and its UTC stamp for file names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "core/error/error.h"
+
+namespace tw::store {
+
+// Ticks between 1601-01-01 and 1970-01-01.
+inline constexpr std::uint64_t kUnixEpochFileTime = 116444736000000000ULL;
+
+// Now, from the system clock.
+std::uint64_t current_file_time();
+
+// "YYYYMMDD-hhmmss" in UTC. A time before 1970 is refused (kInvalidArgument)
+// with "second time provided was later than self".
+[[nodiscard]] Result<std::string> utc_stamp(std::uint64_t file_time);
+
+}  // namespace tw::store
