@@ -168,6 +168,24 @@ TEST_F(StoreTest, NewerSchemaKeepsOneBackupOfTheOlderFileWithoutTheClearPassword
   EXPECT_EQ(read_bytes(dir_ / "config.v2.bak.json"), backup);
 }
 
+TEST_F(StoreTest, BackupSealsThePasswordOfAOneLineFile) {
+  const auto path = config_file();
+  const std::string old_bytes =
+      R"({"version":1,"settings":{"language":"en","webdav":{"url":"https://h/","password":"p\u0041ss","path":"x"}}})";
+  write_bytes(path, old_bytes);
+  ASSERT_THAT(save_config_with_backup(path, v4_config(), io()), IsOk());
+  const std::string backup = read_bytes(dir_ / "config.v1.bak.json");
+  const std::string head =
+      R"({"version":1,"settings":{"language":"en","webdav":{"url":"https://h/","password":")";
+  EXPECT_EQ(backup.substr(0, head.size() + secret::kSealedPrefix.size()),
+            head + std::string(secret::kSealedPrefix));
+  EXPECT_THAT(backup, ::testing::EndsWith(R"(","path":"x"}}})"));
+  write_bytes(dir_ / "probe.json", backup);
+  auto reread = read_config(dir_ / "probe.json", io());
+  ASSERT_THAT(reread, IsOk());
+  EXPECT_EQ(reread->settings.webdav.password, "pAss");
+}
+
 TEST_F(StoreTest, NoBackupWhenTheFileVersionIsHighEnough) {
   const auto path = config_file();
   write_bytes(path, R"({"version": 4})");
