@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/failing_file_system.h"
 #include "support/fake_env.h"
 
 #include "support/temp_dir.h"
@@ -13,7 +14,9 @@
 namespace tw::location {
 namespace {
 
+using ::tw::testing::FailingFileSystem;
 using ::tw::testing::fake_env;
+using ::tw::testing::FileOp;
 using ::tw::testing::list_names;
 using ::tw::testing::read_bytes;
 using ::tw::testing::TempDir;
@@ -84,6 +87,18 @@ TEST_F(PortableProbe, OnlyTheSampleBecomesTheIni) {
   EXPECT_EQ(probe(), (PortablePaths{dir_ / "data", std::nullopt}));
   EXPECT_EQ(read_bytes(dir_ / "tracewhirl.ini"), "edition=portable\r\n");
   EXPECT_EQ(list_names(dir_.path()), "tracewhirl.ini tracewhirl.ini.sample");
+}
+
+TEST_F(PortableProbe, AFailedIniCreationStillUsesTheSample) {
+  write_bytes(dir_ / "tracewhirl.ini.sample", "edition=portable");
+  for (FileOp op : {FileOp::kCreate, FileOp::kWrite, FileOp::kRename}) {
+    SCOPED_TRACE(static_cast<int>(op));
+    FailingFileSystem fs;
+    fs.fail_nth(op, 1);
+    EXPECT_EQ(compute_portable_paths({dir_ / "tracewhirl.exe", fake_env({}), 7, &fs}),
+              (PortablePaths{dir_ / "data", std::nullopt}));
+    EXPECT_EQ(list_names(dir_.path()), "tracewhirl.ini.sample");
+  }
 }
 
 TEST_F(PortableProbe, AnExistingIniWinsAndTheSampleIsUntouched) {
