@@ -14,6 +14,11 @@ EnvLookup process_environment() {
   };
 }
 
+bool switch_on(const EnvLookup& env, std::string_view name) {
+  const std::optional<std::string> value = env(name);
+  return value && *value == "1";
+}
+
 std::optional<std::string> expand_env_refs(std::string_view text, const EnvLookup& env) {
   std::string out;
   out.reserve(text.size());

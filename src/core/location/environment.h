@@ -15,6 +15,10 @@ using EnvLookup = std::function<std::optional<std::string>(std::string_view name
 // The process environment (getenv).
 EnvLookup process_environment();
 
+// A diagnostic switch: on only when `name` is set to exactly "1" ("true",
+// "01", "1 " and unset are off).
+bool switch_on(const EnvLookup& env, std::string_view name);
+
 // Expands %NAME% references in `text`: "%%" gives one "%". Nothing when a
 // variable is unset or not UTF-8, or a "%" is left unclosed.
 std::optional<std::string> expand_env_refs(std::string_view text, const EnvLookup& env);

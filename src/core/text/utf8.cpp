@@ -79,6 +79,13 @@ std::expected<void, Utf8Error> validate_utf8(std::string_view bytes) {
   return {};
 }
 
+std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes) {
+  if (text.size() <= max_bytes) return text;
+  std::size_t cut = max_bytes;
+  while (cut > 0 && is_continuation(static_cast<std::uint8_t>(text[cut]))) --cut;
+  return text.substr(0, cut);
+}
+
 std::string_view strip_leading_boms(std::string_view text) {
   while (text.starts_with(kBom)) text.remove_prefix(kBom.size());
   return text;

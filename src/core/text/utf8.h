@@ -26,6 +26,11 @@ struct Utf8Error {
 // points above U+10FFFF) and reports the first fault.
 [[nodiscard]] std::expected<void, Utf8Error> validate_utf8(std::string_view bytes);
 
+// The longest prefix of `text` of at most `max_bytes` bytes that does not cut
+// a character: when the byte at the cut is a continuation byte (80..BF), the
+// cut moves back until it is not.
+std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes);
+
 // Drops every leading U+FEFF (any number of them); the rest is untouched.
 std::string_view strip_leading_boms(std::string_view text);
 

@@ -64,3 +64,26 @@ TEST(Utf8, StripsEveryLeadingBomOnly) {
 
 }  // namespace
 }  // namespace tw::text
+
+TEST(Utf8, PrefixNeverCutsACharacter) {
+  struct Case {
+    std::string_view text;
+    std::size_t max;
+    std::string_view out;
+  };
+  const Case cases[] = {
+      {"abc", 5, "abc"},
+      {"abc", 3, "abc"},
+      {"abcd", 3, "abc"},
+      {"ab\xE4\xB8\xAD", 4, "ab"},  // 中 would be cut after its first byte
+      {"ab\xE4\xB8\xAD", 3, "ab"},  // cut right after the lead byte
+      {"ab\xE4\xB8\xAD", 5, "ab\xE4\xB8\xAD"},
+      {"\xF0\x9F\x98\x80x", 2, ""},  // nothing of a 4-byte character fits
+      {"\xF0\x9F\x98\x80x", 4, "\xF0\x9F\x98\x80"},
+      {"", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text) + " max " + std::to_string(c.max));
+    EXPECT_EQ(tw::text::utf8_prefix(c.text, c.max), c.out);
+  }
+}
