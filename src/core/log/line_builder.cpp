@@ -105,6 +105,7 @@ LineBuilder& LineBuilder::operator=(const LineBuilder& other) {
 
 LineBuilder& LineBuilder::text(std::string_view piece) {
   const std::string_view kept = text::utf8_prefix(piece, kLineLimit - len_);
+  if (kept.empty()) return *this;  // an empty view may carry no pointer at all
   std::memcpy(buf_.data() + len_, kept.data(), kept.size());
   len_ += kept.size();
   return *this;
