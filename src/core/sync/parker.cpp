@@ -1,24 +1,21 @@
 #include "core/sync/parker.h"
 
-#include <utility>
-
 namespace tw {
 
-Parker::Parker() : now_([] { return std::chrono::steady_clock::now(); }) {}
-
-Parker::Parker(Now now, WaitUntil wait_until)
-    : now_(std::move(now)), wait_until_(std::move(wait_until)) {}
+Parker::Parker(Clock& clock) : clock_(clock), real_time_(&clock == &real_clock()) {}
 
 void Parker::park_for(std::chrono::nanoseconds timeout) {
-  const TimePoint deadline = now_() + timeout;
+  const Clock::SteadyTime deadline = clock_.steady_now() + timeout;
   std::unique_lock lock(mutex_);
-  if (!token_ && !wait_until_) woken_.wait_until(lock, deadline, [this] { return token_; });
+  // The real clock's steady time is std::chrono::steady_clock's, so the
+  // condition variable can wait for its deadline directly.
+  if (!token_ && real_time_) woken_.wait_until(lock, deadline, [this] { return token_; });
   if (token_) {
     token_ = false;
     return;
   }
   lock.unlock();
-  if (wait_until_) wait_until_(deadline);
+  if (!real_time_) clock_.wait_until(deadline);
 }
 
 void Parker::unpark() {

@@ -5,24 +5,19 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <functional>
 #include <mutex>
+
+#include "core/clock/clock.h"
 
 namespace tw {
 
 class Parker {
  public:
-  using TimePoint = std::chrono::steady_clock::time_point;
-  // Reads the monotonic time and waits until a deadline on it (the shape of
-  // a clock's steady now and wait_until; a virtual clock advances instead).
-  using Now = std::function<TimePoint()>;
-  using WaitUntil = std::function<void(TimePoint)>;
-
-  // Waits in real time on a condition variable; unpark() ends a park at once.
-  Parker();
-  // Waits through an injected clock. Its wait cannot be cut short: an unpark
-  // during it is kept and ends the next park at once.
-  Parker(Now now, WaitUntil wait_until);
+  // Measures the park on `clock`. The real clock's park waits on a condition
+  // variable that unpark() ends at once. Any other clock waits through its
+  // wait_until (a virtual clock advances instead of waiting), which cannot be
+  // cut short: an unpark during it is kept and ends the next park at once.
+  explicit Parker(Clock& clock = real_clock());
 
   Parker(const Parker&) = delete;
   Parker& operator=(const Parker&) = delete;
@@ -34,8 +29,8 @@ class Parker {
   void unpark();
 
  private:
-  Now now_;
-  WaitUntil wait_until_;  // empty: the condition variable's real-time wait
+  Clock& clock_;
+  bool real_time_;
   std::mutex mutex_;
   std::condition_variable woken_;
   bool token_ = false;

@@ -3,6 +3,7 @@
 #include <memory>
 #include <utility>
 
+#include "core/sync/parker.h"
 #include "core/update/pending.h"
 #include "core/update/state_file.h"
 
@@ -12,18 +13,17 @@ void update_check_thread(const std::filesystem::path& config_path, DailyCheck ch
                          UpdateThreadDeps deps) {
   UpdateMonitor& monitor = deps.monitor ? *deps.monitor : update_monitor();
   files::FileSystem& fs = deps.fs ? *deps.fs : files::posix_file_system();
-  auto parker = deps.wait_until ? std::make_shared<Parker>(deps.now, deps.wait_until)
-                                : std::make_shared<Parker>();
-  const Parker::Now now =
-      deps.now ? deps.now : Parker::Now([] { return std::chrono::steady_clock::now(); });
+  Clock& clock = deps.clock ? *deps.clock : real_clock();
+  auto parker = std::make_shared<Parker>(clock);
   // A second thread would keep the first one's handle and park unwakeable;
   // there is one per process.
   monitor.register_thread(parker);
 
   const std::filesystem::path state_path = state_file_path(config_path);
-  const Parker::TimePoint start = now();
+  const Clock::SteadyTime start = clock.steady_now();
   for (;;) {
-    if (monitor.enabled() && now() - start >= kUpdateCheckDelay) check(monitor, state_path);
+    if (monitor.enabled() && clock.steady_now() - start >= kUpdateCheckDelay)
+      check(monitor, state_path);
     // Read under the lock: a tray asking meanwhile waits for the fresh value.
     monitor.refresh_pending([&] {
       return pending_update_version(read_update_state(state_path, fs), deps.running_version);

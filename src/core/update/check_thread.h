@@ -10,8 +10,8 @@
 #include <functional>
 #include <string_view>
 
+#include "core/clock/clock.h"
 #include "core/files/file_system.h"
-#include "core/sync/parker.h"
 #include "core/update/monitor.h"
 #include "core/version.h"
 
@@ -30,8 +30,7 @@ using DailyCheck =
 struct UpdateThreadDeps {
   UpdateMonitor* monitor = nullptr;  // null: update_monitor()
   files::FileSystem* fs = nullptr;   // null: the POSIX file system
-  Parker::Now now;                   // empty: the real monotonic clock
-  Parker::WaitUntil wait_until;      // empty: a real-time park that a wake cuts short
+  Clock* clock = nullptr;            // null: the real clock (start delay and park)
   std::string_view running_version = kProgramVersion;
 };
 

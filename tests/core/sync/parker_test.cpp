@@ -3,9 +3,10 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
-#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "core/clock/virtual_clock.h"
 
 namespace tw {
 namespace {
@@ -36,21 +37,17 @@ TEST(Parker, WakeEndsARealTimeParkEarly) {
   EXPECT_TRUE(returned);
 }
 
-TEST(Parker, InjectedClockWaitsThroughItsWaitUntil) {
-  auto now = std::chrono::steady_clock::time_point{};
-  std::vector<std::chrono::steady_clock::time_point> waits;
-  Parker parker([&] { return now; },
-                [&](std::chrono::steady_clock::time_point deadline) {
-                  waits.push_back(deadline);
-                  now = deadline;
-                });
+TEST(Parker, VirtualClockParksByAdvancingIt) {
+  VirtualClock clock;
+  const auto t0 = clock.steady_now();
+  Parker parker(clock);
   parker.park_for(60s);
+  EXPECT_EQ(clock.steady_now() - t0, 60s);
   parker.unpark();
   parker.park_for(60s);  // the token: no wait
+  EXPECT_EQ(clock.steady_now() - t0, 60s);
   parker.park_for(60s);
-  ASSERT_EQ(waits.size(), 2u);
-  EXPECT_EQ(waits[0].time_since_epoch(), 60s);
-  EXPECT_EQ(waits[1].time_since_epoch(), 120s);
+  EXPECT_EQ(clock.steady_now() - t0, 120s);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/clock/virtual_clock.h"
 #include "core/update/state_file.h"
 #include "support/expected_matchers.h"
 #include "support/failing_file_system.h"
@@ -23,21 +24,62 @@ using ::tw::testing::FileOp;
 using ::tw::testing::IsOk;
 using ::tw::testing::TempDir;
 using ::tw::testing::write_bytes;
-using TimePoint = Parker::TimePoint;
 
-// Runs the update thread on a time of its own that moves only when the test
-// lets a park end; each park is a point where the test looks at the state.
-class UpdateThreadTest : public ::testing::Test {
- protected:
+// A virtual clock whose waits end only when the test releases them, so each
+// park of the update thread is a point where the test looks at the state.
+class SteppedClock final : public Clock {
+ public:
   struct Stop {};
 
-  ~UpdateThreadTest() override {
-    if (!thread_.joinable()) return;
+  SteadyTime steady_now() override { return clock_.steady_now(); }
+  UtcTime utc_now() override { return clock_.utc_now(); }
+  LocalTime local_now() override { return clock_.local_now(); }
+  void sleep_for(std::chrono::nanoseconds duration) override { clock_.sleep_for(duration); }
+  void wait_until(SteadyTime deadline) override {
+    std::unique_lock lock(mutex_);
+    const int wait = ++waits_;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return stopping_ || released_ >= wait; });
+    if (stopping_) throw Stop{};
+    clock_.wait_until(deadline);
+  }
+
+  // Waits until `n` waits have begun in all; false after 20 s of real time.
+  bool until_wait(int n) {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::seconds(20), [&] { return waits_ >= n; });
+  }
+  // Ends the current wait at its deadline.
+  void release() {
+    {
+      std::lock_guard lock(mutex_);
+      ++released_;
+    }
+    changed_.notify_all();
+  }
+  // Makes the current and every later wait throw Stop.
+  void stop() {
     {
       std::lock_guard lock(mutex_);
       stopping_ = true;
     }
     changed_.notify_all();
+  }
+
+ private:
+  VirtualClock clock_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int waits_ = 0;
+  int released_ = 0;
+  bool stopping_ = false;
+};
+
+class UpdateThreadTest : public ::testing::Test {
+ protected:
+  ~UpdateThreadTest() override {
+    if (!thread_.joinable()) return;
+    clock_.stop();
     thread_.join();
   }
 
@@ -46,23 +88,20 @@ class UpdateThreadTest : public ::testing::Test {
     UpdateThreadDeps deps;
     deps.monitor = &monitor_;
     deps.fs = &fs_;
-    deps.now = [this] {
-      std::lock_guard lock(mutex_);
-      return now_;
-    };
-    deps.wait_until = [this](TimePoint deadline) { wait_until(deadline); };
+    deps.clock = &clock_;
     deps.running_version = "0.4.8";
     auto check = [this](UpdateMonitor& monitor, const std::filesystem::path& state_path) {
       std::lock_guard lock(mutex_);
       EXPECT_EQ(&monitor, &monitor_);
       EXPECT_EQ(state_path, dir_ / "update-state.json");
-      checks_.push_back(now_.time_since_epoch());
+      checks_.push_back(clock_.steady_now() - start_);
       if (wake_in_check_ && checks_.size() == 1) monitor.wake();
     };
+    start_ = clock_.steady_now();
     thread_ = std::thread([this, check, deps] {
       try {
         update_check_thread(dir_ / "config.json", check, deps);
-      } catch (const Stop&) {
+      } catch (const SteppedClock::Stop&) {
       }
     });
   }
@@ -70,19 +109,11 @@ class UpdateThreadTest : public ::testing::Test {
   // Waits until the thread has parked `n` times in all, then returns the
   // time at which it parked.
   std::chrono::nanoseconds until_park(int n) {
-    std::unique_lock lock(mutex_);
-    const bool reached = changed_.wait_for(lock, 20s, [&] { return parks_ >= n; });
-    EXPECT_TRUE(reached) << "the thread never parked " << n << " times";
-    return now_.time_since_epoch();
+    EXPECT_TRUE(clock_.until_wait(n)) << "the thread never parked " << n << " times";
+    return clock_.steady_now() - start_;
   }
   // Ends the current park at its deadline.
-  void release() {
-    {
-      std::lock_guard lock(mutex_);
-      ++released_;
-    }
-    changed_.notify_all();
-  }
+  void release() { clock_.release(); }
   std::vector<std::chrono::nanoseconds> checks() {
     std::lock_guard lock(mutex_);
     return checks_;
@@ -97,21 +128,9 @@ class UpdateThreadTest : public ::testing::Test {
   bool wake_in_check_ = false;  // the first check wakes the thread; set before start()
 
  private:
-  void wait_until(TimePoint deadline) {
-    std::unique_lock lock(mutex_);
-    const int park = ++parks_;
-    changed_.notify_all();
-    changed_.wait(lock, [&] { return stopping_ || released_ >= park; });
-    if (stopping_) throw Stop{};
-    if (deadline > now_) now_ = deadline;
-  }
-
+  SteppedClock clock_;
+  Clock::SteadyTime start_;
   std::mutex mutex_;
-  std::condition_variable changed_;
-  TimePoint now_{};
-  int parks_ = 0;
-  int released_ = 0;
-  bool stopping_ = false;
   std::vector<std::chrono::nanoseconds> checks_;
   std::thread thread_;
 };
