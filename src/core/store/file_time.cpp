@@ -11,10 +11,7 @@ constexpr std::uint64_t kTicksPerSecond = 10'000'000;
 }  // namespace
 
 std::uint64_t current_file_time() {
-  auto since_unix = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
-  return kUnixEpochFileTime + static_cast<std::uint64_t>(since_unix / 100);
+  return real_clock().file_time();
 }
 
 Result<std::string> utc_stamp(std::uint64_t file_time) {

@@ -5,14 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "core/clock/clock.h"
 #include "core/error/error.h"
 
 namespace tw::store {
 
 // Ticks between 1601-01-01 and 1970-01-01.
-inline constexpr std::uint64_t kUnixEpochFileTime = 116444736000000000ULL;
+inline constexpr std::uint64_t kUnixEpochFileTime = kFileTimeUnixEpoch;
 
-// Now, from the system clock.
+// Now, from the real clock (Clock::file_time).
 std::uint64_t current_file_time();
 
 // "YYYYMMDD-hhmmss" in UTC. A time before 1970 is refused (kInvalidArgument)

@@ -7,7 +7,9 @@
 
 #include "engine/notice/notice_queue.h"
 #include "engine/state/label.h"
+#include "core/log/log.h"
 #include "support/engine_rig.h"
+#include "support/temp_dir.h"
 
 namespace tw::engine {
 namespace {
@@ -120,6 +122,25 @@ TEST_F(TickTest, LabelOfARunningCaptureOutlivesItsDeadline) {
   engine_tick(*rig);
   EXPECT_EQ(rig.log->count("overlay1.hide_label"), 1u);
   EXPECT_FALSE(rig->label_text);
+}
+
+// In a child process: the process's log starts once and has no restart.
+TEST(TickLogDeathTest, IdleLineReachesTheLogFile) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  tw::testing::TempDir dir;
+  const auto path = dir / "tracewhirl.log";
+  EXPECT_EXIT(
+      {
+        if (!init_log(path, [] { return std::string("T"); })) std::exit(2);
+        EngineRig rig;
+        if (!rig.build()) std::exit(3);
+        rig->last_activity = rig.clock.steady_now();
+        rig.clock.advance(3001ms);
+        engine_tick(*rig);
+        stop_log();
+        std::exit(tw::testing::read_bytes(path) == "T 空闲，归还工作集\n" ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
