@@ -1,0 +1,41 @@
+// The input patterns a capture stands for (with and without the modifiers
+// held at its start, and from a trigger button pressed after an edge), and
+// whether some binding could still be completed from them.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "core/config/step.h"
+#include "core/scopes/active_scopes.h"
+#include "engine/state/engine.h"
+
+namespace tw::engine {
+
+using Pattern = std::vector<config::Step>;
+
+// The alternatives for `capture` with `extra` appended to its presses; the
+// stroke is placed at the capture's trace position when `count_stroke`.
+// First: the trigger modifiers before the presses; then, when there are
+// trigger modifiers, the presses alone; then, for an edge capture with a
+// held trigger button, that button as trigger with the presses after it
+// (left out when the stroke came before the button).
+std::vector<Pattern> build_alternatives(const Capture& capture, const std::optional<Press>& extra,
+                                        bool count_stroke);
+
+// The scopes that apply to the engine's current target (none: not desktop,
+// no program).
+ActiveScopes current_scopes(const Engine& engine);
+
+// True when some enabled binding of the current scopes begins with one of
+// `alternatives` (a `trace` input step also accepts a `shape` step); an
+// empty alternative asks whether any enabled binding exists.
+bool has_binding_with_prefix(const Engine& engine, std::span<const Pattern> alternatives);
+
+// The press of mouse button `button`, of key `code`, of a wheel turn `sign`.
+Press button_press(std::uint8_t button);
+Press key_press(std::uint16_t code);
+Press wheel_press(std::int32_t sign);
+
+}  // namespace tw::engine

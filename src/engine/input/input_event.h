@@ -1,0 +1,62 @@
+// The input events the hooks hand to the engine, the engine's button
+// numbers with their log names, and the modifier-key classes of key codes.
+// What the engine does with an event is in handler.h.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <variant>
+
+namespace tw::engine {
+
+// Engine button numbers.
+inline constexpr std::uint8_t kLeft = 0;
+inline constexpr std::uint8_t kRight = 1;
+inline constexpr std::uint8_t kMiddle = 2;
+inline constexpr std::uint8_t kX1 = 3;
+inline constexpr std::uint8_t kX2 = 4;
+
+// Virtual-key codes the handler treats apart.
+inline constexpr std::uint16_t kVkEscape = 27;
+// Key codes at or above this are never taken into a gesture.
+inline constexpr std::uint16_t kKeyCodeLimit = 255;
+
+struct MouseDown {
+  std::uint8_t btn = 0;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+struct MouseUp {
+  std::uint8_t btn = 0;
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+struct MouseMove {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+};
+// -1: turned away from the user; +1: towards the user.
+struct Wheel {
+  std::int32_t step = 0;
+};
+struct KeyDown {
+  std::uint16_t code = 0;
+};
+struct KeyUp {
+  std::uint16_t code = 0;
+};
+
+using InputEvent = std::variant<MouseDown, MouseUp, MouseMove, Wheel, KeyDown, KeyUp>;
+
+// "Left", "Right", "Middle", "X1", "X2"; "Unknown" for any other number.
+std::string_view button_name(std::uint8_t button);
+
+// Shift, Ctrl, Alt (16-18), the Win keys (91, 92) and their left/right
+// forms (160-165).
+bool is_modifier_key(std::uint16_t code);
+
+// The generic code of a left/right modifier (160, 161 → 16; 162, 163 → 17;
+// 164, 165 → 18; 92 → 91); every other code as it is.
+std::uint16_t normalize_modifier(std::uint16_t code);
+
+}  // namespace tw::engine

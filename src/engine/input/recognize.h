@@ -1,0 +1,62 @@
+// Deciding what a gesture was: releases, the match at the end of a capture
+// and the live match after each new step, the corner retry, the edge
+// trigger, and the label and trail at the end. Engine thread only.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "core/config/binding.h"
+#include "core/recognition/geometry.h"
+#include "core/zones/edge_zones.h"
+#include "engine/input/alternatives.h"
+#include "engine/state/engine.h"
+
+namespace tw::engine {
+
+// A button release; true = pass it on.
+bool handle_button_up(Engine& engine, std::uint8_t button);
+
+// Recognises a capture taken out of the engine at its release and fires,
+// replays the click or reports it unrecognised.
+void finish_capture(Engine& engine, Capture capture);
+
+// After the running capture gained a step: fires an `execute_on_match`
+// binding at once, else updates the label preview.
+void live_match(Engine& engine);
+
+// Starts an edge capture at (x, y) for the dwell on `zone` of `monitor`,
+// fires a binding of that edge alone, or keeps the capture armed while
+// some binding continues from the edge.
+void fire_edge_trigger(Engine& engine, std::uint8_t zone, const zones::Rect& monitor,
+                       std::int32_t x, std::int32_t y);
+
+// The first match over `alternatives` in the current scopes (the stroke
+// points go along when `with_points`), borrowed from the configuration.
+const config::Binding* find_binding(const Engine& engine, std::span<const Pattern> alternatives,
+                                    std::span<const recognition::GridStep> steps, bool with_points);
+
+struct CornerRetry {
+  std::vector<recognition::GridStep> corner_steps;  // empty: no retry
+  const config::Binding* binding = nullptr;
+};
+
+// Matches the stroke again on its corner steps; no retry for a capture
+// without stroke, a consumed one or an edge capture.
+CornerRetry corner_retry(const Engine& engine, const Capture& capture,
+                         std::span<const Pattern> alternatives,
+                         std::span<const recognition::GridStep> steps);
+
+// Shows the binding's name as the label unless labels are off or the
+// binding hides it; forced: again even when shown, with the label duration.
+void show_binding_label(Engine& engine, const config::Binding& binding, bool forced);
+
+// Ends the trail (fading when set) and drops the target; a label with a
+// deadline stays up when `keep_label`.
+void end_trail(Engine& engine, bool keep_label);
+
+// With the shape-sample switch on and a stroke drawn, hands its sample to the host.
+void log_shape_sample(Engine& engine, bool stroke_drawn);
+
+}  // namespace tw::engine

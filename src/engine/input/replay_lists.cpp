@@ -1,0 +1,29 @@
+#include "engine/input/replay_lists.h"
+
+#include <algorithm>
+
+#include "engine/input/thresholds.h"
+
+namespace tw::engine {
+
+void add_skip_entry(std::vector<SkipEntry>& list, bool down, std::uint8_t button, Instant now) {
+  list.push_back({down, button, now + kSkipEntryLifetime});
+}
+
+bool take_skip_entry(std::vector<SkipEntry>& list, bool down, std::uint8_t button, Instant now) {
+  std::erase_if(list, [&](const SkipEntry& e) { return e.deadline <= now; });
+  const auto it = std::ranges::find_if(
+      list, [&](const SkipEntry& e) { return e.down == down && e.button == button; });
+  if (it == list.end()) return false;
+  list.erase(it);
+  return true;
+}
+
+bool admit_replay(std::deque<Instant>& history, Instant now) {
+  while (!history.empty() && now - history.front() >= kReplayWindow) history.pop_front();
+  if (history.size() > kReplayLimit) return false;
+  history.push_back(now);
+  return true;
+}
+
+}  // namespace tw::engine
