@@ -1,6 +1,8 @@
 #include "core/log/timestamp.h"
 
+#include <array>
 #include <cctype>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,15 @@ TEST(LogTimestamp, IsZeroPaddedWithMilliseconds) {
     } else {
       EXPECT_EQ(now[i], shape[i]) << now;
     }
+  }
+}
+
+TEST(LogTimestamp, FixedBufferFormIsTheSameText) {
+  for (const LocalTime when :
+       {LocalTime{{2025, 3, 7, 9, 5, 2}, 45}, LocalTime{{1, 1, 1, 0, 0, 0}, 0}}) {
+    std::array<char, kLogTimestampSize> out{};
+    write_log_timestamp(when, out);
+    EXPECT_EQ(std::string(out.data(), out.size()), format_log_timestamp(when));
   }
 }
 
