@@ -1,0 +1,130 @@
+#include "platform/detail/state.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tw::platform::detail {
+namespace {
+
+// The one live simulated desktop; sim::Desktop sets and clears it.
+std::atomic<State*> g_state{nullptr};
+
+void forget_thread(std::thread::id id) {
+  State* s = g_state.load();
+  if (s == nullptr) return;
+  std::lock_guard lock(s->mutex);
+  s->queues.erase(id);
+  s->registered.erase(id);
+  s->waiters.erase(id);
+  // The system removes a thread's hooks and windows when it ends.
+  std::erase_if(s->hooks, [&](const std::shared_ptr<HookRec>& h) {
+    if (h->thread != id) return false;
+    h->removed = true;
+    return true;
+  });
+  std::erase_if(s->windows,
+                [&](const auto& entry) { return entry.second.local && entry.second.thread == id; });
+  std::erase_if(s->z_order, [&](Window w) { return !s->windows.contains(w.id); });
+  s->bump();
+}
+
+struct ThreadGuard {
+  ~ThreadGuard() { forget_thread(std::this_thread::get_id()); }
+};
+
+void ensure_guard() {
+  thread_local ThreadGuard guard;
+}
+
+}  // namespace
+
+State& state() {
+  State* s = g_state.load();
+  if (s == nullptr) {
+    std::fputs("platform: no simulated desktop is live\n", stderr);
+    std::abort();
+  }
+  return *s;
+}
+
+void set_state(State* s) {
+  g_state.store(s);
+}
+
+std::optional<Error> take_failure(State& s, sim::Api api) {
+  auto it = s.failures.find(api);
+  if (it == s.failures.end() || it->second.empty()) return std::nullopt;
+  Error e = std::move(it->second.front());
+  it->second.pop_front();
+  return e;
+}
+
+Queue& own_queue(State& s) {
+  ensure_guard();
+  auto [it, made] = s.queues.try_emplace(std::this_thread::get_id());
+  if (made) {
+    it->second.tid = s.next_tid++;
+    it->second.last_pump = s.now_ms;
+  }
+  return it->second;
+}
+
+Queue* queue_of(State& s, std::thread::id thread) {
+  auto it = s.queues.find(thread);
+  return it == s.queues.end() ? nullptr : &it->second;
+}
+
+void wait_platform(State& s, std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,
+                   std::optional<std::int64_t> deadline) {
+  ensure_guard();
+  const auto id = std::this_thread::get_id();
+  s.registered[id] = true;
+  for (;;) {
+    if (ready() || (deadline && s.now_ms >= *deadline)) break;
+    WaitRec& w = s.waiters[id];
+    w.deadline = deadline;
+    w.seen_gen = s.gen;
+    w.idle = true;
+    s.settle.notify_all();
+    s.changed.wait(lock);
+  }
+  s.waiters.erase(id);
+}
+
+Window add_window(State& s, WindowRec rec) {
+  Window w{s.next_handle};
+  s.next_handle += 2;
+  s.windows.emplace(w.id, std::move(rec));
+  s.z_order.insert(s.z_order.begin(), w);
+  s.bump();
+  return w;
+}
+
+RectI monitors_bounds(const State& s) {
+  if (s.monitors.empty()) return RectI{};
+  RectI out = s.monitors.begin()->second.rect;
+  for (const auto& [id, m] : s.monitors) {
+    out.left = std::min(out.left, m.rect.left);
+    out.top = std::min(out.top, m.rect.top);
+    out.right = std::max(out.right, m.rect.right);
+    out.bottom = std::max(out.bottom, m.rect.bottom);
+  }
+  return out;
+}
+
+std::uint32_t key_message(const State& s, std::uint32_t vk, bool down) {
+  const auto& k = s.key_down;
+  const bool alt = vk == 0x12 || vk == 0xA4 || vk == 0xA5 || k[0x12] || k[0xA4] || k[0xA5];
+  const bool ctrl = k[0x11] || k[0xA2] || k[0xA3];
+  if (alt && !ctrl) return down ? kWmSysKeyDown : kWmSysKeyUp;
+  return down ? kWmKeyDown : kWmKeyUp;
+}
+
+WindowRec* find_window(State& s, Window w) {
+  auto it = s.windows.find(w.id);
+  return it == s.windows.end() ? nullptr : &it->second;
+}
+
+}  // namespace tw::platform::detail

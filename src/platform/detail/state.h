@@ -1,0 +1,192 @@
+// The simulated desktop's shared state and its scheduler: every platform call
+// locks it, and every wait goes through `wait_platform` so that sim::Desktop
+// can tell when all threads are blocked. Private to the platform module.
+#pragma once
+
+#include <array>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/error/error.h"
+#include "platform/sim/logs.h"
+#include "platform/types/types.h"
+
+namespace tw::platform::detail {
+
+struct WindowRec {
+  std::string class_name;
+  std::u16string title;
+  std::uint32_t pid = 0;
+  std::uint32_t tid = 0;
+  std::uint32_t style = 0;
+  std::uint32_t ex_style = 0;
+  RectI rect;
+  Window owner;
+  Window parent;
+  bool visible = true;
+  bool local = false;  // made by a thread of this process: has a queue
+  std::thread::id thread;
+  WindowProc proc;
+  std::map<std::string, LParam, std::less<>> props;
+};
+
+struct MonitorRec {
+  RectI rect;
+  RectI work;
+  std::uint32_t dpi = 96;
+  bool primary = false;
+  std::string device;
+};
+
+struct ProcessRec {
+  std::string image_path;  // UTF-8; empty when the process has none
+  bool elevated = false;
+  bool protected_ = false;
+};
+
+struct TimerRec {
+  Window window;
+  std::uintptr_t id = 0;
+  std::uint32_t interval = 0;
+  std::int64_t due = 0;
+};
+
+struct Queue {
+  std::uint32_t tid = 0;
+  std::deque<Message> posted;
+  std::deque<std::function<void()>> jobs;  // sent messages and hook calls
+  std::vector<TimerRec> timers;
+  bool quit = false;
+  int quit_code = 0;
+  bool hung = false;  // a test marked the thread as not pumping
+  std::int64_t hung_since = 0;
+  bool in_pump_wait = false;  // blocked in get_message: responsive
+  std::int64_t last_pump = 0;
+};
+
+struct HookRec {
+  std::uint64_t id = 0;
+  HookKind kind = HookKind::kMouse;
+  HookProc proc;
+  std::thread::id thread;
+  bool removed = false;
+};
+
+// One input event on its way through a hook chain.
+struct Delivery {
+  HookKind kind = HookKind::kMouse;
+  std::uint32_t message = 0;
+  MouseHookData mouse;
+  KeyHookData key;
+  bool injected = false;
+  std::vector<std::shared_ptr<HookRec>> hooks;  // newest first
+  std::size_t next = 0;
+  // Set for physical input: the player waits for the verdict.
+  bool sync = false;
+  bool done = false;
+  bool passed = false;
+};
+
+struct WaitRec {
+  std::optional<std::int64_t> deadline;
+  std::uint64_t seen_gen = 0;
+  bool idle = false;
+};
+
+struct State {
+  std::mutex mutex;
+  std::condition_variable changed;  // waiters sleep on this
+  std::condition_variable settle;   // sim::Desktop::advance sleeps on this
+  std::uint64_t gen = 0;            // bumped by every change a waiter may care about
+
+  std::int64_t now_ms = 0;  // virtual monotonic time
+  std::uint32_t tick_base = 0;
+
+  std::map<std::uint64_t, WindowRec> windows;
+  std::vector<Window> z_order;  // top first; children too
+  std::uint64_t next_handle = 0x10010;
+  Window desktop;
+  Window shell;
+  Window foreground;
+  Window capture;
+
+  std::map<std::uint64_t, MonitorRec> monitors;  // in enumeration order by id
+  std::uint64_t next_monitor = 0x20001;
+
+  std::map<std::uint32_t, ProcessRec> processes;
+  std::uint32_t own_pid = 4242;
+
+  std::map<std::thread::id, Queue> queues;
+  std::uint32_t next_tid = 1000;
+  std::map<std::thread::id, WaitRec> waiters;
+  std::map<std::thread::id, bool> registered;  // threads that wait through us
+
+  std::vector<std::shared_ptr<HookRec>> hooks;  // newest first
+  std::uint64_t next_hook = 1;
+
+  std::array<bool, 256> key_down{};
+  std::array<bool, 256> key_toggled{};
+  PointI cursor;
+  std::uint32_t last_input_tick = 0;
+
+  std::map<std::string, std::string, std::less<>> environment;
+  std::vector<std::string> ui_languages{"en-US"};
+
+  sim::Logs logs;
+  std::map<sim::Api, std::deque<Error>> failures;
+  sim::Switches switches;
+
+  std::uint32_t tick() const { return tick_base + static_cast<std::uint32_t>(now_ms); }
+  void bump() {
+    ++gen;
+    changed.notify_all();
+    settle.notify_all();
+  }
+};
+
+// The live desktop; aborts the process when no sim::Desktop exists.
+State& state();
+// Installs or clears the live desktop (sim::Desktop does).
+void set_state(State* s);
+
+// Takes the next failure queued for `api`, if any. Lock held.
+std::optional<Error> take_failure(State& s, sim::Api api);
+
+// The calling thread's queue, made on first use. Lock held.
+Queue& own_queue(State& s);
+// The queue of `thread`, or null when it has none. Lock held.
+Queue* queue_of(State& s, std::thread::id thread);
+
+// Waits until `ready()` or until virtual time reaches `deadline`. Counts the
+// thread as blocked for sim::Desktop::advance while it waits. Lock held.
+void wait_platform(State& s, std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,
+                   std::optional<std::int64_t> deadline);
+
+// A live window record, or null for none or a destroyed one. Lock held.
+WindowRec* find_window(State& s, Window w);
+
+// Puts a window record on top of the Z order and gives it a handle. Lock held.
+Window add_window(State& s, WindowRec rec);
+// The bounding rectangle of all monitors (empty for none). Lock held.
+RectI monitors_bounds(const State& s);
+// The key message for `vk` given the current modifiers: the system variants
+// while Alt is down without Ctrl. Lock held.
+std::uint32_t key_message(const State& s, std::uint32_t vk, bool down);
+
+// The deepest visible window under the point, as window_from_point. Lock held.
+Window hit_test(State& s, PointI p);
+
+// Runs `d` along its hook chain from `d->next`; `in_pump` when called from the
+// pump of the current thread. Lock not held.
+void continue_delivery(const std::shared_ptr<Delivery>& d, bool in_pump);
+
+}  // namespace tw::platform::detail

@@ -1,0 +1,344 @@
+#include "platform/input/input.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "platform/detail/state.h"
+
+namespace tw::platform {
+namespace {
+
+using detail::Delivery;
+using detail::State;
+
+constexpr std::uint32_t kMouseEventMove = 0x0001;
+constexpr std::uint32_t kMouseEventAbsolute = 0x8000;
+constexpr std::uint32_t kToggleKeys[] = {0x14, 0x90, 0x91};  // Caps, Num, Scroll
+
+// Mouse button flags of an input record, in the order the system reads them.
+struct ButtonFlag {
+  std::uint32_t flag;
+  std::uint32_t message;
+  std::uint32_t vk;  // 0 for X: chosen by mouse_data
+};
+constexpr ButtonFlag kButtonFlags[] = {
+    {kMouseEventLeftDown, kWmLButtonDown, 0x01},   {kMouseEventLeftUp, kWmLButtonUp, 0x01},
+    {kMouseEventRightDown, kWmRButtonDown, 0x02},  {kMouseEventRightUp, kWmRButtonUp, 0x02},
+    {kMouseEventMiddleDown, kWmMButtonDown, 0x04}, {kMouseEventMiddleUp, kWmMButtonUp, 0x04},
+    {kMouseEventXDown, kWmXButtonDown, 0},         {kMouseEventXUp, kWmXButtonUp, 0},
+};
+
+bool is_down_message(std::uint32_t m) {
+  return m == kWmLButtonDown || m == kWmRButtonDown || m == kWmMButtonDown || m == kWmXButtonDown ||
+         m == kWmKeyDown || m == kWmSysKeyDown;
+}
+
+void set_key(State& s, std::uint32_t vk, bool down) {
+  if (vk > 0xFF) return;
+  if (down && !s.key_down[vk] && std::ranges::find(kToggleKeys, vk) != std::end(kToggleKeys)) {
+    s.key_toggled[vk] = !s.key_toggled[vk];
+  }
+  s.key_down[vk] = down;
+}
+
+std::uint32_t button_vk(std::uint32_t message, std::uint32_t mouse_data) {
+  switch (message) {
+    case kWmLButtonDown:
+    case kWmLButtonUp:
+      return 0x01;
+    case kWmRButtonDown:
+    case kWmRButtonUp:
+      return 0x02;
+    case kWmMButtonDown:
+    case kWmMButtonUp:
+      return 0x04;
+    case kWmXButtonDown:
+    case kWmXButtonUp:
+      return (mouse_data >> 16) == 1 ? 0x05 : 0x06;
+    default:
+      return 0;
+  }
+}
+
+void deliver_to_window(State& s, const Delivery& d) {
+  Window target;
+  sim::DeliveryRecord rec;
+  rec.message = d.message;
+  rec.injected = d.injected;
+  if (d.kind == HookKind::kMouse) {
+    target = detail::find_window(s, s.capture) ? s.capture : detail::hit_test(s, d.mouse.pt);
+    rec.pt = d.mouse.pt;
+  } else {
+    target = detail::find_window(s, s.foreground) ? s.foreground : Window{};
+    rec.vk = d.key.vk;
+  }
+  rec.window = target;
+  s.logs.deliveries.push_back(rec);
+  auto* w = detail::find_window(s, target);
+  if (w == nullptr || !w->local) return;
+  auto* q = detail::queue_of(s, w->thread);
+  if (q == nullptr) return;
+  LParam lparam = 0;
+  WParam wparam = 0;
+  if (d.kind == HookKind::kMouse) {
+    const std::int32_t cx = d.mouse.pt.x - w->rect.left;
+    const std::int32_t cy = d.mouse.pt.y - w->rect.top;
+    lparam = static_cast<LParam>((static_cast<std::uint32_t>(cy & 0xFFFF) << 16) |
+                                 static_cast<std::uint32_t>(cx & 0xFFFF));
+    wparam = d.mouse.mouse_data & 0xFFFF0000u;
+  } else {
+    wparam = d.key.vk;
+  }
+  q->posted.push_back(Message{target, d.message, wparam, lparam, s.tick(), s.cursor});
+}
+
+std::vector<std::shared_ptr<detail::HookRec>> chain_of(State& s, HookKind kind) {
+  std::vector<std::shared_ptr<detail::HookRec>> out;
+  if (s.switches.drop_hooks) return out;
+  for (const auto& h : s.hooks) {
+    if (h->kind == kind && !h->removed) out.push_back(h);
+  }
+  return out;
+}
+
+void start_injected(State& s, std::shared_ptr<Delivery> d);
+
+// The end of the chain: effects of a passed event, then the verdict.
+void finish(State& s, const std::shared_ptr<Delivery>& d, bool passed) {
+  d->done = true;
+  d->passed = passed;
+  if (passed) {
+    if (d->kind == HookKind::kMouse) {
+      s.cursor = d->mouse.pt;
+      if (!d->injected) {
+        if (const auto vk = button_vk(d->message, d->mouse.mouse_data)) {
+          set_key(s, vk, is_down_message(d->message));
+        }
+      }
+    } else if (!d->injected) {
+      set_key(s, d->key.vk, is_down_message(d->message));
+    }
+    deliver_to_window(s, *d);
+    if (d->injected && s.switches.foreign_resend_unmarked &&
+        (d->kind == HookKind::kMouse ? d->mouse.extra_info : d->key.extra_info) != 0) {
+      auto copy = std::make_shared<Delivery>(*d);
+      copy->mouse.extra_info = 0;
+      copy->key.extra_info = 0;
+      copy->done = false;
+      start_injected(s, std::move(copy));
+    }
+  }
+  s.bump();
+}
+
+// Queues an injected event on its way; the chain runs in the hooks' pumps.
+void start_injected(State& s, std::shared_ptr<Delivery> d) {
+  d->hooks = chain_of(s, d->kind);
+  d->next = 0;
+  if (d->hooks.empty()) {
+    finish(s, d, true);
+    return;
+  }
+  auto* q = detail::queue_of(s, d->hooks.front()->thread);
+  if (q == nullptr) {
+    finish(s, d, true);
+    return;
+  }
+  q->jobs.push_back([d] { detail::continue_delivery(d, true); });
+  s.bump();
+}
+
+std::vector<std::shared_ptr<Delivery>> mouse_events(State& s, const MouseInput& in) {
+  std::vector<std::shared_ptr<Delivery>> out;
+  PointI pt = s.cursor;
+  auto make = [&](std::uint32_t message, std::uint32_t mouse_data) {
+    auto d = std::make_shared<Delivery>();
+    d->kind = HookKind::kMouse;
+    d->message = message;
+    d->injected = true;
+    d->mouse = MouseHookData{
+        pt, mouse_data, kMouseHookInjected, in.time != 0 ? in.time : s.tick(), in.extra_info, true};
+    out.push_back(d);
+  };
+  if (in.flags & kMouseEventMove) {
+    if (in.flags & kMouseEventAbsolute) {
+      // Absolute moves are normalised to 0..65535 over the primary monitor.
+      RectI primary{};
+      for (const auto& [id, m] : s.monitors) {
+        if (m.primary) primary = m.rect;
+      }
+      pt = PointI{primary.left + static_cast<std::int32_t>(static_cast<std::int64_t>(in.dx) *
+                                                           primary.width() / 65536),
+                  primary.top + static_cast<std::int32_t>(static_cast<std::int64_t>(in.dy) *
+                                                          primary.height() / 65536)};
+    } else {
+      pt = PointI{pt.x + in.dx, pt.y + in.dy};
+    }
+    make(kWmMouseMove, 0);
+  }
+  const auto high = static_cast<std::uint32_t>(in.mouse_data) << 16;
+  for (const auto& b : kButtonFlags) {
+    if ((in.flags & b.flag) == 0) continue;
+    make(b.message, b.vk == 0 ? high : 0);
+    const std::uint32_t vk = b.vk != 0 ? b.vk : (in.mouse_data == 1 ? 0x05 : 0x06);
+    set_key(s, vk, is_down_message(b.message));
+  }
+  if (in.flags & kMouseEventWheel) make(kWmMouseWheel, high);
+  if (in.flags & kMouseEventHWheel) make(kWmMouseHWheel, high);
+  return out;
+}
+
+}  // namespace
+
+void detail::continue_delivery(const std::shared_ptr<Delivery>& d, bool in_pump) {
+  auto& s = state();
+  std::unique_lock lock(s.mutex);
+  const auto self = std::this_thread::get_id();
+  while (d->next < d->hooks.size()) {
+    auto h = d->hooks[d->next];
+    if (h->removed) {
+      ++d->next;
+      continue;
+    }
+    if (h->thread == self && (in_pump || d->sync)) {
+      MouseHookData mouse = d->mouse;
+      KeyHookData key = d->key;
+      const LParam lparam = d->kind == HookKind::kMouse ? reinterpret_cast<LParam>(&mouse)
+                                                        : reinterpret_cast<LParam>(&key);
+      HookProc proc = h->proc;
+      lock.unlock();
+      const LResult r = proc(0, d->message, lparam);
+      lock.lock();
+      ++d->next;
+      if (r != 0) {
+        finish(s, d, false);
+        return;
+      }
+      continue;
+    }
+    Queue* q = queue_of(s, h->thread);
+    if (q == nullptr) {
+      ++d->next;
+      continue;
+    }
+    q->jobs.push_back([d] { continue_delivery(d, true); });
+    s.bump();
+    return;
+  }
+  finish(s, d, true);
+}
+
+Result<void> send_input(const std::variant<KeyInput, MouseInput>& record) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  if (auto e = detail::take_failure(s, sim::Api::kSendInput)) {
+    return std::unexpected(std::move(*e));
+  }
+  const std::uint32_t tid = detail::own_queue(s).tid;
+  s.logs.injected.push_back({s.logs.injected.size() + 1, tid, record});
+  s.last_input_tick = s.tick();
+  std::vector<std::shared_ptr<Delivery>> events;
+  if (const auto* key = std::get_if<KeyInput>(&record)) {
+    const bool down = (key->flags & kKeyEventKeyUp) == 0;
+    auto d = std::make_shared<Delivery>();
+    d->kind = HookKind::kKeyboard;
+    d->injected = true;
+    d->message = detail::key_message(s, key->vk, down);
+    d->key =
+        KeyHookData{key->vk,
+                    key->scan,
+                    kKeyHookInjected | ((key->flags & kKeyEventExtended) ? kKeyHookExtended : 0u) |
+                        (down ? 0u : 0x80u),
+                    key->time != 0 ? key->time : s.tick(),
+                    key->extra_info,
+                    true};
+    set_key(s, key->vk, down);
+    events.push_back(std::move(d));
+  } else {
+    events = mouse_events(s, std::get<MouseInput>(record));
+  }
+  for (auto& d : events) start_injected(s, std::move(d));
+  return {};
+}
+
+bool key_down(std::uint32_t vk) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  return vk <= 0xFF && s.key_down[vk];
+}
+
+bool key_toggled(std::uint32_t vk) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  return vk <= 0xFF && s.key_toggled[vk];
+}
+
+PointI cursor_pos() {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  return s.cursor;
+}
+
+void set_cursor_pos(PointI p) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  s.cursor = p;
+}
+
+void set_capture(Window w) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  auto* rec = detail::find_window(s, w);
+  if (rec != nullptr && rec->local && rec->thread == std::this_thread::get_id()) {
+    s.capture = w;
+  }
+}
+
+void release_capture() {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  s.capture = Window{};
+}
+
+Result<std::uint32_t> last_input_tick() {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  if (auto e = detail::take_failure(s, sim::Api::kLastInputInfo)) {
+    return std::unexpected(std::move(*e));
+  }
+  return s.last_input_tick;
+}
+
+Result<Hook> set_hook(HookKind kind, HookProc proc) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  if (auto e = detail::take_failure(s, sim::Api::kSetHook)) {
+    return std::unexpected(std::move(*e));
+  }
+  if (!proc) return fail(ErrorCode::kInvalidArgument, "no hook procedure");
+  detail::own_queue(s);
+  auto h = std::make_shared<detail::HookRec>();
+  h->id = s.next_hook++;
+  h->kind = kind;
+  h->proc = std::move(proc);
+  h->thread = std::this_thread::get_id();
+  s.hooks.insert(s.hooks.begin(), h);
+  return Hook{h->id};
+}
+
+bool unhook(Hook hook) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  auto it = std::ranges::find_if(s.hooks, [&](const auto& h) { return h->id == hook.id; });
+  if (it == s.hooks.end()) return false;
+  (*it)->removed = true;
+  s.hooks.erase(it);
+  return true;
+}
+
+LResult call_next_hook(int, WParam, LParam) {
+  return 0;
+}
+
+}  // namespace tw::platform

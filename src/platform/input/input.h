@@ -1,0 +1,41 @@
+// Input state and injection: key state, the cursor, mouse capture, the last
+// input tick, and send_input, which comes back through the hook chains later
+// with the injected flag and the record's extra-info value.
+#pragma once
+
+#include <cstdint>
+#include <variant>
+
+#include "core/error/error.h"
+#include "platform/types/types.h"
+
+namespace tw::platform {
+
+// Sends one record; key state changes at once, the hooks see it later on
+// their own threads. Safe from any thread.
+[[nodiscard]] Result<void> send_input(const std::variant<KeyInput, MouseInput>& record);
+
+// Whether the virtual key (mouse buttons 1, 2, 4, 5, 6 too) is down now.
+bool key_down(std::uint32_t vk);
+// Whether a toggle key (Caps Lock, Num Lock, …) is on.
+bool key_toggled(std::uint32_t vk);
+
+PointI cursor_pos();
+void set_cursor_pos(PointI p);
+
+// Routes mouse messages to a window of the calling thread.
+void set_capture(Window w);
+void release_capture();
+
+// The tick count of the last physical or injected input.
+[[nodiscard]] Result<std::uint32_t> last_input_tick();
+
+// Installs a low-level hook for the calling thread (it runs in its pump),
+// ahead of the hooks already there.
+[[nodiscard]] Result<Hook> set_hook(HookKind kind, HookProc proc);
+// Removes a hook; false when it is not installed.
+bool unhook(Hook h);
+// Passes the event on: the hooks after this one run when this one returns 0.
+LResult call_next_hook(int code, WParam wparam, LParam lparam);
+
+}  // namespace tw::platform

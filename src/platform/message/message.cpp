@@ -1,0 +1,252 @@
+#include "platform/message/message.h"
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/detail/state.h"
+
+namespace tw::platform {
+namespace {
+
+using detail::Queue;
+using detail::State;
+
+constexpr std::int64_t kHungAfterMs = 5000;
+
+std::optional<std::int64_t> next_timer_due(const Queue& q) {
+  std::optional<std::int64_t> due;
+  for (const auto& t : q.timers) {
+    if (!due || t.due < *due) due = t.due;
+  }
+  return due;
+}
+
+// Takes the next message for the pump; runs jobs on the way. Lock held.
+bool next_message(State& s, std::unique_lock<std::mutex>& lock, Queue*& q, Message& out,
+                  bool wait) {
+  const auto self = std::this_thread::get_id();
+  for (;;) {
+    q = &detail::own_queue(s);
+    q->last_pump = s.now_ms;
+    if (!q->jobs.empty() && !q->hung) {
+      auto job = std::move(q->jobs.front());
+      q->jobs.pop_front();
+      lock.unlock();
+      job();
+      lock.lock();
+      continue;
+    }
+    if (!q->posted.empty()) {
+      out = q->posted.front();
+      q->posted.pop_front();
+      return true;
+    }
+    if (q->quit) {
+      out = Message{Window{}, kWmQuit, static_cast<WParam>(q->quit_code), 0, s.tick(), s.cursor};
+      q->quit = false;
+      return false;
+    }
+    auto timer = std::min_element(q->timers.begin(), q->timers.end(),
+                                  [](const auto& a, const auto& b) { return a.due < b.due; });
+    if (timer != q->timers.end() && timer->due <= s.now_ms) {
+      out = Message{timer->window, kWmTimer, timer->id, 0, s.tick(), s.cursor};
+      // A late pump gets one message, not a burst.
+      timer->due = s.now_ms + timer->interval;
+      return true;
+    }
+    if (!wait) return false;
+    q->in_pump_wait = true;
+    detail::wait_platform(
+        s, lock,
+        [&] {
+          Queue* me = detail::queue_of(s, self);
+          if (me == nullptr) return true;
+          if ((!me->jobs.empty() && !me->hung) || !me->posted.empty() || me->quit) {
+            return true;
+          }
+          auto due = next_timer_due(*me);
+          return due && *due <= s.now_ms;
+        },
+        next_timer_due(*q));
+    if (Queue* me = detail::queue_of(s, self)) me->in_pump_wait = false;
+  }
+}
+
+Result<void> post_locked(State& s, Window w, std::uint32_t message, WParam wparam, LParam lparam) {
+  auto* rec = detail::find_window(s, w);
+  if (rec == nullptr) return fail(ErrorCode::kNotFound, "invalid window handle");
+  s.logs.posts.push_back({w, message, wparam, lparam});
+  if (rec->local) {
+    if (Queue* q = detail::queue_of(s, rec->thread)) {
+      q->posted.push_back(Message{w, message, wparam, lparam, s.tick(), s.cursor});
+      s.bump();
+    }
+  }
+  return {};
+}
+
+struct SendState {
+  bool done = false;
+  bool abandoned = false;
+  LResult result = 0;
+};
+
+// Runs a send on the owner's thread; `deadline` bounds the wait. Lock held.
+Result<LResult> send_locked(State& s, std::unique_lock<std::mutex>& lock, Window w,
+                            std::uint32_t message, WParam wparam, LParam lparam,
+                            std::optional<std::int64_t> deadline, bool abort_if_hung) {
+  auto* rec = detail::find_window(s, w);
+  if (rec == nullptr) return fail(ErrorCode::kNotFound, "invalid window handle");
+  if (!rec->local) return LResult{0};
+  const auto owner = rec->thread;
+  if (owner == std::this_thread::get_id()) {
+    WindowProc proc = rec->proc;
+    lock.unlock();
+    const LResult r = proc ? proc(w, message, wparam, lparam) : 0;
+    lock.lock();
+    return r;
+  }
+  Queue* q = detail::queue_of(s, owner);
+  if (q == nullptr) return fail(ErrorCode::kIo, "the window's thread has no queue");
+  const bool hung = q->hung ? s.now_ms - q->hung_since >= kHungAfterMs
+                            : !q->in_pump_wait && s.now_ms - q->last_pump >= kHungAfterMs;
+  if (abort_if_hung && hung) {
+    return fail(ErrorCode::kIo, "the window's thread is not responding");
+  }
+  auto st = std::make_shared<SendState>();
+  q->jobs.push_back([st, w, message, wparam, lparam] {
+    auto& s2 = detail::state();
+    WindowProc proc;
+    {
+      std::lock_guard l(s2.mutex);
+      if (st->abandoned) return;
+      if (auto* r = detail::find_window(s2, w)) proc = r->proc;
+    }
+    const LResult r = proc ? proc(w, message, wparam, lparam) : 0;
+    std::lock_guard l(s2.mutex);
+    st->result = r;
+    st->done = true;
+    s2.bump();
+  });
+  s.bump();
+  detail::wait_platform(
+      s, lock, [&] { return st->done; }, deadline);
+  if (!st->done) {
+    st->abandoned = true;
+    return fail(ErrorCode::kIo, "the window did not answer in time");
+  }
+  return st->result;
+}
+
+}  // namespace
+
+std::uint32_t current_thread_id() {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  return detail::own_queue(s).tid;
+}
+
+bool get_message(Message& out) {
+  auto& s = detail::state();
+  std::unique_lock lock(s.mutex);
+  Queue* q = nullptr;
+  return next_message(s, lock, q, out, true);
+}
+
+bool peek_message(Message& out) {
+  auto& s = detail::state();
+  std::unique_lock lock(s.mutex);
+  Queue* q = nullptr;
+  const bool quit_pending = detail::own_queue(s).quit;
+  const bool got = next_message(s, lock, q, out, false);
+  return got || quit_pending;
+}
+
+LResult dispatch_message(const Message& m) {
+  auto& s = detail::state();
+  WindowProc proc;
+  {
+    std::lock_guard lock(s.mutex);
+    auto* rec = detail::find_window(s, m.window);
+    if (rec == nullptr || !rec->local) return 0;
+    proc = rec->proc;
+  }
+  return proc ? proc(m.window, m.message, m.wparam, m.lparam) : 0;
+}
+
+Result<void> post_message(Window w, std::uint32_t message, WParam wparam, LParam lparam) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  if (auto e = detail::take_failure(s, sim::Api::kPostMessage)) {
+    return std::unexpected(std::move(*e));
+  }
+  return post_locked(s, w, message, wparam, lparam);
+}
+
+void post_quit_message(int code) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  Queue& q = detail::own_queue(s);
+  q.quit = true;
+  q.quit_code = code;
+  s.bump();
+}
+
+LResult send_message(Window w, std::uint32_t message, WParam wparam, LParam lparam) {
+  auto& s = detail::state();
+  std::unique_lock lock(s.mutex);
+  return send_locked(s, lock, w, message, wparam, lparam, std::nullopt, false).value_or(0);
+}
+
+Result<LResult> send_message_timeout(Window w, std::uint32_t message, WParam wparam, LParam lparam,
+                                     SendTimeout how) {
+  auto& s = detail::state();
+  std::unique_lock lock(s.mutex);
+  if (auto e = detail::take_failure(s, sim::Api::kSendMessageTimeout)) {
+    return std::unexpected(std::move(*e));
+  }
+  return send_locked(s, lock, w, message, wparam, lparam, s.now_ms + how.timeout_ms,
+                     how.abort_if_hung);
+}
+
+Result<std::uintptr_t> set_timer(Window w, std::uintptr_t id, std::uint32_t interval_ms) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  if (auto e = detail::take_failure(s, sim::Api::kSetTimer)) {
+    return std::unexpected(std::move(*e));
+  }
+  auto* rec = detail::find_window(s, w);
+  if (rec == nullptr || !rec->local || rec->thread != std::this_thread::get_id()) {
+    return fail(ErrorCode::kInvalidArgument, "not a window of this thread");
+  }
+  Queue& q = detail::own_queue(s);
+  // The system's floor for timer intervals.
+  const std::uint32_t interval = std::max<std::uint32_t>(interval_ms, 10);
+  std::erase_if(q.timers, [&](const auto& t) { return t.window == w && t.id == id; });
+  q.timers.push_back({w, id, interval, s.now_ms + interval});
+  s.bump();
+  return id;
+}
+
+bool kill_timer(Window w, std::uintptr_t id) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  Queue& q = detail::own_queue(s);
+  return std::erase_if(q.timers, [&](const auto& t) { return t.window == w && t.id == id; }) > 0;
+}
+
+std::uint32_t tick_count() {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  return s.tick();
+}
+
+void sleep_ms(std::uint32_t ms) {
+  auto& s = detail::state();
+  std::unique_lock lock(s.mutex);
+  const std::int64_t deadline = s.now_ms + ms;
+  detail::wait_platform(
+      s, lock, [] { return false; }, deadline);
+}
+
+}  // namespace tw::platform

@@ -1,0 +1,55 @@
+// Per-thread message queues: a queue is made on a thread's first use and a
+// window belongs to its creating thread. Posting, sending (same thread: a
+// direct call; another thread: dispatched in the owner's pump), timers, quit.
+#pragma once
+
+#include <cstdint>
+
+#include "core/error/error.h"
+#include "platform/types/types.h"
+
+namespace tw::platform {
+
+// The calling thread's id (made with its queue).
+std::uint32_t current_thread_id();
+
+// Waits for the next message; false when a quit message ends the loop.
+// Sent messages and hook calls for this thread run inside the wait.
+[[nodiscard]] bool get_message(Message& out);
+// Like get_message without waiting; false when nothing is queued.
+[[nodiscard]] bool peek_message(Message& out);
+// Calls the procedure of the message's window; 0 when it has none.
+LResult dispatch_message(const Message& m);
+
+// Queues a message on the window's thread; windows of other programs only
+// record it. Fails for no window or a destroyed one.
+[[nodiscard]] Result<void> post_message(Window w, std::uint32_t message, WParam wparam,
+                                        LParam lparam);
+// Queues a quit message on the calling thread.
+void post_quit_message(int code);
+
+// Calls the window's procedure and waits for its answer; 0 for no window
+// and for windows of other programs.
+LResult send_message(Window w, std::uint32_t message, WParam wparam, LParam lparam);
+
+struct SendTimeout {
+  std::uint32_t timeout_ms = 0;
+  // Fails at once when the owner has not pumped for 5 seconds.
+  bool abort_if_hung = false;
+};
+// Sends and waits at most the time-out; kIo on a time-out or a hung owner.
+[[nodiscard]] Result<LResult> send_message_timeout(Window w, std::uint32_t message, WParam wparam,
+                                                   LParam lparam, SendTimeout how);
+
+// Starts or restarts timer `id` of a window of the calling thread; due
+// timers come out of the pump as kWmTimer with wparam = id.
+[[nodiscard]] Result<std::uintptr_t> set_timer(Window w, std::uintptr_t id,
+                                               std::uint32_t interval_ms);
+bool kill_timer(Window w, std::uintptr_t id);
+
+// The tick count: milliseconds, 32 bits, wraps.
+std::uint32_t tick_count();
+// Blocks the calling thread for `ms` of desktop time.
+void sleep_ms(std::uint32_t ms);
+
+}  // namespace tw::platform

@@ -1,0 +1,32 @@
+// Monitors: enumeration, rectangles, work areas, DPI, the primary flag and
+// device names; the monitor at a point or of a window; the virtual screen.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/types/types.h"
+
+namespace tw::platform {
+
+struct MonitorInfo {
+  RectI rect{};
+  RectI work{};
+  std::uint32_t dpi = 96;  // effective DPI
+  bool primary = false;
+  std::string device{};  // "\\.\DISPLAY1"
+};
+
+// Monitors in enumeration order.
+std::vector<Monitor> monitors();
+std::optional<MonitorInfo> monitor_info(Monitor m);
+// The monitor holding the point, else the nearest one (0 when none exist).
+Monitor monitor_from_point(PointI p);
+// The monitor with the largest overlap with the window, else the nearest.
+Monitor monitor_from_window(Window w);
+// The bounding rectangle of all monitors (empty when there are none).
+RectI virtual_screen();
+
+}  // namespace tw::platform

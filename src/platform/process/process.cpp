@@ -1,0 +1,104 @@
+#include "platform/process/process.h"
+
+#include "platform/detail/state.h"
+#include "platform/text/utf16.h"
+
+namespace tw::platform {
+
+std::uint32_t current_process_id() {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  return s.own_pid;
+}
+
+std::string current_exe_path() {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  auto it = s.processes.find(s.own_pid);
+  return it == s.processes.end() ? std::string{} : it->second.image_path;
+}
+
+Result<std::string> process_image_path(std::uint32_t pid) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  if (auto e = detail::take_failure(s, sim::Api::kProcessImagePath)) {
+    return std::unexpected(std::move(*e));
+  }
+  auto it = s.processes.find(pid);
+  if (it == s.processes.end() || it->second.image_path.empty()) {
+    return fail(ErrorCode::kNotFound, "no such process");
+  }
+  if (it->second.protected_) return fail(ErrorCode::kIo, "access is denied");
+  return it->second.image_path;
+}
+
+Result<bool> process_elevated(std::uint32_t pid) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  auto it = s.processes.find(pid);
+  if (it == s.processes.end()) return fail(ErrorCode::kNotFound, "no such process");
+  if (it->second.protected_) return fail(ErrorCode::kIo, "access is denied");
+  return it->second.elevated;
+}
+
+std::vector<ProcessEntry> process_snapshot() {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  std::vector<ProcessEntry> out;
+  for (const auto& [pid, p] : s.processes) {
+    const auto slash = p.image_path.find_last_of("\\/");
+    const std::string name =
+        slash == std::string::npos ? p.image_path : p.image_path.substr(slash + 1);
+    out.push_back({pid, to_utf8(to_utf16(name), 260)});
+  }
+  return out;
+}
+
+std::optional<std::string> environment_variable(std::string_view name) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  auto it = s.environment.find(name);
+  if (it == s.environment.end()) return std::nullopt;
+  return it->second;
+}
+
+std::vector<std::string> preferred_ui_languages() {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  return s.ui_languages;
+}
+
+Result<std::uint32_t> create_process(const ProcessStart& start) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  if (auto e = detail::take_failure(s, sim::Api::kCreateProcess)) {
+    return std::unexpected(std::move(*e));
+  }
+  bool elevated = false;
+  if (start.parent_pid != 0) {
+    auto parent = s.processes.find(start.parent_pid);
+    if (parent == s.processes.end()) {
+      return fail(ErrorCode::kNotFound, "no such parent process");
+    }
+    elevated = parent->second.elevated;
+  } else {
+    elevated = s.processes[s.own_pid].elevated;
+  }
+  s.logs.launches.push_back({start.application, start.command_line, start.creation_flags,
+                             start.show_window, start.parent_pid, elevated});
+  // Started programs get fresh ids but no model of their own.
+  return 50000u + static_cast<std::uint32_t>(s.logs.launches.size());
+}
+
+Result<void> shell_execute(std::string_view verb, std::string_view file,
+                           std::string_view parameters, std::uint32_t show) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  if (auto e = detail::take_failure(s, sim::Api::kShellExecute)) {
+    return std::unexpected(std::move(*e));
+  }
+  s.logs.shell.push_back({std::string(verb), std::string(file), std::string(parameters), show});
+  return {};
+}
+
+}  // namespace tw::platform

@@ -1,0 +1,54 @@
+// Processes and the session around them: the own process, image paths,
+// token elevation, the process snapshot, environment variables and preferred
+// UI languages, and program starts (recorded by the simulation, not run).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/error/error.h"
+
+namespace tw::platform {
+
+std::uint32_t current_process_id();
+// The full path of this program's executable.
+std::string current_exe_path();
+
+// The full image path of a process; kNotFound when it does not exist, kIo
+// when access is denied (protected processes).
+[[nodiscard]] Result<std::string> process_image_path(std::uint32_t pid);
+// Whether the process's token is elevated; an error when it cannot be read.
+[[nodiscard]] Result<bool> process_elevated(std::uint32_t pid);
+
+struct ProcessEntry {
+  std::uint32_t pid = 0;
+  std::string exe_file{};  // the image's file name, cut at 260 UTF-16 units
+};
+std::vector<ProcessEntry> process_snapshot();
+
+std::optional<std::string> environment_variable(std::string_view name);
+// The user's preferred UI languages as BCP 47 tags, most preferred first.
+std::vector<std::string> preferred_ui_languages();
+
+inline constexpr std::uint32_t kCreateNoWindow = 0x08000000;
+inline constexpr std::uint32_t kShowHide = 0;
+inline constexpr std::uint32_t kShowNormal = 1;
+
+struct ProcessStart {
+  std::string application{};  // empty: the command line's first word
+  std::string command_line{};
+  std::uint32_t creation_flags = 0;
+  std::uint32_t show_window = kShowNormal;
+  std::uint32_t parent_pid = 0;  // 0: this process; else start under it
+};
+// Starts a program; returns the new process id.
+[[nodiscard]] Result<std::uint32_t> create_process(const ProcessStart& start);
+
+// Opens a file, program or URL with the shell's verb.
+[[nodiscard]] Result<void> shell_execute(std::string_view verb, std::string_view file,
+                                         std::string_view parameters, std::uint32_t show);
+
+}  // namespace tw::platform

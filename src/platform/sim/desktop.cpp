@@ -1,0 +1,287 @@
+#include "platform/sim/desktop.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include <fmt/format.h>
+
+#include "platform/detail/state.h"
+#include "platform/text/utf16.h"
+
+namespace tw::platform::sim {
+namespace {
+
+constexpr auto kSettleLimit = std::chrono::seconds(5);
+
+}  // namespace
+
+Desktop::Desktop() : state_(std::make_unique<detail::State>()) {
+  auto& s = *state_;
+  s.desktop = Window{s.next_handle};
+  s.next_handle += 2;
+  detail::WindowRec desk;
+  desk.class_name = "#32769";
+  s.windows.emplace(s.desktop.id, std::move(desk));
+  s.z_order.push_back(s.desktop);
+  s.processes[s.own_pid] = {"C:\\Program Files\\Tracewhirl\\tracewhirl.exe", false, false};
+  detail::set_state(state_.get());
+}
+
+Desktop::~Desktop() {
+  detail::set_state(nullptr);
+}
+
+Monitor Desktop::add_monitor(const MonitorSpec& spec) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  Monitor m{s.next_monitor++};
+  detail::MonitorRec rec;
+  rec.rect = spec.rect;
+  rec.work = spec.work.value_or(spec.rect);
+  rec.dpi = spec.dpi;
+  rec.primary = spec.primary;
+  rec.device =
+      spec.device.empty() ? fmt::format("\\\\.\\DISPLAY{}", s.monitors.size() + 1) : spec.device;
+  s.monitors.emplace(m.id, std::move(rec));
+  s.windows.at(s.desktop.id).rect = detail::monitors_bounds(s);
+  s.bump();
+  return m;
+}
+
+Window Desktop::add_window(const WindowSpec& spec) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  detail::WindowRec rec;
+  rec.class_name = spec.class_name;
+  rec.title = spec.title_utf16 ? *spec.title_utf16 : to_utf16(spec.title);
+  rec.pid = spec.pid;
+  rec.tid = spec.tid;
+  rec.style = spec.style;
+  rec.ex_style = spec.ex_style;
+  rec.rect = spec.rect;
+  rec.owner = spec.owner;
+  rec.parent = spec.parent;
+  rec.visible = spec.visible;
+  return detail::add_window(s, std::move(rec));
+}
+
+void Desktop::add_process(std::uint32_t pid, const ProcessSpec& spec) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  s.processes[pid] = {spec.image_path, spec.elevated, spec.protected_};
+}
+
+void Desktop::remove_process(std::uint32_t pid) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  s.processes.erase(pid);
+}
+
+void Desktop::remove_window(Window w) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  if (w == s.desktop) return;
+  s.windows.erase(w.id);
+  std::erase(s.z_order, w);
+  s.bump();
+}
+
+void Desktop::own_process(std::uint32_t pid, std::string exe_path, bool elevated) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  s.processes.erase(s.own_pid);
+  s.own_pid = pid;
+  s.processes[pid] = {std::move(exe_path), elevated, false};
+}
+
+void Desktop::set_foreground(Window w) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  s.foreground = w;
+}
+
+void Desktop::set_shell_window(Window w) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  s.shell = w;
+}
+
+void Desktop::set_cursor(PointI p) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  s.cursor = p;
+}
+
+void Desktop::set_key(std::uint32_t vk, bool down) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  if (vk <= 0xFF) s.key_down[vk] = down;
+}
+
+void Desktop::set_tick(std::uint32_t tick) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  s.tick_base = tick - static_cast<std::uint32_t>(s.now_ms);
+}
+
+void Desktop::set_env(std::string name, std::string value) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  s.environment.insert_or_assign(std::move(name), std::move(value));
+}
+
+void Desktop::set_ui_languages(std::vector<std::string> tags) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  s.ui_languages = std::move(tags);
+}
+
+void Desktop::set_hung(std::uint32_t tid, bool hung) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  for (auto& [id, q] : s.queues) {
+    if (q.tid == tid) {
+      q.hung = hung;
+      q.hung_since = s.now_ms;
+    }
+  }
+  s.bump();
+}
+
+void Desktop::set_switches(const Switches& switches) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  s.switches = switches;
+}
+
+bool Desktop::play(std::uint32_t message, HookKind kind, std::uint32_t mouse_data, std::uint32_t vk,
+                   std::uint32_t scan, std::uint32_t flags, std::optional<PointI> pt) {
+  auto& s = *state_;
+  auto d = std::make_shared<detail::Delivery>();
+  {
+    std::lock_guard lock(s.mutex);
+    s.last_input_tick = s.tick();
+    d->kind = kind;
+    d->message = message;
+    d->sync = true;
+    d->mouse = MouseHookData{pt.value_or(s.cursor), mouse_data, 0, s.tick(), 0, true};
+    d->key = KeyHookData{vk, scan, flags, s.tick(), 0, true};
+    if (!s.switches.drop_hooks) {
+      for (const auto& h : s.hooks) {
+        if (h->kind == kind) d->hooks.push_back(h);
+      }
+    }
+  }
+  detail::continue_delivery(d, false);
+  std::unique_lock lock(s.mutex);
+  detail::wait_platform(
+      s, lock, [&] { return d->done; }, std::nullopt);
+  return d->passed;
+}
+
+bool Desktop::mouse_move(PointI p) {
+  // The hooks see the new point; the cursor follows only when they pass.
+  return play(kWmMouseMove, HookKind::kMouse, 0, 0, 0, 0, p);
+}
+
+bool Desktop::mouse_button(Button b, bool down) {
+  struct Row {
+    std::uint32_t down, up, data;
+  };
+  constexpr Row kRows[] = {{kWmLButtonDown, kWmLButtonUp, 0},
+                           {kWmRButtonDown, kWmRButtonUp, 0},
+                           {kWmMButtonDown, kWmMButtonUp, 0},
+                           {kWmXButtonDown, kWmXButtonUp, 1u << 16},
+                           {kWmXButtonDown, kWmXButtonUp, 2u << 16}};
+  const Row& r = kRows[static_cast<int>(b)];
+  return play(down ? r.down : r.up, HookKind::kMouse, r.data, 0, 0, 0);
+}
+
+bool Desktop::wheel(std::int32_t delta, bool horizontal) {
+  const auto high = static_cast<std::uint32_t>(static_cast<std::uint16_t>(delta)) << 16;
+  return play(horizontal ? kWmMouseHWheel : kWmMouseWheel, HookKind::kMouse, high, 0, 0, 0);
+}
+
+bool Desktop::key(std::uint32_t vk, bool down, std::uint32_t scan, bool extended) {
+  auto& s = *state_;
+  std::uint32_t message = 0;
+  {
+    std::lock_guard lock(s.mutex);
+    message = detail::key_message(s, vk, down);
+  }
+  const std::uint32_t flags = (extended ? kKeyHookExtended : 0u) | (down ? 0u : 0x80u);
+  return play(message, HookKind::kKeyboard, 0, vk, scan, flags);
+}
+
+Result<void> Desktop::advance(std::uint32_t ms) {
+  auto& s = *state_;
+  std::unique_lock lock(s.mutex);
+  const auto self = std::this_thread::get_id();
+  auto settled = [&] {
+    for (const auto& [id, on] : s.registered) {
+      if (id == self) continue;
+      auto it = s.waiters.find(id);
+      if (it == s.waiters.end() || !it->second.idle || it->second.seen_gen != s.gen) {
+        return false;
+      }
+    }
+    return true;
+  };
+  auto settle = [&]() -> Result<void> {
+    if (s.settle.wait_for(lock, kSettleLimit, settled)) return {};
+    return fail(ErrorCode::kInternal, "a thread did not settle within 5 s");
+  };
+  const std::int64_t target = s.now_ms + ms;
+  if (auto r = settle(); !r) return r;
+  for (;;) {
+    std::optional<std::int64_t> next;
+    for (const auto& [id, w] : s.waiters) {
+      if (w.deadline && *w.deadline > s.now_ms && *w.deadline <= target &&
+          (!next || *w.deadline < *next)) {
+        next = w.deadline;
+      }
+    }
+    if (!next) break;
+    s.now_ms = *next;
+    s.bump();
+    if (auto r = settle(); !r) return r;
+  }
+  s.now_ms = target;
+  s.bump();
+  return settle();
+}
+
+Result<void> Desktop::wait_blocked(std::size_t threads) {
+  auto& s = *state_;
+  std::unique_lock lock(s.mutex);
+  const bool ok = s.settle.wait_for(lock, kSettleLimit, [&] {
+    std::size_t n = 0;
+    for (const auto& [id, w] : s.waiters) n += w.idle && w.seen_gen == s.gen;
+    return n >= threads;
+  });
+  if (ok) return {};
+  return fail(ErrorCode::kInternal, "threads did not block within 5 s");
+}
+
+std::int64_t Desktop::now_ms() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->now_ms;
+}
+
+Logs Desktop::logs() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->logs;
+}
+
+void Desktop::clear_logs() {
+  std::lock_guard lock(state_->mutex);
+  state_->logs = Logs{};
+}
+
+void Desktop::fail_next(Api api, Error error) {
+  std::lock_guard lock(state_->mutex);
+  state_->failures[api].push_back(std::move(error));
+}
+
+}  // namespace tw::platform::sim

@@ -1,0 +1,115 @@
+// The test control of the simulated desktop: one sim::Desktop per test
+// (RAII; the platform calls reach it while it lives), its builders, the
+// physical input players, virtual time, logs, failures and switches.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/error/error.h"
+#include "platform/sim/logs.h"
+#include "platform/types/types.h"
+
+namespace tw::platform::detail {
+struct State;
+}
+
+namespace tw::platform::sim {
+
+struct MonitorSpec {
+  RectI rect{};
+  std::optional<RectI> work{};  // default: the rectangle
+  std::uint32_t dpi = 96;
+  bool primary = false;
+  std::string device{};  // default: "\\.\DISPLAY<n>"
+};
+
+// A window of another program (or of this one, without a procedure).
+struct WindowSpec {
+  std::string class_name{};
+  std::string title{};
+  std::optional<std::u16string> title_utf16{};  // overrides `title` as stored
+  std::uint32_t pid = 0;
+  std::uint32_t tid = 0;
+  std::uint32_t style = 0;
+  std::uint32_t ex_style = 0;
+  RectI rect{};
+  Window owner{};
+  Window parent{};
+  bool visible = true;
+};
+
+struct ProcessSpec {
+  std::string image_path{};
+  bool elevated = false;
+  bool protected_ = false;  // its path and token cannot be read
+};
+
+enum class Button : std::uint8_t { kLeft, kRight, kMiddle, kX1, kX2 };
+
+class Desktop {
+ public:
+  // An empty desktop: the desktop window, this process (pid 4242,
+  // "C:\Program Files\Tracewhirl\tracewhirl.exe", not elevated), no monitors.
+  Desktop();
+  ~Desktop();
+  Desktop(const Desktop&) = delete;
+  Desktop& operator=(const Desktop&) = delete;
+
+  // ---- builders ----
+  Monitor add_monitor(const MonitorSpec& spec);
+  // Adds a window on top of the Z order (or above its parent's children).
+  Window add_window(const WindowSpec& spec);
+  void add_process(std::uint32_t pid, const ProcessSpec& spec);
+  void remove_process(std::uint32_t pid);
+  void remove_window(Window w);
+  void own_process(std::uint32_t pid, std::string exe_path, bool elevated = false);
+  void set_foreground(Window w);
+  void set_shell_window(Window w);
+  void set_cursor(PointI p);
+  void set_key(std::uint32_t vk, bool down);
+  // Sets the tick count as it reads now; it wraps at 2^32.
+  void set_tick(std::uint32_t tick);
+  void set_env(std::string name, std::string value);
+  void set_ui_languages(std::vector<std::string> tags);
+  // Marks a thread of this process as not pumping its messages.
+  void set_hung(std::uint32_t tid, bool hung);
+  void set_switches(const Switches& switches);
+
+  // ---- players: physical input, as a person gives it ----
+  // Each stamps the last-input tick, runs the hook chains (blocking until
+  // they are done) and returns whether the event passed them.
+  bool mouse_move(PointI p);
+  bool mouse_button(Button b, bool down);
+  // `delta` in wheel units (120 a notch, positive away from the user).
+  bool wheel(std::int32_t delta, bool horizontal = false);
+  bool key(std::uint32_t vk, bool down, std::uint32_t scan = 0, bool extended = false);
+
+  // ---- time ----
+  // Moves desktop time forward, waking waiters in deadline order; returns
+  // once every thread waiting through the platform is blocked again, and
+  // fails when one does not settle within 5 real seconds.
+  [[nodiscard]] Result<void> advance(std::uint32_t ms);
+  // Waits (real time, at most 5 s) until `threads` threads are blocked in
+  // the platform, so a test knows a thread it started has reached its wait.
+  [[nodiscard]] Result<void> wait_blocked(std::size_t threads);
+  // Desktop time in milliseconds since the desktop was made.
+  std::int64_t now_ms() const;
+
+  // ---- logs and failures ----
+  Logs logs() const;
+  void clear_logs();
+  // The next call of `api` fails with `error`.
+  void fail_next(Api api, Error error);
+
+ private:
+  bool play(std::uint32_t message, HookKind kind, std::uint32_t mouse_data, std::uint32_t vk,
+            std::uint32_t scan, std::uint32_t flags, std::optional<PointI> pt = std::nullopt);
+
+  std::unique_ptr<detail::State> state_{};
+};
+
+}  // namespace tw::platform::sim

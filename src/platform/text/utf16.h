@@ -1,0 +1,15 @@
+// UTF-8 ⇄ UTF-16 at the platform boundary: the system keeps texts in UTF-16,
+// the API hands out UTF-8. Invalid sequences become U+FFFD both ways.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tw::platform {
+
+std::u16string to_utf16(std::string_view utf8);
+// Converts at most `max_units` UTF-16 units, never splitting a pair.
+std::string to_utf8(std::u16string_view utf16, std::size_t max_units = std::u16string_view::npos);
+
+}  // namespace tw::platform

@@ -1,0 +1,164 @@
+// The Windows-shaped value types that src/win uses: handles, rectangles,
+// messages and their numbers, styles, input records and hook data. One include
+// point; nothing here touches the simulated desktop.
+#pragma once
+
+#include <compare>
+#include <cstdint>
+#include <functional>
+
+namespace tw::platform {
+
+using WParam = std::uintptr_t;
+using LParam = std::intptr_t;
+using LResult = std::intptr_t;
+
+// A window handle; 0 is no window.
+struct Window {
+  std::uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  friend auto operator<=>(const Window&, const Window&) = default;
+};
+
+// A monitor handle; 0 is no monitor.
+struct Monitor {
+  std::uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  friend auto operator<=>(const Monitor&, const Monitor&) = default;
+};
+
+struct PointI {
+  std::int32_t x = 0;
+  std::int32_t y = 0;
+  friend bool operator==(const PointI&, const PointI&) = default;
+};
+
+// Screen rectangle, right and bottom exclusive.
+struct RectI {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t right = 0;
+  std::int32_t bottom = 0;
+  bool contains(PointI p) const { return p.x >= left && p.x < right && p.y >= top && p.y < bottom; }
+  std::int32_t width() const { return right - left; }
+  std::int32_t height() const { return bottom - top; }
+  friend bool operator==(const RectI&, const RectI&) = default;
+};
+
+// Message numbers the code relies on.
+inline constexpr std::uint32_t kWmClose = 0x0010;
+inline constexpr std::uint32_t kWmQuit = 0x0012;
+inline constexpr std::uint32_t kWmTimer = 0x0113;
+inline constexpr std::uint32_t kWmKeyDown = 0x0100;
+inline constexpr std::uint32_t kWmKeyUp = 0x0101;
+inline constexpr std::uint32_t kWmSysKeyDown = 0x0104;
+inline constexpr std::uint32_t kWmSysKeyUp = 0x0105;
+inline constexpr std::uint32_t kWmMouseMove = 0x0200;
+inline constexpr std::uint32_t kWmLButtonDown = 0x0201;
+inline constexpr std::uint32_t kWmLButtonUp = 0x0202;
+inline constexpr std::uint32_t kWmLButtonDblClk = 0x0203;
+inline constexpr std::uint32_t kWmRButtonDown = 0x0204;
+inline constexpr std::uint32_t kWmRButtonUp = 0x0205;
+inline constexpr std::uint32_t kWmRButtonDblClk = 0x0206;
+inline constexpr std::uint32_t kWmMButtonDown = 0x0207;
+inline constexpr std::uint32_t kWmMButtonUp = 0x0208;
+inline constexpr std::uint32_t kWmMButtonDblClk = 0x0209;
+inline constexpr std::uint32_t kWmMouseWheel = 0x020A;
+inline constexpr std::uint32_t kWmXButtonDown = 0x020B;
+inline constexpr std::uint32_t kWmXButtonUp = 0x020C;
+inline constexpr std::uint32_t kWmMouseHWheel = 0x020E;
+inline constexpr std::uint32_t kWmApp = 0x8000;
+
+// Window styles.
+inline constexpr std::uint32_t kWsCaption = 0x00C00000;
+inline constexpr std::uint32_t kWsExToolWindow = 0x00000080;
+inline constexpr std::uint32_t kWsExLayered = 0x00080000;
+
+// A message as a queue hands it out.
+struct Message {
+  Window window{};
+  std::uint32_t message = 0;
+  WParam wparam = 0;
+  LParam lparam = 0;
+  std::uint32_t time = 0;  // tick count when it was queued
+  PointI pt{};             // cursor when it was queued
+  friend bool operator==(const Message&, const Message&) = default;
+};
+
+// A window procedure; called on the window's thread.
+using WindowProc = std::function<LResult(Window, std::uint32_t, WParam, LParam)>;
+
+// ---- input records (one per send_input call) ------------------------------
+
+inline constexpr std::uint32_t kKeyEventExtended = 0x0001;
+inline constexpr std::uint32_t kKeyEventKeyUp = 0x0002;
+
+inline constexpr std::uint32_t kMouseEventLeftDown = 0x0002;
+inline constexpr std::uint32_t kMouseEventLeftUp = 0x0004;
+inline constexpr std::uint32_t kMouseEventRightDown = 0x0008;
+inline constexpr std::uint32_t kMouseEventRightUp = 0x0010;
+inline constexpr std::uint32_t kMouseEventMiddleDown = 0x0020;
+inline constexpr std::uint32_t kMouseEventMiddleUp = 0x0040;
+inline constexpr std::uint32_t kMouseEventXDown = 0x0080;
+inline constexpr std::uint32_t kMouseEventXUp = 0x0100;
+inline constexpr std::uint32_t kMouseEventWheel = 0x0800;
+inline constexpr std::uint32_t kMouseEventHWheel = 0x1000;
+
+struct KeyInput {
+  std::uint16_t vk = 0;
+  std::uint16_t scan = 0;
+  std::uint32_t flags = 0;  // kKeyEvent*
+  std::uint32_t time = 0;
+  std::uint64_t extra_info = 0;
+  friend bool operator==(const KeyInput&, const KeyInput&) = default;
+};
+
+struct MouseInput {
+  std::int32_t dx = 0;
+  std::int32_t dy = 0;
+  std::int32_t mouse_data = 0;  // wheel amount or X button number
+  std::uint32_t flags = 0;      // kMouseEvent*
+  std::uint32_t time = 0;
+  std::uint64_t extra_info = 0;
+  friend bool operator==(const MouseInput&, const MouseInput&) = default;
+};
+
+// ---- low-level hooks -------------------------------------------------------
+
+enum class HookKind : std::uint8_t { kMouse, kKeyboard };
+
+inline constexpr std::uint32_t kMouseHookInjected = 0x01;
+inline constexpr std::uint32_t kKeyHookExtended = 0x01;
+inline constexpr std::uint32_t kKeyHookInjected = 0x10;
+
+// What a mouse hook's lparam points at.
+struct MouseHookData {
+  PointI pt{};
+  std::uint32_t mouse_data = 0;  // high word: wheel delta or X button
+  std::uint32_t flags = 0;       // kMouseHookInjected
+  std::uint32_t time = 0;
+  std::uint64_t extra_info = 0;
+  bool swallowable = true;  // a real backend may see events it cannot stop
+};
+
+// What a keyboard hook's lparam points at.
+struct KeyHookData {
+  std::uint32_t vk = 0;
+  std::uint32_t scan = 0;
+  std::uint32_t flags = 0;  // kKeyHookExtended | kKeyHookInjected
+  std::uint32_t time = 0;
+  std::uint64_t extra_info = 0;
+  bool swallowable = true;
+};
+
+// A hook procedure: returns 0 after passing (call_next_hook), non-zero to
+// swallow the event. Runs on the installing thread inside its pump.
+using HookProc = std::function<LResult(int code, WParam, LParam)>;
+
+struct Hook {
+  std::uint64_t id = 0;
+  explicit operator bool() const { return id != 0; }
+  friend auto operator<=>(const Hook&, const Hook&) = default;
+};
+
+}  // namespace tw::platform

@@ -1,0 +1,212 @@
+#include "platform/window/window.h"
+
+#include <algorithm>
+
+#include "platform/detail/state.h"
+#include "platform/text/utf16.h"
+
+namespace tw::platform {
+
+using detail::find_window;
+using detail::state;
+
+namespace {
+
+// Reads one field of a live window; none for no window.
+template <typename F>
+auto query(Window w, F field)
+    -> std::optional<decltype(field(std::declval<detail::WindowRec&>()))> {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  auto* rec = find_window(s, w);
+  if (rec == nullptr) return std::nullopt;
+  return field(*rec);
+}
+
+}  // namespace
+
+Result<Window> create_window(WindowParams params) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  if (auto e = detail::take_failure(s, sim::Api::kCreateWindow)) {
+    return std::unexpected(std::move(*e));
+  }
+  detail::Queue& q = detail::own_queue(s);
+  detail::WindowRec rec;
+  rec.class_name = std::move(params.class_name);
+  rec.title = to_utf16(params.title);
+  rec.pid = s.own_pid;
+  rec.tid = q.tid;
+  rec.style = params.style;
+  rec.ex_style = params.ex_style;
+  rec.rect = params.rect;
+  rec.owner = params.owner;
+  rec.visible = params.visible;
+  rec.local = true;
+  rec.thread = std::this_thread::get_id();
+  rec.proc = std::move(params.proc);
+  return detail::add_window(s, std::move(rec));
+}
+
+bool destroy_window(Window w) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  auto* rec = find_window(s, w);
+  if (rec == nullptr || !rec->local || rec->thread != std::this_thread::get_id()) {
+    return false;
+  }
+  s.windows.erase(w.id);
+  std::erase(s.z_order, w);
+  if (s.foreground == w) s.foreground = Window{};
+  if (s.capture == w) s.capture = Window{};
+  if (auto* q = detail::queue_of(s, std::this_thread::get_id())) {
+    std::erase_if(q->timers, [&](const detail::TimerRec& t) { return t.window == w; });
+  }
+  s.bump();
+  return true;
+}
+
+bool is_window(Window w) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  return find_window(s, w) != nullptr;
+}
+
+bool is_window_visible(Window w) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  auto* rec = find_window(s, w);
+  return rec != nullptr && rec->visible;
+}
+
+void show_window(Window w, bool visible) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  if (auto* rec = find_window(s, w)) rec->visible = visible;
+}
+
+std::optional<std::string> class_name(Window w, std::size_t max_units) {
+  return query(
+      w, [&](const detail::WindowRec& r) { return to_utf8(to_utf16(r.class_name), max_units); });
+}
+
+std::optional<std::string> window_text(Window w, std::size_t max_units) {
+  return query(w, [&](const detail::WindowRec& r) { return to_utf8(r.title, max_units); });
+}
+
+std::optional<RectI> window_rect(Window w) {
+  return query(w, [&](const detail::WindowRec& r) { return r.rect; });
+}
+
+std::optional<std::uint32_t> window_style(Window w) {
+  return query(w, [&](const detail::WindowRec& r) { return r.style; });
+}
+
+std::optional<std::uint32_t> window_ex_style(Window w) {
+  return query(w, [&](const detail::WindowRec& r) { return r.ex_style; });
+}
+
+Window window_owner(Window w) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  auto* rec = find_window(s, w);
+  return rec == nullptr ? Window{} : rec->owner;
+}
+
+std::optional<ThreadProcess> window_thread_process(Window w) {
+  return query(w, [&](const detail::WindowRec& r) { return ThreadProcess{r.tid, r.pid}; });
+}
+
+Window detail::hit_test(detail::State& s, PointI p) {
+  // The desktop window is the backdrop: only its children are candidates.
+  auto hit = [&](Window parent) -> Window {
+    for (Window w : s.z_order) {
+      const auto& rec = s.windows.at(w.id);
+      if (rec.parent == parent && w != s.desktop && rec.visible && rec.rect.contains(p)) {
+        return w;
+      }
+    }
+    return Window{};
+  };
+  Window found = hit(Window{});
+  if (!found) return Window{};
+  while (Window child = hit(found)) found = child;
+  return found;
+}
+
+Window window_from_point(PointI p) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  return detail::hit_test(s, p);
+}
+
+Window root_window(Window w) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  auto* rec = find_window(s, w);
+  if (rec == nullptr) return Window{};
+  while (rec->parent) {
+    auto* up = find_window(s, rec->parent);
+    if (up == nullptr) break;
+    w = rec->parent;
+    rec = up;
+  }
+  return w;
+}
+
+std::vector<Window> top_level_windows() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  std::vector<Window> out;
+  for (Window w : s.z_order) {
+    if (w != s.desktop && !s.windows.at(w.id).parent) out.push_back(w);
+  }
+  return out;
+}
+
+Window desktop_window() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  return s.desktop;
+}
+
+Window shell_window() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  return find_window(s, s.shell) ? s.shell : Window{};
+}
+
+Window foreground_window() {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  return find_window(s, s.foreground) ? s.foreground : Window{};
+}
+
+bool set_foreground_window(Window w) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  if (find_window(s, w) == nullptr) return false;
+  s.foreground = w;
+  return true;
+}
+
+bool set_window_prop(Window w, std::string_view name, LParam value) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  auto* rec = find_window(s, w);
+  if (rec == nullptr) return false;
+  rec->props.insert_or_assign(std::string(name), value);
+  return true;
+}
+
+std::optional<LParam> window_prop(Window w, std::string_view name) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  auto* rec = find_window(s, w);
+  if (rec == nullptr) return std::nullopt;
+  auto it = rec->props.find(name);
+  if (it == rec->props.end()) return std::nullopt;
+  return it->second;
+}
+
+}  // namespace tw::platform

@@ -1,0 +1,70 @@
+// Windows of the desktop: creating our own, and querying any window's class,
+// title, owner, process, styles, rectangle, visibility, Z order and
+// properties; the window at a point, the desktop, shell and foreground window.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/error/error.h"
+#include "platform/types/types.h"
+
+namespace tw::platform {
+
+struct WindowParams {
+  std::string class_name{};
+  std::string title{};
+  std::uint32_t style = 0;
+  std::uint32_t ex_style = 0;
+  RectI rect{};
+  Window owner{};
+  bool visible = false;
+  WindowProc proc{};  // called on the creating thread
+};
+
+// Creates a window owned by the calling thread, on top of the Z order.
+[[nodiscard]] Result<Window> create_window(WindowParams params);
+// Destroys a window of the calling thread; false when it is not one.
+bool destroy_window(Window w);
+
+bool is_window(Window w);
+bool is_window_visible(Window w);
+void show_window(Window w, bool visible);
+
+// The class name, cut at `max_units` UTF-16 units; none for no window.
+std::optional<std::string> class_name(Window w, std::size_t max_units = 256);
+// The title, cut at `max_units` UTF-16 units; none for no window.
+std::optional<std::string> window_text(Window w, std::size_t max_units = 512);
+std::optional<RectI> window_rect(Window w);
+std::optional<std::uint32_t> window_style(Window w);
+std::optional<std::uint32_t> window_ex_style(Window w);
+// The owner window (0 when it has none or does not exist).
+Window window_owner(Window w);
+
+struct ThreadProcess {
+  std::uint32_t tid = 0;
+  std::uint32_t pid = 0;
+};
+std::optional<ThreadProcess> window_thread_process(Window w);
+
+// The deepest visible window under the point; 0 where there is none.
+Window window_from_point(PointI p);
+// The top-level window that holds `w`; 0 for no window.
+Window root_window(Window w);
+// The visible and hidden top-level windows, top of the Z order first.
+std::vector<Window> top_level_windows();
+
+Window desktop_window();
+Window shell_window();  // 0 when no shell runs
+Window foreground_window();
+bool set_foreground_window(Window w);
+
+// Window properties: named integers attached to a window.
+bool set_window_prop(Window w, std::string_view name, LParam value);
+std::optional<LParam> window_prop(Window w, std::string_view name);
+
+}  // namespace tw::platform

@@ -1,0 +1,161 @@
+#include "platform/message/message.h"
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/sim/desktop.h"
+#include "platform/window/window.h"
+#include "support/expected_matchers.h"
+
+namespace tw::platform {
+namespace {
+
+using tw::testing::IsOk;
+using tw::testing::IsOkAnd;
+
+TEST(MessageQueue, PostsComeOutInOrderAndSameThreadSendCallsTheProcedure) {
+  sim::Desktop sim;
+  std::vector<std::uint32_t> seen;
+  auto w = create_window({.class_name = "W", .proc = [&](Window, std::uint32_t m, WParam, LParam) {
+                            seen.push_back(m);
+                            return LResult{m == kWmApp + 1 ? 42 : 0};
+                          }});
+  ASSERT_THAT(w, IsOk());
+  EXPECT_EQ(send_message(*w, kWmApp + 1, 0, 0), 42);
+  ASSERT_THAT(post_message(*w, kWmApp + 2, 5, 6), IsOk());
+  ASSERT_THAT(post_message(*w, kWmApp + 3, 0, 0), IsOk());
+  post_quit_message(3);
+  Message m;
+  ASSERT_TRUE(get_message(m));
+  EXPECT_EQ(m.message, kWmApp + 2);
+  EXPECT_EQ(m.wparam, 5u);
+  dispatch_message(m);
+  ASSERT_TRUE(get_message(m));
+  dispatch_message(m);
+  EXPECT_FALSE(get_message(m));
+  EXPECT_EQ(m.wparam, 3u);
+  EXPECT_THAT(seen, ::testing::ElementsAre(kWmApp + 1, kWmApp + 2, kWmApp + 3));
+}
+
+TEST(MessageQueue, PostsToBadOrForeignWindows) {
+  sim::Desktop sim;
+  const Window foreign = sim.add_window({.class_name = "Notepad", .pid = 9});
+  EXPECT_THAT(post_message(foreign, kWmClose, 0, 0), IsOk());
+  EXPECT_EQ(post_message(Window{12345}, kWmClose, 0, 0).error().code(), ErrorCode::kNotFound);
+  sim.fail_next(sim::Api::kPostMessage, Error(ErrorCode::kIo, "queue full"));
+  EXPECT_FALSE(post_message(foreign, kWmClose, 0, 0).has_value());
+  const auto posts = sim.logs().posts;
+  ASSERT_EQ(posts.size(), 1u);
+  EXPECT_EQ(posts[0].window, foreign);
+  EXPECT_EQ(posts[0].message, kWmClose);
+}
+
+// A thread that owns a window and pumps until told to quit.
+class Pumper {
+ public:
+  explicit Pumper(sim::Desktop& sim) {
+    thread_ = std::thread([this] {
+      auto w = create_window(
+          {.class_name = "Pump", .proc = [this](Window, std::uint32_t m, WParam wp, LParam) {
+             if (m == kWmApp) return LResult(wp * 2);
+             if (m == kWmApp + 1) post_quit_message(0);
+             if (m == kWmTimer) ++timers_;
+             return LResult{0};
+           }});
+      tid_ = current_thread_id();
+      if (start_timer_) (void)set_timer(*w, 1, 250);
+      window_.store(w->id);
+      Message m;
+      while (get_message(m)) dispatch_message(m);
+    });
+    while (window_.load() == 0) std::this_thread::yield();
+    EXPECT_THAT(sim.wait_blocked(1), IsOk());
+  }
+  ~Pumper() {
+    (void)post_message(window(), kWmApp + 1, 0, 0);
+    thread_.join();
+  }
+  Window window() const { return Window{window_.load()}; }
+  std::uint32_t tid() const { return tid_; }
+  int timers() const { return timers_.load(); }
+  static inline bool start_timer_ = false;
+
+ private:
+  std::atomic<std::uint64_t> window_{0};
+  std::atomic<int> timers_{0};
+  std::uint32_t tid_ = 0;
+  std::thread thread_;
+};
+
+TEST(MessageQueue, CrossThreadSendIsAnsweredInTheOwnersPump) {
+  sim::Desktop sim;
+  Pumper p(sim);
+  EXPECT_EQ(send_message(p.window(), kWmApp, 21, 0), 42);
+  EXPECT_THAT(send_message_timeout(p.window(), kWmApp, 4, 0, {.timeout_ms = 100}), IsOkAnd(8));
+}
+
+TEST(MessageQueue, SendToAHungThreadTimesOutOrFailsAtOnce) {
+  sim::Desktop sim;
+  Pumper p(sim);
+  ASSERT_THAT(sim.advance(10), IsOk());  // the pump is waiting
+  sim.set_hung(p.tid(), true);
+  // With abort-if-hung the owner counts as hung only after 5 s without a pump.
+  std::atomic<bool> done = false;
+  Result<LResult> r = 0;
+  std::thread sender([&] {
+    r = send_message_timeout(p.window(), kWmApp, 1, 0, {.timeout_ms = 1000});
+    done = true;
+  });
+  ASSERT_THAT(sim.wait_blocked(2), IsOk());  // the pump and the sender
+  ASSERT_THAT(sim.advance(999), IsOk());
+  EXPECT_FALSE(done.load());
+  ASSERT_THAT(sim.advance(1), IsOk());
+  sender.join();
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().code(), ErrorCode::kIo);
+
+  ASSERT_THAT(sim.advance(5000), IsOk());
+  EXPECT_FALSE(
+      send_message_timeout(p.window(), kWmApp, 1, 0, {.timeout_ms = 1000, .abort_if_hung = true})
+          .has_value());
+  sim.set_hung(p.tid(), false);
+  EXPECT_THAT(send_message_timeout(p.window(), kWmApp, 1, 0, {.timeout_ms = 1000}), IsOkAnd(2));
+}
+
+TEST(MessageQueue, TimersFireAsTimeAdvances) {
+  sim::Desktop sim;
+  Pumper::start_timer_ = true;
+  Pumper p(sim);
+  Pumper::start_timer_ = false;
+  ASSERT_THAT(sim.advance(249), IsOk());
+  EXPECT_EQ(p.timers(), 0);
+  ASSERT_THAT(sim.advance(1), IsOk());
+  EXPECT_EQ(p.timers(), 1);
+  ASSERT_THAT(sim.advance(1000), IsOk());
+  EXPECT_EQ(p.timers(), 5);
+}
+
+TEST(MessageQueue, TickWrapsAndSleepsWaitForDesktopTime) {
+  sim::Desktop sim;
+  sim.set_tick(0xFFFFFFF0u);
+  std::atomic<bool> woke = false;
+  std::thread sleeper([&] {
+    sleep_ms(20);
+    woke = true;
+  });
+  ASSERT_THAT(sim.wait_blocked(1), IsOk());
+  ASSERT_THAT(sim.advance(19), IsOk());
+  EXPECT_FALSE(woke.load());
+  EXPECT_EQ(tick_count(), 0xFFFFFFF0u + 19);
+  ASSERT_THAT(sim.advance(1), IsOk());
+  sleeper.join();
+  EXPECT_TRUE(woke.load());
+  EXPECT_EQ(tick_count(), 4u);
+}
+
+}  // namespace
+}  // namespace tw::platform
