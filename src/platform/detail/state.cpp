@@ -66,7 +66,7 @@ Queue& own_queue(State& s) {
   auto [it, made] = s.queues.try_emplace(std::this_thread::get_id());
   if (made) {
     it->second.tid = s.next_tid++;
-    it->second.last_pump = s.now_ms;
+    it->second.last_pump = s.now_ms();
   }
   return it->second;
 }
@@ -82,7 +82,7 @@ void wait_platform(State& s, std::unique_lock<std::mutex>& lock, const std::func
   const auto id = std::this_thread::get_id();
   s.registered[id] = true;
   for (;;) {
-    if (ready() || (deadline && s.now_ms >= *deadline)) break;
+    if (ready() || (deadline && s.now_ms() >= *deadline)) break;
     WaitRec& w = s.waiters[id];
     w.deadline = deadline;
     w.seen_gen = s.gen;

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/clock/virtual_clock.h"
 #include "core/error/error.h"
 #include "platform/sim/logs.h"
 #include "platform/types/types.h"
@@ -108,7 +109,8 @@ struct State {
   std::condition_variable settle;   // sim::Desktop::advance sleeps on this
   std::uint64_t gen = 0;            // bumped by every change a waiter may care about
 
-  std::int64_t now_ms = 0;  // virtual monotonic time
+  // Desktop time, moved only by sim::Desktop::advance.
+  VirtualClock clock;
   std::uint32_t tick_base = 0;
 
   std::map<std::uint64_t, WindowRec> windows;
@@ -145,7 +147,14 @@ struct State {
   std::map<sim::Api, std::deque<Error>> failures;
   sim::Switches switches;
 
-  std::uint32_t tick() const { return tick_base + static_cast<std::uint32_t>(now_ms); }
+  // Milliseconds of desktop time since the desktop was made.
+  std::int64_t now_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               clock.steady_now().time_since_epoch())
+        .count();
+  }
+  void set_now_ms(std::int64_t t) { clock.advance(std::chrono::milliseconds(t - now_ms())); }
+  std::uint32_t tick() { return tick_base + static_cast<std::uint32_t>(now_ms()); }
   void bump() {
     ++gen;
     changed.notify_all();

@@ -27,7 +27,7 @@ bool next_message(State& s, std::unique_lock<std::mutex>& lock, Queue*& q, Messa
   const auto self = std::this_thread::get_id();
   for (;;) {
     q = &detail::own_queue(s);
-    q->last_pump = s.now_ms;
+    q->last_pump = s.now_ms();
     if (!q->jobs.empty() && !q->hung) {
       auto job = std::move(q->jobs.front());
       q->jobs.pop_front();
@@ -48,10 +48,10 @@ bool next_message(State& s, std::unique_lock<std::mutex>& lock, Queue*& q, Messa
     }
     auto timer = std::min_element(q->timers.begin(), q->timers.end(),
                                   [](const auto& a, const auto& b) { return a.due < b.due; });
-    if (timer != q->timers.end() && timer->due <= s.now_ms) {
+    if (timer != q->timers.end() && timer->due <= s.now_ms()) {
       out = Message{timer->window, kWmTimer, timer->id, 0, s.tick(), s.cursor};
       // A late pump gets one message, not a burst.
-      timer->due = s.now_ms + timer->interval;
+      timer->due = s.now_ms() + timer->interval;
       return true;
     }
     if (!wait) return false;
@@ -65,7 +65,7 @@ bool next_message(State& s, std::unique_lock<std::mutex>& lock, Queue*& q, Messa
             return true;
           }
           auto due = next_timer_due(*me);
-          return due && *due <= s.now_ms;
+          return due && *due <= s.now_ms();
         },
         next_timer_due(*q));
     if (Queue* me = detail::queue_of(s, self)) me->in_pump_wait = false;
@@ -108,8 +108,8 @@ Result<LResult> send_locked(State& s, std::unique_lock<std::mutex>& lock, Window
   }
   Queue* q = detail::queue_of(s, owner);
   if (q == nullptr) return fail(ErrorCode::kIo, "the window's thread has no queue");
-  const bool hung = q->hung ? s.now_ms - q->hung_since >= kHungAfterMs
-                            : !q->in_pump_wait && s.now_ms - q->last_pump >= kHungAfterMs;
+  const bool hung = q->hung ? s.now_ms() - q->hung_since >= kHungAfterMs
+                            : !q->in_pump_wait && s.now_ms() - q->last_pump >= kHungAfterMs;
   if (abort_if_hung && hung) {
     return fail(ErrorCode::kIo, "the window's thread is not responding");
   }
@@ -205,7 +205,7 @@ Result<LResult> send_message_timeout(Window w, std::uint32_t message, WParam wpa
   if (auto e = detail::take_failure(s, sim::Api::kSendMessageTimeout)) {
     return std::unexpected(std::move(*e));
   }
-  return send_locked(s, lock, w, message, wparam, lparam, s.now_ms + how.timeout_ms,
+  return send_locked(s, lock, w, message, wparam, lparam, s.now_ms() + how.timeout_ms,
                      how.abort_if_hung);
 }
 
@@ -223,7 +223,7 @@ Result<std::uintptr_t> set_timer(Window w, std::uintptr_t id, std::uint32_t inte
   // The system's floor for timer intervals.
   const std::uint32_t interval = std::max<std::uint32_t>(interval_ms, 10);
   std::erase_if(q.timers, [&](const auto& t) { return t.window == w && t.id == id; });
-  q.timers.push_back({w, id, interval, s.now_ms + interval});
+  q.timers.push_back({w, id, interval, s.now_ms() + interval});
   s.bump();
   return id;
 }
@@ -239,14 +239,6 @@ std::uint32_t tick_count() {
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
   return s.tick();
-}
-
-void sleep_ms(std::uint32_t ms) {
-  auto& s = detail::state();
-  std::unique_lock lock(s.mutex);
-  const std::int64_t deadline = s.now_ms + ms;
-  detail::wait_platform(
-      s, lock, [] { return false; }, deadline);
 }
 
 }  // namespace tw::platform

@@ -49,7 +49,5 @@ bool kill_timer(Window w, std::uintptr_t id);
 
 // The tick count: milliseconds, 32 bits, wraps.
 std::uint32_t tick_count();
-// Blocks the calling thread for `ms` of desktop time.
-void sleep_ms(std::uint32_t ms);
 
 }  // namespace tw::platform

@@ -122,7 +122,7 @@ void Desktop::set_key(std::uint32_t vk, bool down) {
 void Desktop::set_tick(std::uint32_t tick) {
   auto& s = *state_;
   std::lock_guard lock(s.mutex);
-  s.tick_base = tick - static_cast<std::uint32_t>(s.now_ms);
+  s.tick_base = tick - static_cast<std::uint32_t>(s.now_ms());
 }
 
 void Desktop::set_env(std::string name, std::string value) {
@@ -143,7 +143,7 @@ void Desktop::set_hung(std::uint32_t tid, bool hung) {
   for (auto& [id, q] : s.queues) {
     if (q.tid == tid) {
       q.hung = hung;
-      q.hung_since = s.now_ms;
+      q.hung_since = s.now_ms();
     }
   }
   s.bump();
@@ -232,22 +232,22 @@ Result<void> Desktop::advance(std::uint32_t ms) {
     if (s.settle.wait_for(lock, kSettleLimit, settled)) return {};
     return fail(ErrorCode::kInternal, "a thread did not settle within 5 s");
   };
-  const std::int64_t target = s.now_ms + ms;
+  const std::int64_t target = s.now_ms() + ms;
   if (auto r = settle(); !r) return r;
   for (;;) {
     std::optional<std::int64_t> next;
     for (const auto& [id, w] : s.waiters) {
-      if (w.deadline && *w.deadline > s.now_ms && *w.deadline <= target &&
+      if (w.deadline && *w.deadline > s.now_ms() && *w.deadline <= target &&
           (!next || *w.deadline < *next)) {
         next = w.deadline;
       }
     }
     if (!next) break;
-    s.now_ms = *next;
+    s.set_now_ms(*next);
     s.bump();
     if (auto r = settle(); !r) return r;
   }
-  s.now_ms = target;
+  s.set_now_ms(target);
   s.bump();
   return settle();
 }
@@ -266,7 +266,7 @@ Result<void> Desktop::wait_blocked(std::size_t threads) {
 
 std::int64_t Desktop::now_ms() const {
   std::lock_guard lock(state_->mutex);
-  return state_->now_ms;
+  return state_->now_ms();
 }
 
 Logs Desktop::logs() const {

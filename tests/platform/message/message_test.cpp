@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/clock/desktop_clock.h"
 #include "platform/sim/desktop.h"
 #include "platform/window/window.h"
 #include "support/expected_matchers.h"
@@ -139,12 +140,12 @@ TEST(MessageQueue, TimersFireAsTimeAdvances) {
   EXPECT_EQ(p.timers(), 5);
 }
 
-TEST(MessageQueue, TickWrapsAndSleepsWaitForDesktopTime) {
+TEST(DesktopClock, TickWrapsAndSleepsWaitForDesktopTime) {
   sim::Desktop sim;
   sim.set_tick(0xFFFFFFF0u);
   std::atomic<bool> woke = false;
   std::thread sleeper([&] {
-    sleep_ms(20);
+    desktop_clock().sleep_for(std::chrono::milliseconds(20));
     woke = true;
   });
   ASSERT_THAT(sim.wait_blocked(1), IsOk());
@@ -155,6 +156,7 @@ TEST(MessageQueue, TickWrapsAndSleepsWaitForDesktopTime) {
   sleeper.join();
   EXPECT_TRUE(woke.load());
   EXPECT_EQ(tick_count(), 4u);
+  EXPECT_EQ(desktop_clock().steady_now().time_since_epoch(), std::chrono::milliseconds(20));
 }
 
 }  // namespace
