@@ -90,9 +90,10 @@ TEST_F(SignalReport, RaisedSignalsAreLoggedThenEndTheProcess) {
 
 TEST_F(SignalReport, ARealAccessFaultNamesTheModule) {
   const Death death = die_in_child(dir_, [] {
-    // Not null, so the sanitizers let the access reach the hardware.
-    volatile int* const bad = reinterpret_cast<volatile int*>(std::uintptr_t{16});
-    *bad = 1;
+    // Not null, so the sanitizers let the access reach the hardware; read
+    // through a volatile so the compiler cannot see the address.
+    volatile std::uintptr_t where = 16;
+    *reinterpret_cast<volatile int*>(where) = 1;
   });
   EXPECT_EQ(death.term_signal, SIGSEGV);
   EXPECT_THAT(death.log, stamped_line("C0000005"));
