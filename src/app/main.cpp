@@ -85,8 +85,8 @@ struct Dispatch {
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   // The streams are inherited here, so the console rule needs no attach.
-  // The user's preferred UI languages come from the platform layer; until it
-  // is built, none are known and the file's setting or English applies.
+  // The preferred UI languages are the simulated desktop's, which this process
+  // does not start yet: the file's setting applies, else English.
   tw::i18n::init_language(tw::location::config_path(), {});
   return std::visit(Dispatch{}, tw::cli::parse_command(args));
 }
