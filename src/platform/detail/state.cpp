@@ -56,7 +56,11 @@ void set_state(State* s) {
 std::optional<Error> take_failure(State& s, sim::Api api) {
   auto it = s.failures.find(api);
   if (it == s.failures.end() || it->second.empty()) return std::nullopt;
-  Error e = std::move(it->second.front());
+  if (it->second.front().skip > 0) {
+    --it->second.front().skip;
+    return std::nullopt;
+  }
+  Error e = std::move(it->second.front().error);
   it->second.pop_front();
   return e;
 }

@@ -144,7 +144,11 @@ struct State {
   std::vector<std::string> ui_languages{"en-US"};
 
   sim::Logs logs;
-  std::map<sim::Api, std::deque<Error>> failures;
+  struct Failure {
+    std::uint32_t skip = 0;  // successful calls still to come before it
+    Error error;
+  };
+  std::map<sim::Api, std::deque<Failure>> failures;
   sim::Switches switches;
 
   // Milliseconds of desktop time since the desktop was made.

@@ -279,9 +279,9 @@ void Desktop::clear_logs() {
   state_->logs = Logs{};
 }
 
-void Desktop::fail_next(Api api, Error error) {
+void Desktop::fail_next(Api api, Error error, std::uint32_t skip) {
   std::lock_guard lock(state_->mutex);
-  state_->failures[api].push_back(std::move(error));
+  state_->failures[api].push_back({skip, std::move(error)});
 }
 
 }  // namespace tw::platform::sim

@@ -102,8 +102,8 @@ class Desktop {
   // ---- logs and failures ----
   Logs logs() const;
   void clear_logs();
-  // The next call of `api` fails with `error`.
-  void fail_next(Api api, Error error);
+  // The call of `api` after `skip` more successful ones fails with `error`.
+  void fail_next(Api api, Error error, std::uint32_t skip = 0);
 
  private:
   bool play(std::uint32_t message, HookKind kind, std::uint32_t mouse_data, std::uint32_t vk,

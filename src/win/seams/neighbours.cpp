@@ -1,0 +1,21 @@
+#include "win/seams/neighbours.h"
+
+namespace tw::win {
+
+bool floater_claims_event(const engine::InputEvent&) {
+  return false;
+}
+
+int hotkey_record_filter(std::uint32_t, bool, bool) {
+  return 2;
+}
+
+bool labs_input_open() {
+  return false;
+}
+
+void offer_labs_input(const LabsInput&) {}
+
+void warn_elevated_target(std::uint32_t) {}
+
+}  // namespace tw::win

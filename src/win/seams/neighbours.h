@@ -1,0 +1,52 @@
+// Where the hooks meet units of other parts that are not built yet: the
+// floater's claim, the key-capture filter, the labs input queue and the
+// elevated-target warning. Each gives the answer of "not there".
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <variant>
+
+#include "engine/input/input_event.h"
+
+namespace tw::win {
+
+// Whether the shown floater takes this event. No floater yet: never.
+bool floater_claims_event(const engine::InputEvent& event);
+
+// The settings program's key capture: 1 swallow, 0 pass without the engine,
+// 2 not recording. No key capture yet: always 2.
+int hotkey_record_filter(std::uint32_t vk, bool down, bool extended);
+
+struct LabsKey {
+  std::uint16_t vk = 0;
+  std::uint16_t scan = 0;
+  bool extended = false;
+  bool down = false;
+  bool repeat = false;
+  bool injected = false;
+};
+struct LabsButton {
+  std::uint8_t button = 0;
+  bool down = false;
+  bool injected = false;
+};
+struct LabsWheel {
+  std::int32_t step = 0;
+  bool injected = false;
+};
+struct LabsInput {
+  std::variant<LabsKey, LabsButton, LabsWheel> what;
+  std::chrono::steady_clock::time_point made{};
+};
+
+// Whether the labs runtime's input queue takes records. Not built: false.
+bool labs_input_open();
+// Hands a record to the labs runtime without waiting. Not built: dropped.
+void offer_labs_input(const LabsInput& record);
+
+// Tells the user once per run that the foreground program runs elevated.
+// Not built yet: does nothing.
+void warn_elevated_target(std::uint32_t pid);
+
+}  // namespace tw::win

@@ -1,0 +1,206 @@
+#include "win/hooks/hooks.h"
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/clock/virtual_clock.h"
+#include "engine/slot/engine_slot.h"
+#include "engine/state/lifecycle.h"
+#include "platform/clock/desktop_clock.h"
+#include "platform/input/input.h"
+#include "platform/message/message.h"
+#include "platform/sim/desktop.h"
+#include "support/call_log.h"
+#include "support/expected_matchers.h"
+#include "support/fake_env.h"
+#include "support/fake_host.h"
+#include "win/activity/activity.h"
+#include "win/hooks/hook_event.h"
+
+namespace tw::win {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using tw::testing::IsOk;
+namespace p = platform;
+
+// A clock whose every second reading is `step` later than the first:
+// dispatch sees its engine call take exactly `step`.
+class SteppingClock final : public Clock {
+ public:
+  std::chrono::milliseconds step{0};
+  SteadyTime steady_now() override {
+    reads_ = (reads_ + 1) % 2;
+    if (reads_ == 0) now_ += step;
+    return now_;
+  }
+  UtcTime utc_now() override { return {}; }
+  LocalTime local_now() override { return {}; }
+  void sleep_for(std::chrono::nanoseconds) override {}
+  void wait_until(SteadyTime) override {}
+
+ private:
+  int reads_ = 0;
+  SteadyTime now_{};
+};
+
+// Runs `body` on a fresh thread, as the engine thread: its engine slot and
+// hook state end with it.
+void on_engine_thread(const std::function<void()>& body) {
+  std::thread t(body);
+  t.join();
+}
+
+// Puts an idle engine on a FakeHost into this thread's slot.
+std::shared_ptr<engine::testing::CallLog> install_idle_engine(zones::Rect overlay_bounds = {
+                                                                  0, 0, 1920, 1080}) {
+  auto log = std::make_shared<engine::testing::CallLog>();
+  auto host = std::make_unique<engine::testing::FakeHost>(log);
+  host->overlay_bounds = overlay_bounds;
+  auto e = engine::new_engine({}, std::nullopt, std::move(host), p::desktop_clock(),
+                              tw::testing::fake_env({}));
+  EXPECT_TRUE(e.has_value());
+  engine::install_engine(std::move(*e));
+  log->clear();
+  return log;
+}
+
+struct LogCapture {
+  LogCapture() { ::testing::internal::CaptureStdout(); }
+  std::string take() { return ::testing::internal::GetCapturedStdout(); }
+};
+
+p::LResult mouse(std::uint32_t message, p::MouseHookData data) {
+  return mouse_hook_proc(0, message, reinterpret_cast<p::LParam>(&data));
+}
+
+TEST(Hooks, MarkedInputPassesWithoutTheEngineButStampsTheTick) {
+  p::sim::Desktop sim;
+  sim.set_tick(5000);
+  on_engine_thread([&] {
+    SteppingClock clock;
+    begin_hook_thread(clock);
+    LogCapture cap;
+    ASSERT_THAT(sim.advance(7), IsOk());
+    EXPECT_EQ(mouse(p::kWmRButtonDown, {.pt = {1, 2}, .extra_info = kInjectedMarker}), 0);
+    EXPECT_EQ(last_hook_event_tick(), 5007u);
+    EXPECT_EQ(read_activity().phase, 0);
+    // The same press unmarked reaches for the engine; with none it passes
+    // and says so.
+    EXPECT_EQ(mouse(p::kWmRButtonDown, {.pt = {640, 360}}), 0);
+    EXPECT_EQ(mouse(p::kWmRButtonDown, {.pt = {1, 2}, .extra_info = kInjectedMarker}), 0);
+    p::MouseHookData any{.pt = {3, 3}};
+    EXPECT_EQ(mouse_hook_proc(-1, p::kWmRButtonDown, reinterpret_cast<p::LParam>(&any)), 0);
+    const std::string out = cap.take();
+    EXPECT_THAT(out, HasSubstr("钩子重入，事件直接放行：MouseDown { btn: Right, x: 640, y: 360 }"));
+    EXPECT_EQ(out.find("钩子重入"), out.rfind("钩子重入"));  // once
+  });
+}
+
+TEST(Hooks, ReenteredPressPassesAndSkipsTheScreenCheck) {
+  p::sim::Desktop sim;
+  sim.add_monitor({.rect = {0, 0, 2560, 1440}, .primary = true});
+  on_engine_thread([&] {
+    SteppingClock clock;
+    begin_hook_thread(clock);
+    auto calls = install_idle_engine();
+    LogCapture cap;
+    p::LResult answer = 1;
+    engine::with_engine([&](engine::Engine&) {
+      answer = mouse(p::kWmRButtonDown, {.pt = {640, 360}});
+    });
+    EXPECT_EQ(answer, 0);
+    const std::string out = cap.take();
+    EXPECT_THAT(out, HasSubstr("钩子重入，事件直接放行：MouseDown { btn: Right, x: 640, y: 360 }"));
+    EXPECT_THAT(out, Not(HasSubstr("覆盖层")));
+    EXPECT_FALSE(calls->count("overlay1.bounds") > 0);
+  });
+}
+
+TEST(Hooks, APressRebuildsAnOverlayThatNoLongerFitsTheScreen) {
+  p::sim::Desktop sim;
+  sim.add_monitor({.rect = {0, 0, 2560, 1440}, .primary = true});
+  on_engine_thread([&] {
+    SteppingClock clock;
+    begin_hook_thread(clock);
+    auto calls = install_idle_engine({0, 0, 1920, 1080});
+    LogCapture cap;
+    (void)mouse(p::kWmMButtonDown, {.pt = {10, 10}});
+    EXPECT_THAT(cap.take(), HasSubstr("覆盖层与当前屏幕不一致，重建"));
+    EXPECT_TRUE(calls->count("overlay1.bounds") > 0);
+  });
+}
+
+TEST(Hooks, SlowCallbacksAreLoggedFromTwentyMilliseconds) {
+  p::sim::Desktop sim;
+  for (const int ms : {19, 20}) {
+    SCOPED_TRACE(ms);
+    on_engine_thread([&] {
+      SteppingClock clock;
+      clock.step = std::chrono::milliseconds(ms);
+      begin_hook_thread(clock);
+      install_idle_engine();
+      LogCapture cap;
+      EXPECT_EQ(mouse(p::kWmMouseMove, {.pt = {1, 2}}), 0);
+      const std::string out = cap.take();
+      if (ms == 19) {
+        EXPECT_THAT(out, Not(HasSubstr("钩子回调耗时")));
+      } else {
+        EXPECT_THAT(out, HasSubstr("钩子回调耗时 20ms：MouseMove { x: 1, y: 2 } → Some(true)"));
+      }
+    });
+  }
+}
+
+TEST(Hooks, ForeignInjectedMouseInputReachesTheEngineAsInjected) {
+  p::sim::Desktop sim;
+  on_engine_thread([&] {
+    SteppingClock clock;
+    begin_hook_thread(clock);
+    auto calls = install_idle_engine();
+    ASSERT_THAT(install_hooks(), IsOk());
+    // Another program's injected right press: the engine sees it and lets it
+    // pass (injected input never starts a gesture).
+    ASSERT_THAT(p::send_input(p::MouseInput{.flags = p::kMouseEventRightDown}), IsOk());
+    p::Message m;
+    while (p::peek_message(m)) {
+    }
+    EXPECT_FALSE(calls->count("window_at_point") > 0);
+    const auto deliveries = sim.logs().deliveries;
+    ASSERT_EQ(deliveries.size(), 1u);
+    EXPECT_TRUE(deliveries[0].injected);
+    remove_hooks();
+  });
+}
+
+TEST(Hooks, InstallFailuresLeaveNoHalfInstallation) {
+  p::sim::Desktop sim;
+  on_engine_thread([&] {
+    SteppingClock clock;
+    begin_hook_thread(clock);
+    sim.fail_next(p::sim::Api::kSetHook, Error(ErrorCode::kIo, "no hooks left"));
+    auto r = install_hooks();
+    ASSERT_FALSE(r.has_value());
+    EXPECT_THAT(r.error().message(), HasSubstr("no hooks left"));
+    EXPECT_THAT(r.error().message(), Not(HasSubstr("cli.hook")));
+
+    // The keyboard hook fails: the mouse hook goes again.
+    sim.fail_next(p::sim::Api::kSetHook, Error(ErrorCode::kIo, "busy"), 1);
+    r = install_hooks();
+    ASSERT_FALSE(r.has_value());
+    EXPECT_THAT(r.error().message(), HasSubstr("busy"));
+    EXPECT_FALSE(hooks_installed());
+    const std::uint32_t before = last_hook_event_tick();
+    ASSERT_THAT(sim.advance(100), IsOk());
+    EXPECT_TRUE(sim.mouse_move({5, 5}));
+    EXPECT_EQ(last_hook_event_tick(), before);  // no mouse hook left
+  });
+}
+
+}  // namespace
+}  // namespace tw::win
