@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/clock/virtual_clock.h"
+#include "core/i18n/active.h"
 #include "engine/slot/engine_slot.h"
 #include "engine/state/lifecycle.h"
 #include "platform/clock/desktop_clock.h"
@@ -180,19 +181,22 @@ TEST(Hooks, ForeignInjectedMouseInputReachesTheEngineAsInjected) {
 
 TEST(Hooks, InstallFailuresLeaveNoHalfInstallation) {
   p::sim::Desktop sim;
+  const auto language = i18n::active_language();
+  i18n::set_active_language(i18n::Language::kEnUs);
   on_engine_thread([&] {
     SteppingClock clock;
     begin_hook_thread(clock);
     sim.fail_next(p::sim::Api::kSetHook, Error(ErrorCode::kIo, "no hooks left"));
     auto r = install_hooks();
     ASSERT_FALSE(r.has_value());
+    EXPECT_THAT(r.error().message(), HasSubstr("Failed to install the mouse hook: "));
     EXPECT_THAT(r.error().message(), HasSubstr("no hooks left"));
-    EXPECT_THAT(r.error().message(), Not(HasSubstr("cli.hook")));
 
     // The keyboard hook fails: the mouse hook goes again.
     sim.fail_next(p::sim::Api::kSetHook, Error(ErrorCode::kIo, "busy"), 1);
     r = install_hooks();
     ASSERT_FALSE(r.has_value());
+    EXPECT_THAT(r.error().message(), HasSubstr("Failed to install the keyboard hook: "));
     EXPECT_THAT(r.error().message(), HasSubstr("busy"));
     EXPECT_FALSE(hooks_installed());
     const std::uint32_t before = last_hook_event_tick();
@@ -200,6 +204,7 @@ TEST(Hooks, InstallFailuresLeaveNoHalfInstallation) {
     EXPECT_TRUE(sim.mouse_move({5, 5}));
     EXPECT_EQ(last_hook_event_tick(), before);  // no mouse hook left
   });
+  i18n::set_active_language(language);
 }
 
 }  // namespace
