@@ -11,6 +11,4 @@ std::optional<config::Action> handle_builtin_action(Engine&, config::Action acti
   return action;
 }
 
-void record_usage(Engine&, const config::Binding&) {}
-
 }  // namespace tw::engine

@@ -1,12 +1,11 @@
-// Where firing meets the engine's built-in actions and usage statistics.
-// Neither is built yet: every action goes on to the host, nothing is counted.
+// Where firing meets the engine's built-in actions. Not built yet: every
+// action goes on to the host.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
 #include "core/config/action.h"
-#include "core/config/binding.h"
 #include "core/target/target_window.h"
 #include "core/vars/expand.h"
 #include "engine/state/engine.h"
@@ -18,8 +17,5 @@ namespace tw::engine {
 [[nodiscard]] std::optional<config::Action> handle_builtin_action(
     Engine& engine, config::Action action, const std::optional<TargetWindow>& target,
     const vars::Variables& variables, std::int32_t x, std::int32_t y);
-
-// Counts one use of `binding`. Counts nothing yet.
-void record_usage(Engine& engine, const config::Binding& binding);
 
 }  // namespace tw::engine

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/builtin/builtin_seam.h"
+#include "engine/stats/record_usage.h"
 #include "engine/stroke/point_list.h"
 
 namespace tw::engine {

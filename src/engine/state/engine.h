@@ -23,7 +23,7 @@
 #include "engine/host/host.h"
 #include "engine/host/overlay.h"
 #include "engine/panel/open_panel.h"
-#include "engine/stats/stats_seam.h"
+#include "engine/stats/stats_thread.h"
 
 namespace tw::engine {
 

@@ -8,7 +8,7 @@
 #include "core/location/locations.h"
 #include "core/scopes/triggers.h"
 #include "engine/state/label.h"
-#include "engine/stats/stats_seam.h"
+#include "engine/stats/stats_thread.h"
 
 namespace tw::engine {
 

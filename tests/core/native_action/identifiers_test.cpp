@@ -1,7 +1,10 @@
 #include "core/native_action/identifiers.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 
 #include <gmock/gmock.h>
@@ -17,6 +20,16 @@ using presets::NativeAction;
 using ::testing::Eq;
 using tw::testing::ErrText;
 using tw::testing::IsOkAnd;
+
+NativeAction native(std::uint8_t kind, std::int8_t variant = 0, std::int8_t flag = 0,
+                    std::optional<std::string> text = std::nullopt) {
+  NativeAction action;
+  action.kind = kind;
+  action.variant = variant;
+  action.flag = flag;
+  action.text = std::move(text);
+  return action;
+}
 
 // Every built-in handler the Windows catalog expands to with its defaults
 // carries the catalog entry's own id.
@@ -39,27 +52,27 @@ TEST(NativeActionId, NamesStepsBySignAndOptionsByIndex) {
     std::string_view id;
   };
   const Case cases[] = {
-      {{.kind = 13, .variant = -10}, "display.contrast_down"},
-      {{.kind = 13, .variant = 0}, "display.contrast_up"},
-      {{.kind = 14, .variant = 0, .flag = 0}, "media.app_volume_up"},
-      {{.kind = 14, .variant = 0, .flag = -5}, "media.app_volume_down"},
-      {{.kind = 14, .variant = 1, .flag = 40}, "media.app_set_volume"},
-      {{.kind = 14, .variant = 2}, "media.app_mute"},
-      {{.kind = 15, .variant = 0, .flag = -1}, "media.mic_volume_down"},
-      {{.kind = 15, .variant = 0, .flag = 3}, "media.mic_volume_up"},
-      {{.kind = 15, .variant = 1}, "media.mic_set_volume"},
-      {{.kind = 15, .variant = 2}, "media.mic_mute"},
-      {{.kind = 0, .variant = 0}, "window.snap_left"},
-      {{.kind = 0, .variant = 6}, "window.restore"},
-      {{.kind = 10, .variant = 2}, "tracewhirl.floater_toggle"},
-      {{.kind = 11, .variant = 8}, "fun.meteors"},
-      {{.kind = 5}, "system.sleep"},
-      {{.kind = 17}, "capture.ocr"},
+      {native(13, -10), "display.contrast_down"},
+      {native(13), "display.contrast_up"},
+      {native(14), "media.app_volume_up"},
+      {native(14, 0, -5), "media.app_volume_down"},
+      {native(14, 1, 40), "media.app_set_volume"},
+      {native(14, 2), "media.app_mute"},
+      {native(15, 0, -1), "media.mic_volume_down"},
+      {native(15, 0, 3), "media.mic_volume_up"},
+      {native(15, 1), "media.mic_set_volume"},
+      {native(15, 2), "media.mic_mute"},
+      {native(0), "window.snap_left"},
+      {native(0, 6), "window.restore"},
+      {native(10, 2), "tracewhirl.floater_toggle"},
+      {native(11, 8), "fun.meteors"},
+      {native(5), "system.sleep"},
+      {native(17), "capture.ocr"},
       // Records no expansion makes still get a name.
-      {{.kind = 0, .variant = 7}, "native.unknown"},
-      {{.kind = 11, .variant = -1}, "native.unknown"},
-      {{.kind = 14, .variant = 3}, "native.unknown"},
-      {{.kind = 18}, "native.unknown"},
+      {native(0, 7), "native.unknown"},
+      {native(11, -1), "native.unknown"},
+      {native(14, 3), "native.unknown"},
+      {native(18), "native.unknown"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -85,13 +98,13 @@ TEST(FunEffectFromId, ComparesExactly) {
 
 TEST(TextActionText, TypesTextAndFormatsTheDate) {
   const LocalDateTime now{2025, 3, 7, 9, 5, 2};
-  EXPECT_THAT(text_action_text({.kind = 1, .text = "hello 'x'"}, now), IsOkAnd(Eq("hello 'x'")));
-  EXPECT_THAT(text_action_text({.kind = 2, .text = "YYYY-MM-DD HH:mm:ss"}, now),
+  EXPECT_THAT(text_action_text(native(1, 0, 0, "hello 'x'"), now), IsOkAnd(Eq("hello 'x'")));
+  EXPECT_THAT(text_action_text(native(2, 0, 0, "YYYY-MM-DD HH:mm:ss"), now),
               IsOkAnd(Eq("2025-03-07 09:05:02")));
-  EXPECT_THAT(text_action_text({.kind = 2, .text = "'open"}, now),
+  EXPECT_THAT(text_action_text(native(2, 0, 0, "'open"), now),
               ErrText("Unclosed quote in date/time pattern"));
-  EXPECT_THAT(text_action_text({.kind = 5}, now), ErrText("Not a text action"));
-  EXPECT_THAT(text_action_text({.kind = 3, .text = "x"}, now), ErrText("Not a text action"));
+  EXPECT_THAT(text_action_text(native(5), now), ErrText("Not a text action"));
+  EXPECT_THAT(text_action_text(native(3, 0, 0, "x"), now), ErrText("Not a text action"));
 }
 
 }  // namespace

@@ -1,0 +1,74 @@
+#include "engine/stats/record_usage.h"
+
+#include <chrono>
+
+#include <gtest/gtest.h>
+
+#include "core/location/locations.h"
+#include "core/stats/stats.h"
+#include "engine/stats/stats_thread.h"
+#include "support/engine_rig.h"
+#include "support/temp_dir.h"
+
+namespace tw::engine {
+namespace {
+
+using testing::EngineRig;
+using tw::testing::read_bytes;
+using tw::testing::TempDir;
+
+config::Binding named(std::string id, std::string name) {
+  config::Binding b;
+  b.id = std::move(id);
+  b.name = std::move(name);
+  return b;
+}
+
+// Fires through a real statistics thread, then ends the engine and reads
+// what the thread saved.
+TEST(RecordUsage, SendsOneUseCreditedToTheFirstScope) {
+  TempDir dir;
+  config::Config config;
+  config::Scope app;
+  app.id = "app-1";
+  app.bindings.push_back(named("b1", "first"));
+  config::Scope global;
+  global.id = "global";
+  global.bindings.push_back(named("b1", "again"));
+  global.bindings.push_back(named("", "no id"));
+  config.scopes = {app, global};
+
+  EngineRig rig;
+  ASSERT_TRUE(rig.build(config, dir / "config.json"));
+  ASSERT_TRUE(rig->stats_sender.has_value());
+  record_usage(*rig, named("b1", "renamed"));
+  record_usage(*rig, named("", "no id"));  // never counted
+  rig->target = TargetWindow{"Editor", "C:\\Apps\\Editor.exe", 1, 2, false, false};
+  record_usage(*rig, named("b1", "renamed"));
+  rig.host->local.reset();  // the host has no time: nothing sent
+  record_usage(*rig, named("b1", "renamed"));
+  rig.engine.reset();
+  ASSERT_TRUE(stop_stats(std::chrono::milliseconds(2000)));
+
+  const auto path = location::side_file_path(dir / "config.json", "stats.json");
+  auto parsed = stats::parse_stats(read_bytes(path));
+  ASSERT_TRUE(parsed.has_value()) << read_bytes(path);
+  ASSERT_EQ(parsed->days.size(), 1u);
+  const stats::Day& day = parsed->days.at("2025-03-07");
+  EXPECT_EQ(day.bindings, (stats::Counts{{"b1", 2}}));
+  EXPECT_EQ(day.apps, (stats::Counts{{"C:\\Apps\\Editor.exe", 1}}));  // one use named a program
+  EXPECT_EQ(day.hours.at(9), 2u);
+  EXPECT_EQ(
+      parsed->bindings,
+      (std::map<std::string, stats::Seen>{{"b1", stats::Seen{"renamed", std::nullopt, "app-1"}}}));
+}
+
+TEST(RecordUsage, SendsNothingWithoutAConfigurationPath) {
+  EngineRig rig;
+  ASSERT_TRUE(rig.build(testing::config_with({named("b1", "n")})));
+  EXPECT_FALSE(rig->stats_sender.has_value());
+  record_usage(*rig, named("b1", "n"));  // statistics off: a no-op
+}
+
+}  // namespace
+}  // namespace tw::engine
