@@ -1,5 +1,6 @@
-// Where firing meets the engine's built-in actions. Not built yet: every
-// action goes on to the host.
+// The actions the engine carries out or drops itself before the host runs
+// anything: "tracewhirl.disable_here" (edits config.json), window operations
+// over the desktop, and "tracewhirl.cheatsheet" (opens the gesture list).
 #pragma once
 
 #include <cstdint>
@@ -12,8 +13,12 @@
 
 namespace tw::engine {
 
+inline constexpr std::uint64_t kUnavailableNoticeMs = 1500;
+inline constexpr std::uint64_t kDisabledNoticeMs = 2500;
+
 // Runs what the engine does itself and gives back what is left for the
-// host's run_action (nothing: dealt with). Gives every action back yet.
+// host's run_action (nothing: dealt with or dropped). Engine thread only;
+// disabling reads and saves config.json synchronously.
 [[nodiscard]] std::optional<config::Action> handle_builtin_action(
     Engine& engine, config::Action action, const std::optional<TargetWindow>& target,
     const vars::Variables& variables, std::int32_t x, std::int32_t y);

@@ -72,8 +72,9 @@ struct Registry {
   int running = 0;
 };
 
+// Never destroyed: a detached thread may end during static destruction.
 Registry& registry() {
-  static Registry instance;
+  static Registry& instance = *new Registry;
   return instance;
 }
 
