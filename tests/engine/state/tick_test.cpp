@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "engine/notice/notice_queue.h"
+#include "core/notice/notice_queue.h"
 #include "engine/state/label.h"
 #include "core/log/log.h"
 #include "support/engine_rig.h"

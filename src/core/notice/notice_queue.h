@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace tw::engine {
+namespace tw {
 
 struct Notice {
   std::string text;  // UTF-8
@@ -43,4 +43,4 @@ NoticeQueue& notice_queue();
 // or after the engine exists.
 void queue_notice(std::string text, std::uint64_t ms);
 
-}  // namespace tw::engine
+}  // namespace tw

@@ -1,4 +1,4 @@
-#include "engine/notice/notice_queue.h"
+#include "core/notice/notice_queue.h"
 
 #include <chrono>
 #include <limits>
@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tw::engine {
+namespace tw {
 namespace {
 
 using namespace std::chrono_literals;
@@ -53,4 +53,4 @@ TEST(NoticeQueue, AnyThreadMayQueue) {
 }
 
 }  // namespace
-}  // namespace tw::engine
+}  // namespace tw

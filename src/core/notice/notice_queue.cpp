@@ -1,9 +1,9 @@
-#include "engine/notice/notice_queue.h"
+#include "core/notice/notice_queue.h"
 
 #include <limits>
 #include <utility>
 
-namespace tw::engine {
+namespace tw {
 
 Notice Notice::from_ms(std::string text, std::uint64_t ms) {
   return Notice{std::move(text), ms / 1000, static_cast<std::uint32_t>((ms % 1000) * 1'000'000)};
@@ -42,4 +42,4 @@ void queue_notice(std::string text, std::uint64_t ms) {
   notice_queue().push(Notice::from_ms(std::move(text), ms));
 }
 
-}  // namespace tw::engine
+}  // namespace tw
