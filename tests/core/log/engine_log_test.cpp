@@ -19,6 +19,8 @@ TEST(EngineLog, DirectAppendAddsStampedLinesAndIgnoresErrors) {
   append_stamped_line(path, "2025-03-07 09:05:02.045", "未处理的系统异常，进程即将退出");
   append_stamped_line(path, "S", "");
   EXPECT_EQ(read_bytes(path), "2025-03-07 09:05:02.045 未处理的系统异常，进程即将退出\nS \n");
+  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   append_stamped_line(dir / "missing" / "x.log", "S", "lost");  // no folder: ignored
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }

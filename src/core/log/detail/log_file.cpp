@@ -40,7 +40,8 @@ void LogFile::write_all(std::string_view bytes) const {
 }
 
 Result<LogFile> open_for_append(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  // Owner only: lines carry window titles and program paths of the user's work.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
     return fail(ErrorCode::kIo,
                 fmt::format("打开 {} 失败: {}", path.string(), std::strerror(errno)));
