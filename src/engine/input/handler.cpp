@@ -12,6 +12,7 @@
 #include "engine/chord/chord_seam.h"
 #include "engine/input/alternatives.h"
 #include "engine/input/fire.h"
+#include "engine/input/panel_routing.h"
 #include "engine/input/pointer_move.h"
 #include "engine/input/recognize.h"
 #include "engine/input/replay_lists.h"
@@ -225,6 +226,7 @@ bool handle_input_event(Engine& engine, const InputEvent& event, bool injected) 
       return true;
     }
   }
+  if (const std::optional<bool> verdict = route_to_panel(engine, event)) return *verdict;
   if (engine.paused) return true;
 
   return std::visit(

@@ -1,16 +1,34 @@
-// The gesture list panel as the engine holds it while it is open. The model
-// and its operations come with the gesture list; until then the state is
-// never filled and `Host::show_panel` is never called.
+// The gesture list panel as the engine holds it while it is open: the model
+// the host draws, the operations on it, and what the input handler keeps
+// while routing input to it. Until the gesture list exists nothing opens it.
 #pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "engine/panel/panel_ops.h"
 
 namespace tw::engine {
 
 // What the host draws for the gesture list.
 struct PanelModel {};
 
+// A button pressed on the list, waiting for its release.
+struct PanelPress {
+  std::uint8_t button = 0;
+  std::optional<PanelItem> item;
+};
+
 // The open gesture list: its model and the engine-side state around it.
 struct OpenPanel {
   PanelModel model;
+  std::shared_ptr<PanelOps> ops;  // null: input passes the panel by
+  std::optional<PanelPress> press;
+  std::int32_t pointer_x = 0;  // last pointer position, the cursor at opening
+  std::int32_t pointer_y = 0;
+  std::vector<std::uint16_t> held_keys;  // the engine's held keys at opening
 };
 
 }  // namespace tw::engine

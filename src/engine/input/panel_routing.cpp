@@ -1,0 +1,155 @@
+#include "engine/input/panel_routing.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace tw::engine {
+
+namespace {
+
+constexpr std::uint16_t kVkBack = 8;
+constexpr std::uint16_t kVkReturn = 13;
+constexpr std::uint16_t kVkUp = 38;
+constexpr std::uint16_t kVkDown = 40;
+constexpr std::uint16_t kVkControl = 17;
+constexpr std::uint16_t kVkMenu = 18;
+
+// Ctrl, Alt and the Win keys close the list: they start shortcuts, not search text.
+bool closes_panel(std::uint16_t code) {
+  return code == kVkControl || code == kVkMenu || code == 91 || code == 92 ||
+         (code >= 162 && code <= 165);
+}
+
+void close_panel(Engine& engine) {
+  engine.host->hide_panel();
+  engine.panel.reset();
+}
+
+void redraw(Engine& engine) {
+  engine.host->show_panel(engine.panel->model);
+}
+
+void activate(Engine& engine, std::uint64_t row) {
+  OpenPanel taken = std::move(*engine.panel);
+  engine.panel.reset();
+  engine.host->hide_panel();
+  taken.ops->activate_row(engine, taken, row);
+}
+
+// Enter on the selection, or a click released on the item it was pressed on.
+void choose(Engine& engine, PanelItem item) {
+  OpenPanel& panel = *engine.panel;
+  switch (item.kind) {
+    case PanelItem::kRow:
+      return activate(engine, item.value);
+    case PanelItem::kHeader:
+    case PanelItem::kMore:
+      panel.ops->click_item(panel.model, item);
+      return redraw(engine);
+    default:
+      return;
+  }
+}
+
+std::optional<bool> key_down(Engine& engine, std::uint16_t code) {
+  OpenPanel& panel = *engine.panel;
+  PanelOps& ops = *panel.ops;
+  if (std::ranges::find(panel.held_keys, code) != panel.held_keys.end()) return false;
+  if (closes_panel(code)) {
+    close_panel(engine);
+    return std::nullopt;
+  }
+  const std::vector<std::uint16_t> modifiers = engine.host->pressed_modifiers();
+  if (std::ranges::any_of(modifiers, [](std::uint16_t m) { return closes_panel(m); })) {
+    close_panel(engine);
+    return std::nullopt;
+  }
+
+  bool keep_open = true;
+  switch (code) {
+    case kVkBack:
+      ops.backspace(panel.model);
+      break;
+    case kVkReturn:
+      if (const std::optional<PanelItem> item = ops.selection(panel.model)) {
+        keep_open = item->kind != PanelItem::kRow;
+        choose(engine, *item);
+      }
+      break;
+    case kVkEscape:
+      if (!ops.clear_query(panel.model)) {
+        close_panel(engine);
+        keep_open = false;
+      }
+      break;
+    case kVkUp:
+      ops.move_selection(panel.model, -1);
+      break;
+    case kVkDown:
+      ops.move_selection(panel.model, 1);
+      break;
+    default: {
+      const std::optional<char> c = panel_key_char(code);
+      if (!c) return std::nullopt;
+      ops.type_char(panel.model, *c);
+    }
+  }
+  // Its release must not reach the window below the list either.
+  if (std::ranges::find(engine.held_keys, code) == engine.held_keys.end()) {
+    engine.held_keys.push_back(code);
+  }
+  if (keep_open && engine.panel) redraw(engine);
+  return false;
+}
+
+}  // namespace
+
+std::optional<char> panel_key_char(std::uint16_t code) {
+  if (code == 32) return ' ';
+  if (code >= 48 && code <= 57) return static_cast<char>('0' + (code - 48));
+  if (code >= 65 && code <= 90) return static_cast<char>('a' + (code - 65));
+  if (code >= 96 && code <= 105) return static_cast<char>('0' + (code - 96));
+  if (code == 109 || code == 189) return '-';
+  return std::nullopt;
+}
+
+std::optional<bool> route_to_panel(Engine& engine, const InputEvent& event) {
+  if (!engine.panel || !engine.panel->ops) return std::nullopt;
+  OpenPanel& panel = *engine.panel;
+  PanelOps& ops = *panel.ops;
+
+  if (const auto* down = std::get_if<MouseDown>(&event)) {
+    if (!ops.contains(panel.model, down->x, down->y)) {
+      close_panel(engine);
+      return std::nullopt;
+    }
+    panel.press = PanelPress{down->btn, ops.hit(panel.model, down->x, down->y)};
+    return false;
+  }
+  if (const auto* up = std::get_if<MouseUp>(&event)) {
+    if (!panel.press || panel.press->button != up->btn) return std::nullopt;
+    const std::optional<PanelItem> pressed = std::exchange(panel.press, std::nullopt)->item;
+    const std::optional<PanelItem> now = ops.hit(panel.model, up->x, up->y);
+    if (pressed && now == pressed) choose(engine, *pressed);
+    return false;
+  }
+  if (const auto* move = std::get_if<MouseMove>(&event)) {
+    panel.pointer_x = move->x;
+    panel.pointer_y = move->y;
+    if (ops.hover(panel.model, move->x, move->y)) redraw(engine);
+    return std::nullopt;
+  }
+  if (const auto* wheel = std::get_if<Wheel>(&event)) {
+    if (!ops.contains(panel.model, panel.pointer_x, panel.pointer_y)) return std::nullopt;
+    if (ops.scroll(panel.model, wheel->step)) {
+      ops.hover(panel.model, panel.pointer_x, panel.pointer_y);
+      redraw(engine);
+    }
+    return false;
+  }
+  if (const auto* key = std::get_if<KeyDown>(&event)) return key_down(engine, key->code);
+  if (const auto* key = std::get_if<KeyUp>(&event)) std::erase(panel.held_keys, key->code);
+  return std::nullopt;
+}
+
+}  // namespace tw::engine

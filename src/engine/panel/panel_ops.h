@@ -1,0 +1,53 @@
+// The gesture list's operations as the input handler drives them while the
+// list is open: hit tests, hover, scrolling, the search line and choosing an
+// item. The gesture list supplies the implementation; tests script one.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+namespace tw::engine {
+
+struct Engine;
+struct OpenPanel;
+struct PanelModel;
+
+// An item of the list: 0 row (value: flat row index), 1 header (group
+// index), 2 more (group index), 3 no match.
+struct PanelItem {
+  static constexpr std::int64_t kRow = 0;
+  static constexpr std::int64_t kHeader = 1;
+  static constexpr std::int64_t kMore = 2;
+  static constexpr std::int64_t kNoMatch = 3;
+  std::int64_t kind = kRow;
+  std::uint64_t value = 0;
+  friend bool operator==(const PanelItem&, const PanelItem&) = default;
+};
+
+// Coordinates are physical screen pixels.
+class PanelOps {
+ public:
+  virtual ~PanelOps() = default;
+
+  // Whether (x, y) lies on the list area.
+  virtual bool contains(const PanelModel& model, std::int32_t x, std::int32_t y) = 0;
+  // The item under (x, y); never the no-match item.
+  virtual std::optional<PanelItem> hit(const PanelModel& model, std::int32_t x, std::int32_t y) = 0;
+  // Selects the item under (x, y); true when the selection changed.
+  virtual bool hover(PanelModel& model, std::int32_t x, std::int32_t y) = 0;
+  // Scrolls by `delta` items; true when anything changed.
+  virtual bool scroll(PanelModel& model, std::int32_t delta) = 0;
+  virtual void move_selection(PanelModel& model, std::int32_t delta) = 0;
+  virtual void backspace(PanelModel& model) = 0;
+  virtual void type_char(PanelModel& model, char c) = 0;
+  // Empties the search line; false when it was empty already.
+  virtual bool clear_query(PanelModel& model) = 0;
+  // Expands or collapses a header's group, or shows a "more" item's rows.
+  virtual void click_item(PanelModel& model, PanelItem item) = 0;
+  virtual std::optional<PanelItem> selection(const PanelModel& model) = 0;
+  // Runs the row's action; `panel` has been taken out of the engine and
+  // the host asked to hide it.
+  virtual void activate_row(Engine& engine, OpenPanel& panel, std::uint64_t row) = 0;
+};
+
+}  // namespace tw::engine
