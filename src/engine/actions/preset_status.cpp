@@ -8,7 +8,7 @@
 #include "core/i18n/translate.h"
 #include "core/log/log.h"
 #include "core/log/texts.h"
-#include "engine/notice/notice_queue.h"
+#include "core/notice/notice_queue.h"
 
 namespace tw::engine {
 namespace {

@@ -13,9 +13,9 @@
 #include "core/i18n/translate.h"
 #include "core/log/log.h"
 #include "core/log/texts.h"
+#include "core/notice/notice_queue.h"
 #include "core/scopes/exe_match.h"
 #include "core/store/store.h"
-#include "engine/notice/notice_queue.h"
 #include "engine/panel/open_cheatsheet.h"
 
 namespace tw::engine {

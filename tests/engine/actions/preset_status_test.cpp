@@ -8,7 +8,7 @@
 
 #include "core/i18n/translate.h"
 #include "core/json/reader.h"
-#include "engine/notice/notice_queue.h"
+#include "core/notice/notice_queue.h"
 
 namespace tw::engine {
 namespace {

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "core/i18n/translate.h"
+#include "core/notice/notice_queue.h"
 #include "core/store/store.h"
-#include "engine/notice/notice_queue.h"
 #include "support/engine_rig.h"
 #include "support/temp_dir.h"
 
