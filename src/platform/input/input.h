@@ -15,6 +15,10 @@ namespace tw::platform {
 // their own threads. Safe from any thread.
 [[nodiscard]] Result<void> send_input(const std::variant<KeyInput, MouseInput>& record);
 
+// The scan code of a virtual key in the US layout (MAPVK_VK_TO_VSC); 0 for
+// keys without one.
+std::uint32_t map_virtual_key_to_scan(std::uint32_t vk);
+
 // Whether the virtual key (mouse buttons 1, 2, 4, 5, 6 too) is down now.
 bool key_down(std::uint32_t vk);
 // Whether a toggle key (Caps Lock, Num Lock, …) is on.

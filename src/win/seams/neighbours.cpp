@@ -16,6 +16,8 @@ bool labs_input_open() {
 
 void offer_labs_input(const LabsInput&) {}
 
+void type_text(std::string_view) {}
+
 void warn_elevated_target(std::uint32_t) {}
 
 }  // namespace tw::win

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string_view>
 #include <variant>
 
 #include "engine/input/input_event.h"
@@ -44,6 +45,9 @@ struct LabsInput {
 bool labs_input_open();
 // Hands a record to the labs runtime without waiting. Not built: dropped.
 void offer_labs_input(const LabsInput& record);
+
+// Types text as characters. Not built yet: types nothing.
+void type_text(std::string_view text);
 
 // Tells the user once per run that the foreground program runs elevated.
 // Not built yet: does nothing.

@@ -1,0 +1,35 @@
+// Input this program sends: marked records one per send_input call, the
+// release of held keys, and the playback of parsed key sequences. Any
+// thread; playback sleeps on the clock it is given.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "core/clock/clock.h"
+#include "core/error/error.h"
+#include "core/keyseq/key_sequence.h"
+#include "platform/types/types.h"
+
+namespace tw::win {
+
+// A marked keyboard record with the scan code and extended flag of `vk`.
+platform::KeyInput key_input(std::uint16_t vk, bool down);
+// A marked mouse record for a button's down or up.
+platform::MouseInput button_input(keyseq::MouseButton button, bool down);
+// A marked mouse record for one wheel turn of `wheel.amount`.
+platform::MouseInput wheel_input(const keyseq::Wheel& wheel);
+
+// Sends one record; the caller's error when the system refuses it.
+[[nodiscard]] Result<void> send_marked_input(const platform::KeyInput& record);
+[[nodiscard]] Result<void> send_marked_input(const platform::MouseInput& record);
+
+// Releases `keys` in order, after one tap of the unassigned key 0xE8 per Alt
+// or Win key among them (so the release opens no menu).
+void release_keys(std::span<const std::uint16_t> keys);
+
+enum class PlayMode : std::uint8_t { kTap, kPressOnly, kReleaseOnly };
+// Plays a parsed key sequence; delays sleep on `clock` in every mode.
+void play_key_sequence(const keyseq::KeySequence& steps, PlayMode mode, Clock& clock);
+
+}  // namespace tw::win

@@ -1,0 +1,109 @@
+#include "win/launch/launch.h"
+
+#include <fmt/format.h>
+
+#include "core/log/log.h"
+#include "core/log/texts.h"
+#include "platform/process/process.h"
+#include "platform/window/window.h"
+#include "win/hooks/hooks.h"
+
+namespace tw::win {
+namespace {
+
+namespace lt = logtext::win;
+namespace p = platform;
+
+bool self_elevated() {
+  return process_elevation(p::current_process_id()) == 1;
+}
+
+std::size_t utf8_chars(std::string_view s) {
+  std::size_t n = 0;
+  for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return n;
+}
+
+}  // namespace
+
+std::string system_path(std::string_view relative) {
+  auto root = p::environment_variable("SystemRoot");
+  std::string base = root && !root->empty() ? *root : std::string("C:\\Windows");
+  if (!base.ends_with('\\')) base += '\\';
+  return base + std::string(relative);
+}
+
+bool launch_process(std::optional<std::string> application, std::string command_line,
+                    StartupInfo startup) {
+  p::ProcessStart start{.application = application.value_or(""),
+                        .command_line = std::move(command_line),
+                        .creation_flags = p::kCreateNoWindow,
+                        .show_window = startup.hidden ? p::kShowHide : p::kShowNormal};
+  if (self_elevated()) {
+    // Started under the shell, the program gets the shell's plain token.
+    const p::Window shell = p::shell_window();
+    const auto owner = shell ? p::window_thread_process(shell) : std::nullopt;
+    if (owner && owner->pid != 0) {
+      start.parent_pid = owner->pid;
+      return p::create_process(start).has_value();
+    }
+  }
+  return p::create_process(start).has_value();
+}
+
+bool launch_program(std::string_view program, std::string_view arguments) {
+  std::string line = fmt::format("\"{}\"", program);
+  if (!arguments.empty()) line += fmt::format(" {}", arguments);
+  return launch_process(std::nullopt, std::move(line));
+}
+
+bool shell_open(std::string_view verb, std::string_view file, std::string_view parameters) {
+  if (verb != "runas" && self_elevated()) {
+    if (!parameters.empty()) return launch_program(file, parameters);
+    return launch_program(system_path("explorer.exe"), fmt::format("\"{}\"", file));
+  }
+  return p::shell_execute(verb, file, parameters, p::kShowNormal).has_value();
+}
+
+std::string url_for_log(std::string_view url) {
+  const auto scheme_end = url.find("://");
+  std::string_view rest = url;
+  std::string scheme;
+  if (scheme_end != std::string_view::npos) {
+    scheme = std::string(url.substr(0, scheme_end + 3));
+    rest = url.substr(scheme_end + 3);
+  }
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  const auto path_start = rest.find('/');
+  std::string_view authority = rest.substr(0, path_start);
+  const std::string_view path = path_start == std::string_view::npos ? "" : rest.substr(path_start);
+  if (const auto at = authority.rfind('@'); at != std::string_view::npos) {
+    authority = authority.substr(at + 1);
+  }
+  return scheme + std::string(authority) + std::string(path);
+}
+
+void open_url(std::string_view url, std::optional<std::string_view> browser) {
+  if (browser && !browser->empty()) {
+    if (!shell_open("open", *browser, url)) log_line(lt::kBrowserFailed, *browser);
+    return;
+  }
+  // A URL can carry a password or a token: keep them out of the log.
+  if (!shell_open("open", url, "")) log_line(lt::kOpenUrlFailed, url_for_log(url));
+}
+
+std::string shell_command_line(std::string_view text) {
+  const bool one_quoted = text.size() >= 2 && text.front() == '"' && text.back() == '"' &&
+                          text.substr(1, text.size() - 2).find('"') == std::string_view::npos;
+  if (one_quoted) return fmt::format("cmd.exe /C {}", text);
+  return fmt::format("cmd.exe /S /C \"{}\"", text);
+}
+
+void run_shell_command(std::string_view text) {
+  if (!launch_process(system_path("System32\\cmd.exe"), shell_command_line(text),
+                      {.hidden = true})) {
+    log_line(lt::kCommandFailed, utf8_chars(text));
+  }
+}
+
+}  // namespace tw::win

@@ -1,0 +1,36 @@
+// Starting programs, documents, URLs and shell commands. Programs start
+// without elevation under the shell when this process is elevated. Any
+// thread; nothing here waits for the started program.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tw::win {
+
+// "SystemRoot" (when set and not empty, else "C:\Windows") joined with `relative`.
+std::string system_path(std::string_view relative);
+
+struct StartupInfo {
+  bool hidden = false;  // shown as SW_HIDE
+};
+// Starts `command_line` (with `application` when given); true on success.
+bool launch_process(std::optional<std::string> application, std::string command_line,
+                    StartupInfo startup = {});
+// Starts `program` quoted, with `arguments` after a space when there are any.
+bool launch_program(std::string_view program, std::string_view arguments);
+// Opens `file` with the shell's `verb`; see the elevated rule in the .cpp.
+bool shell_open(std::string_view verb, std::string_view file, std::string_view parameters);
+// Opens a URL in `browser` when given, else with the shell; failures are
+// logged without the URL's user part, query or fragment.
+void open_url(std::string_view url, std::optional<std::string_view> browser);
+// The cmd.exe command line that runs `text`.
+std::string shell_command_line(std::string_view text);
+// Runs `text` through cmd.exe, hidden; a failure logs the text's length only.
+void run_shell_command(std::string_view text);
+// A URL reduced to scheme, host and path, for logs.
+std::string url_for_log(std::string_view url);
+
+}  // namespace tw::win
