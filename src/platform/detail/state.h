@@ -140,6 +140,9 @@ struct State {
   PointI cursor;
   std::uint32_t last_input_tick = 0;
 
+  std::optional<std::string> clipboard_text;
+  std::uint32_t clipboard_sequence = 1;
+
   std::map<std::string, std::string, std::less<>> environment;
   std::vector<std::string> ui_languages{"en-US"};
 

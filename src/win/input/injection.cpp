@@ -4,6 +4,8 @@
 #include <array>
 #include <chrono>
 
+#include "core/text/unicode.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/input/input.h"
 #include "win/hooks/hook_event.h"
 #include "win/seams/neighbours.h"
@@ -14,6 +16,13 @@ namespace {
 namespace p = platform;
 
 constexpr std::uint16_t kUnassignedKey = 0xE8;
+constexpr auto kCopyWait = std::chrono::milliseconds(500);
+constexpr auto kCopyPoll = std::chrono::milliseconds(20);
+
+std::optional<std::string> text_if_not_blank(std::optional<std::string> text) {
+  if (text && !text::trim_white_space(*text).empty()) return text;
+  return std::nullopt;
+}
 
 // How a key is sent: its scan code from the layout, extended or not, or
 // with no scan code at all.
@@ -179,6 +188,31 @@ void play_key_sequence(const keyseq::KeySequence& steps, PlayMode mode, Clock& c
     std::for_each(steps.rbegin(), steps.rend(), play);
   } else {
     std::for_each(steps.begin(), steps.end(), play);
+  }
+}
+
+std::optional<std::string> copy_selection_by_keys(Clock& clock) {
+  auto keys = keyseq::parse_key_sequence("^{C}", false);
+  if (!keys) return std::nullopt;
+  const std::uint32_t before = p::clipboard_sequence_number();
+  play_key_sequence(*keys, PlayMode::kTap, clock);
+  const auto deadline = clock.steady_now() + kCopyWait;
+  while (clock.steady_now() < deadline) {
+    clock.sleep_for(kCopyPoll);
+    if (p::clipboard_sequence_number() != before) {
+      if (auto text = text_if_not_blank(read_clipboard_text())) return text;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> read_selected_text(Clock& clock) {
+  if (!copy_via_focused_control()) return copy_selection_by_keys(clock);
+  const auto deadline = clock.steady_now() + kCopyWait;
+  for (;;) {
+    if (auto text = text_if_not_blank(read_clipboard_text())) return text;
+    if (clock.steady_now() >= deadline) return std::nullopt;
+    clock.sleep_for(kCopyPoll);
   }
 }
 

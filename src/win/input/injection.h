@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 
 #include "core/clock/clock.h"
 #include "core/error/error.h"
@@ -31,5 +33,13 @@ void release_keys(std::span<const std::uint16_t> keys);
 enum class PlayMode : std::uint8_t { kTap, kPressOnly, kReleaseOnly };
 // Plays a parsed key sequence; delays sleep on `clock` in every mode.
 void play_key_sequence(const keyseq::KeySequence& steps, PlayMode mode, Clock& clock);
+
+// Plays Ctrl+C and waits up to about 500 ms, in 20 ms sleeps on `clock`, for
+// the clipboard to change to text that is not blank. Not on the engine
+// thread: its hooks would stall.
+std::optional<std::string> copy_selection_by_keys(Clock& clock);
+// The selection of the focused control: copied by the control when it
+// takes the request, else by keys. Same wait and thread rule.
+std::optional<std::string> read_selected_text(Clock& clock);
 
 }  // namespace tw::win

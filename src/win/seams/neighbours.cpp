@@ -1,5 +1,7 @@
 #include "win/seams/neighbours.h"
 
+#include "platform/clipboard/clipboard.h"
+
 namespace tw::win {
 
 bool floater_claims_event(const engine::InputEvent&) {
@@ -17,6 +19,14 @@ bool labs_input_open() {
 void offer_labs_input(const LabsInput&) {}
 
 void type_text(std::string_view) {}
+
+bool copy_via_focused_control() {
+  return false;
+}
+
+std::optional<std::string> read_clipboard_text() {
+  return platform::clipboard_text();
+}
 
 void warn_elevated_target(std::uint32_t) {}
 

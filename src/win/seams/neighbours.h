@@ -5,6 +5,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -48,6 +50,13 @@ void offer_labs_input(const LabsInput& record);
 
 // Types text as characters. Not built yet: types nothing.
 void type_text(std::string_view text);
+
+// Asks the focused control to copy its selection; true when it took the
+// request. Not built yet: never taken.
+bool copy_via_focused_control();
+// The clipboard's text. Until the clipboard readers are built, the plain
+// text as the system holds it.
+std::optional<std::string> read_clipboard_text();
 
 // Tells the user once per run that the foreground program runs elevated.
 // Not built yet: does nothing.

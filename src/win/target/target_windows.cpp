@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/text/ascii.h"
+#include "core/text/unicode.h"
 #include "platform/message/message.h"
 #include "platform/monitor/monitor.h"
 #include "platform/process/process.h"
@@ -55,10 +56,6 @@ TargetWindow record_of_root(p::Window w) {
   t.process_id = pid_of(root);
   if (!t.desktop) t.program_path = process_image_path(t.process_id);
   return t;
-}
-
-bool blank(std::string_view s) {
-  return std::ranges::all_of(s, [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); });
 }
 
 }  // namespace
@@ -187,7 +184,7 @@ std::vector<ProgramWindow> list_program_windows() {
     if (!p::is_window_visible(w) || p::window_owner(w)) continue;
     if (p::window_ex_style(w).value_or(0) & p::kWsExToolWindow) continue;
     const std::string title = p::window_text(w, kTitleUnits).value_or("");
-    if (blank(title)) continue;
+    if (text::trim_white_space(title).empty()) continue;
     const std::uint32_t pid = pid_of(w);
     if (pid == self) continue;
     auto path = process_image_path(pid);

@@ -1,6 +1,7 @@
 #include "win/input/injection.h"
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -8,7 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "core/clock/virtual_clock.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/clock/desktop_clock.h"
 #include "platform/sim/desktop.h"
+#include "support/expected_matchers.h"
 #include "win/hooks/hook_event.h"
 
 namespace tw::win {
@@ -117,6 +121,35 @@ TEST(KeySequencePlayback, DelaysSleepInEveryMode) {
     play_key_sequence({keyseq::Sleep{250}}, mode, clock);
     EXPECT_EQ(clock.steady_now() - start, std::chrono::milliseconds(250));
   }
+}
+
+}  // namespace
+}  // namespace tw::win
+
+namespace tw::win {
+namespace {
+
+TEST(CopySelection, ReturnsTheNewClipboardTextOrNothingAfterHalfASecond) {
+  p::sim::Desktop sim;
+  p::set_clipboard_text("old");
+  std::optional<std::string> got = "unset";
+  std::thread worker([&] { got = copy_selection_by_keys(p::desktop_clock()); });
+  ASSERT_THAT(sim.wait_blocked(1), tw::testing::IsOk());
+  EXPECT_THAT(sent(sim), ElementsAre("11↓", "43↓", "43↑", "11↑"));
+  ASSERT_THAT(sim.advance(480), tw::testing::IsOk());
+  EXPECT_EQ(got, "unset");
+  ASSERT_THAT(sim.advance(20), tw::testing::IsOk());
+  worker.join();
+  EXPECT_EQ(got, std::nullopt);
+
+  std::thread second([&] { got = copy_selection_by_keys(p::desktop_clock()); });
+  ASSERT_THAT(sim.wait_blocked(1), tw::testing::IsOk());
+  p::set_clipboard_text("  \n");  // blank: keep waiting
+  ASSERT_THAT(sim.advance(20), tw::testing::IsOk());
+  p::set_clipboard_text("picked");
+  ASSERT_THAT(sim.advance(20), tw::testing::IsOk());
+  second.join();
+  EXPECT_EQ(got, "picked");
 }
 
 }  // namespace
