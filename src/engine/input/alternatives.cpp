@@ -70,12 +70,20 @@ std::vector<Pattern> build_alternatives(const Capture& capture, const std::optio
   return out;
 }
 
+std::optional<std::string_view> program_of(const TargetWindow& target) {
+  if (!target.program_path) return std::nullopt;
+  return std::string_view(*target.program_path);
+}
+
+bool has_shape_step(const config::Binding& binding) {
+  return std::ranges::any_of(binding.pattern, [](const config::Step& s) {
+    return std::holds_alternative<config::ShapeStep>(s);
+  });
+}
+
 ActiveScopes current_scopes(const Engine& engine) {
   if (!engine.target) return active_scopes(engine.config, false, std::nullopt);
-  return active_scopes(engine.config, engine.target->desktop,
-                       engine.target->program_path
-                           ? std::optional<std::string_view>(*engine.target->program_path)
-                           : std::nullopt);
+  return active_scopes(engine.config, engine.target->desktop, program_of(*engine.target));
 }
 
 bool has_binding_with_prefix(const Engine& engine, std::span<const Pattern> alternatives) {

@@ -5,10 +5,13 @@
 
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
+#include "core/config/binding.h"
 #include "core/config/step.h"
 #include "core/scopes/active_scopes.h"
+#include "core/target/target_window.h"
 #include "engine/state/engine.h"
 
 namespace tw::engine {
@@ -32,6 +35,13 @@ ActiveScopes current_scopes(const Engine& engine);
 // `alternatives` (a `trace` input step also accepts a `shape` step); an
 // empty alternative asks whether any enabled binding exists.
 bool has_binding_with_prefix(const Engine& engine, std::span<const Pattern> alternatives);
+
+// The target's program path, when it has one.
+std::optional<std::string_view> program_of(const TargetWindow& target);
+
+// Whether the binding's pattern holds a `shape` step (those never fire
+// before the release).
+bool has_shape_step(const config::Binding& binding);
 
 // The press of mouse button `button`, of key `code`, of a wheel turn `sign`.
 Press button_press(std::uint8_t button);

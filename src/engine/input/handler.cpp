@@ -26,11 +26,6 @@ namespace lt = logtext::engine;
 
 namespace {
 
-std::optional<std::string_view> program_of(const TargetWindow& target) {
-  if (!target.program_path) return std::nullopt;
-  return std::string_view(*target.program_path);
-}
-
 // The program's file name, else the window class.
 std::string_view target_name(const TargetWindow& target) {
   if (!target.program_path) return target.window_class;
@@ -139,9 +134,7 @@ bool wheel(Engine& engine, const Wheel& ev) {
   const std::vector<recognition::GridStep> steps =
       recognition::simplify_steps(engine.quantizer.steps);
   const config::Binding* binding = find_binding(engine, alternatives, steps, tracing);
-  if (binding && std::ranges::none_of(binding->pattern, [](const config::Step& s) {
-        return std::holds_alternative<config::ShapeStep>(s);
-      })) {
+  if (binding && !has_shape_step(*binding)) {
     c.consumed = true;
     config::Binding match = *binding;
     show_binding_label(engine, match, true);

@@ -49,12 +49,6 @@ std::string first_scope_name(const Engine& engine) {
   return scopes.empty() ? std::string() : scopes.front()->name;
 }
 
-bool has_shape_step(const config::Binding& binding) {
-  return std::ranges::any_of(binding.pattern, [](const config::Step& s) {
-    return std::holds_alternative<config::ShapeStep>(s);
-  });
-}
-
 // No presses, or for an edge capture only the trigger button held after it.
 bool only_trigger_presses(const Capture& c) {
   if (c.presses.empty()) return true;

@@ -361,6 +361,36 @@ TEST_F(InputRoad, CornerDwellFiresOnceUntilThePointerLeavesEveryZone) {
   EXPECT_THAT(log_text(), HasSubstr("手势命中: corner（左上角）"));
 }
 
+TEST_F(InputRoad, EdgeCaptureTakesAPressAndAStroke) {
+  InputDriver d(with({binding("edge right", {tw::testing::edge(zones::kZoneTop),
+                                             press(MouseButton::kRight), trace(right_trace())})}));
+  d.move(500, 0);
+  d.advance(30ms);
+  d.move(500, 0);  // no binding of the edge alone: the capture stays armed
+  ASSERT_TRUE(d.engine().capture.has_value());
+  EXPECT_TRUE(d.engine().capture->edge_started);
+  EXPECT_FALSE(d.down(kRight, 500, 0));
+  d.walk(500, 0, 2, 1, 60);
+  EXPECT_FALSE(d.up(kRight));
+  ASSERT_EQ(d.host().actions.size(), 1u);
+  EXPECT_TRUE(d.host().actions[0].target->edge_gesture);
+  EXPECT_TRUE(d.engine().edge_latch);
+}
+
+TEST_F(InputRoad, EdgeCaptureWithoutPressesEndsAwayFromTheEdge) {
+  InputDriver d(with({binding("edge right", {tw::testing::edge(zones::kZoneTop),
+                                             press(MouseButton::kRight), trace(right_trace())})}));
+  d.move(500, 0);
+  d.advance(30ms);
+  d.move(500, 0);
+  ASSERT_TRUE(d.engine().capture.has_value());
+  d.move(500, 32);
+  EXPECT_TRUE(d.engine().capture.has_value());
+  d.move(500, 33);
+  EXPECT_FALSE(d.engine().capture.has_value());
+  EXPECT_TRUE(d.host().actions.empty());
+}
+
 TEST_F(InputRoad, ShortCornerVisitDoesNotFire) {
   InputDriver d(with({binding("corner", {tw::testing::edge(zones::kZoneTopLeft)})}));
   d.move(0, 0);
@@ -455,6 +485,19 @@ TEST_F(InputRoad, UnrecognisedStrokeShowsItsArrows) {
   EXPECT_EQ(d.engine().label_text,
             i18n::translate("overlay.unrecognized_arrows", {{"arrows", "↓"}}));
   EXPECT_THAT(log_text(), HasSubstr("手势未识别（分段 ↓4；按拐点 "));
+}
+
+TEST_F(InputRoad, StrokeFoundOnlyByItsCornersFires) {
+  InputDriver d(
+      with({binding("right down", {press(MouseButton::kRight), trace({0, 0, 50, 0, 50, 50})})}));
+  d.down(kRight, 100, 100);
+  ScreenPoint p = d.walk(100, 100, 3, 0, 100);  // right 300
+  p = d.walk(p.x, p.y, 3, 3, 18);               // a rounded corner of 54
+  d.walk(p.x, p.y, 0, 3, 100);                  // down 300
+  EXPECT_FALSE(d.up(kRight));
+  EXPECT_EQ(d.host().actions.size(), 1u);
+  EXPECT_THAT(log_text(), HasSubstr("按拐点重新分段后命中（原分段 →10 ↘2 ↓10 → →11 ↓11）"));
+  EXPECT_THAT(log_text(), HasSubstr("手势命中: right down（作用域 global）"));
 }
 
 }  // namespace
