@@ -150,6 +150,35 @@ TEST_F(InputRoad, HoldStillTimeRules) {
   }
 }
 
+TEST_F(InputRoad, ModifiersHeldAtThePressKeepAStillPressThatABindingContinues) {
+  config::Config config =
+      with({binding("ctrl right", {press(MouseButton::kRight), tw::testing::press_key(17)})});
+  config.scopes[0].bindings.push_back(
+      binding("right", {press(MouseButton::kRight), trace(right_trace())}));
+  InputDriver d(config, [](testing::FakeHost& host) { host.modifiers = {17}; });
+  d.down(kRight, 100, 100);
+  d.advance(600ms);
+  d.move(101, 100);
+  EXPECT_EQ(d.engine().capture->phase, CapturePhase::kCollecting);
+  EXPECT_TRUE(d.key_down(162));  // the held Ctrl repeating: already a trigger modifier
+  EXPECT_FALSE(d.up(kRight));
+  ASSERT_EQ(d.host().actions.size(), 1u);
+  EXPECT_THAT(log_text(), HasSubstr("手势命中: ctrl right（"));
+}
+
+TEST_F(InputRoad, DrawnStrokesGiveShapeSamplesWhenSwitchedOn) {
+  for (const char* value : {"1", "0"}) {
+    SCOPED_TRACE(value);
+    InputDriver d(right_stroke_config(), nullptr, {{"TRACEWHIRL_SHAPE_SAMPLES", value}});
+    d.down(kRight, 100, 100);
+    d.walk(100, 100, 2, 1, 80);
+    d.up(kRight);
+    d.down(kRight, 100, 100);  // a click: no stroke, no sample
+    d.up(kRight);
+    EXPECT_EQ(d.host().shape_samples.size(), std::string(value) == "1" ? 1u : 0u);
+  }
+}
+
 TEST_F(InputRoad, SideButtonWithLongPressBindingIsNotHandedBack) {
   InputDriver d(with({binding("long", {press(MouseButton::kX1), tw::testing::long_press()})}));
   d.down(kX1, 100, 100);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "engine/input/handler.h"
 #include "support/engine_rig.h"
@@ -18,11 +20,15 @@ inline TargetWindow program_window() {
 struct InputDriver {
   EngineRig rig;
 
-  explicit InputDriver(config::Config config, const std::function<void(FakeHost&)>& script = {}) {
-    rig.build(std::move(config), std::nullopt, [&](FakeHost& host) {
-      host.window_under = program_window();
-      if (script) script(host);
-    });
+  explicit InputDriver(config::Config config, const std::function<void(FakeHost&)>& script = {},
+                       std::map<std::string, std::string> env = {}) {
+    rig.build(
+        std::move(config), std::nullopt,
+        [&](FakeHost& host) {
+          host.window_under = program_window();
+          if (script) script(host);
+        },
+        std::move(env));
     rig.log->clear();
   }
 
