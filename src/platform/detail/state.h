@@ -38,6 +38,10 @@ struct WindowRec {
   std::thread::id thread;
   WindowProc proc;
   std::map<std::string, LParam, std::less<>> props;
+  // The last presented layered surface: premultiplied BGRA.
+  std::vector<std::uint8_t> surface;
+  std::int32_t surface_width = 0;
+  std::int32_t surface_height = 0;
 };
 
 struct MonitorRec {
@@ -142,6 +146,12 @@ struct State {
 
   std::optional<std::string> clipboard_text;
   std::uint32_t clipboard_sequence = 1;
+
+  // The screen behind all windows, BGRA at the virtual screen's origin;
+  // empty: black.
+  std::vector<std::uint8_t> screen;
+  std::int32_t screen_width = 0;
+  std::int32_t screen_height = 0;
 
   std::map<std::string, std::string, std::less<>> environment;
   std::vector<std::string> ui_languages{"en-US"};

@@ -3,9 +3,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include <fmt/format.h>
 
+#include "platform/detail/png_file.h"
 #include "platform/detail/state.h"
 #include "platform/text/utf16.h"
 
@@ -267,6 +269,87 @@ Result<void> Desktop::wait_blocked(std::size_t threads) {
 std::int64_t Desktop::now_ms() const {
   std::lock_guard lock(state_->mutex);
   return state_->now_ms();
+}
+
+void Desktop::set_screen_image(std::int32_t width, std::int32_t height,
+                               std::vector<std::uint8_t> bgra) {
+  std::lock_guard lock(state_->mutex);
+  state_->screen = std::move(bgra);
+  state_->screen_width = width;
+  state_->screen_height = height;
+}
+
+std::optional<std::uint32_t> Desktop::pixel(Window w, std::int32_t x, std::int32_t y) const {
+  std::lock_guard lock(state_->mutex);
+  auto* rec = detail::find_window(*state_, w);
+  if (rec == nullptr || x < 0 || y < 0 || x >= rec->surface_width || y >= rec->surface_height) {
+    return std::nullopt;
+  }
+  const std::uint8_t* px =
+      rec->surface.data() + (static_cast<std::size_t>(y) * rec->surface_width + x) * 4;
+  return std::uint32_t{px[3]} << 24 | std::uint32_t{px[2]} << 16 | std::uint32_t{px[1]} << 8 |
+         px[0];
+}
+
+Result<void> Desktop::write_png(Window w, const std::filesystem::path& path) const {
+  std::vector<std::uint8_t> bgra;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  {
+    std::lock_guard lock(state_->mutex);
+    auto* rec = detail::find_window(*state_, w);
+    if (rec == nullptr || rec->surface.empty()) {
+      return fail(ErrorCode::kNotFound, "the window has presented nothing");
+    }
+    bgra = rec->surface;
+    width = rec->surface_width;
+    height = rec->surface_height;
+  }
+  return detail::write_png(path, width, height, detail::unpremultiply_to_rgba(bgra));
+}
+
+Result<void> Desktop::write_desktop_png(const std::filesystem::path& path) const {
+  std::vector<std::uint8_t> out;
+  RectI screen;
+  {
+    std::lock_guard lock(state_->mutex);
+    auto& s = *state_;
+    screen = detail::monitors_bounds(s);
+    if (screen.width() < 1 || screen.height() < 1) {
+      return fail(ErrorCode::kNotFound, "the desktop has no monitors");
+    }
+    const auto w = static_cast<std::size_t>(screen.width());
+    out.assign(w * static_cast<std::size_t>(screen.height()) * 4, 0);
+    for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 255;
+    for (std::int32_t y = 0; y < std::min(s.screen_height, screen.height()); ++y) {
+      for (std::int32_t x = 0; x < std::min(s.screen_width, screen.width()); ++x) {
+        std::memcpy(&out[(y * w + x) * 4],
+                    &s.screen[(static_cast<std::size_t>(y) * s.screen_width + x) * 4], 4);
+      }
+    }
+    // Bottom of the Z order first; source over destination, premultiplied.
+    for (auto it = s.z_order.rbegin(); it != s.z_order.rend(); ++it) {
+      const auto& rec = s.windows.at(it->id);
+      if (!rec.visible || rec.surface.empty()) continue;
+      for (std::int32_t y = 0; y < rec.surface_height; ++y) {
+        const std::int32_t sy = rec.rect.top + y - screen.top;
+        if (sy < 0 || sy >= screen.height()) continue;
+        for (std::int32_t x = 0; x < rec.surface_width; ++x) {
+          const std::int32_t sx = rec.rect.left + x - screen.left;
+          if (sx < 0 || sx >= screen.width()) continue;
+          const std::uint8_t* src =
+              &rec.surface[(static_cast<std::size_t>(y) * rec.surface_width + x) * 4];
+          std::uint8_t* dst = &out[(static_cast<std::size_t>(sy) * w + sx) * 4];
+          const unsigned keep = 255u - src[3];
+          for (int c = 0; c < 4; ++c) {
+            dst[c] = static_cast<std::uint8_t>(src[c] + (dst[c] * keep + 127) / 255);
+          }
+        }
+      }
+    }
+  }
+  return detail::write_png(path, screen.width(), screen.height(),
+                           detail::unpremultiply_to_rgba(out));
 }
 
 Logs Desktop::logs() const {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -98,6 +99,19 @@ class Desktop {
   [[nodiscard]] Result<void> wait_blocked(std::size_t threads);
   // Desktop time in milliseconds since the desktop was made.
   std::int64_t now_ms() const;
+
+  // ---- drawn pixels ----
+  // The screen behind all windows: premultiplied BGRA at the virtual
+  // screen's origin (default: black).
+  void set_screen_image(std::int32_t width, std::int32_t height, std::vector<std::uint8_t> bgra);
+  // A presented pixel of a layered window as 0xAARRGGBB, premultiplied; none
+  // outside its surface or for a window that never presented.
+  std::optional<std::uint32_t> pixel(Window w, std::int32_t x, std::int32_t y) const;
+  // Writes a layered window's surface, un-premultiplied, as an RGBA PNG.
+  [[nodiscard]] Result<void> write_png(Window w, const std::filesystem::path& path) const;
+  // Writes the virtual screen: the screen image with every visible layered
+  // window composed over it in Z order.
+  [[nodiscard]] Result<void> write_desktop_png(const std::filesystem::path& path) const;
 
   // ---- logs and failures ----
   Logs logs() const;

@@ -1,5 +1,5 @@
 // What the simulated desktop records for tests to read back: injected input,
-// launches, posts and window deliveries; the API names that fail_next takes
+// launches, posts, window deliveries and layered presents; the API names that fail_next takes
 // and the behaviour switches. Plain values, no desktop access.
 #pragma once
 
@@ -68,12 +68,21 @@ struct DeliveryRecord {
   bool injected = false;
 };
 
+// One present of a layered window.
+struct PresentRecord {
+  Window window;
+  RectI rect;  // where the window stands now
+  bool partial = false;
+  std::uint32_t time = 0;  // tick count
+};
+
 struct Logs {
   std::vector<InjectedRecord> injected{};
   std::vector<LaunchRecord> launches{};
   std::vector<ShellRecord> shell{};
   std::vector<PostRecord> posts{};
   std::vector<DeliveryRecord> deliveries{};
+  std::vector<PresentRecord> presents{};
 };
 
 struct Switches {

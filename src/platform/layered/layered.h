@@ -1,0 +1,31 @@
+// Layered windows: presenting a premultiplied BGRA surface to one of our
+// windows (whole or a dirty part), which the desktop composes over the
+// screen in Z order. The first good present shows the window.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+#include "core/error/error.h"
+#include "platform/types/types.h"
+
+namespace tw::platform {
+
+struct LayeredPresent {
+  PointI pos{};  // the window's new top-left, screen pixels
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  // width × height pixels, row by row, each B, G, R, A with colour
+  // premultiplied by alpha.
+  std::span<const std::uint8_t> bgra{};
+  // Only this part (surface coordinates) changed; none: the whole surface.
+  std::optional<RectI> dirty{};
+};
+
+// Copies the surface into the window's store. Fails for a window that is not
+// ours or not layered, a size below 1, a buffer of the wrong size, or a dirty
+// rectangle outside the surface.
+[[nodiscard]] Result<void> update_layered(Window w, const LayeredPresent& present);
+
+}  // namespace tw::platform
