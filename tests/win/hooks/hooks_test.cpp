@@ -16,6 +16,7 @@
 #include "platform/message/message.h"
 #include "platform/sim/desktop.h"
 #include "support/call_log.h"
+#include "support/engine_rig.h"
 #include "support/expected_matchers.h"
 #include "support/fake_env.h"
 #include "support/fake_host.h"
@@ -58,12 +59,13 @@ void on_engine_thread(const std::function<void()>& body) {
 }
 
 // Puts an idle engine on a FakeHost into this thread's slot.
-std::shared_ptr<engine::testing::CallLog> install_idle_engine(zones::Rect overlay_bounds = {
-                                                                  0, 0, 1920, 1080}) {
+std::shared_ptr<engine::testing::CallLog> install_idle_engine(
+    zones::Rect overlay_bounds = {0, 0, 1920, 1080}, config::Config config = {}) {
   auto log = std::make_shared<engine::testing::CallLog>();
   auto host = std::make_unique<engine::testing::FakeHost>(log);
   host->overlay_bounds = overlay_bounds;
-  auto e = engine::new_engine({}, std::nullopt, std::move(host), p::desktop_clock(),
+  host->window_under = TargetWindow{"Notepad", "C:\\Windows\\notepad.exe", 42, 7, false, false};
+  auto e = engine::new_engine(std::move(config), std::nullopt, std::move(host), p::desktop_clock(),
                               tw::testing::fake_env({}));
   EXPECT_TRUE(e.has_value());
   engine::install_engine(std::move(*e));
@@ -175,6 +177,37 @@ TEST(Hooks, ForeignInjectedMouseInputReachesTheEngineAsInjected) {
     const auto deliveries = sim.logs().deliveries;
     ASSERT_EQ(deliveries.size(), 1u);
     EXPECT_TRUE(deliveries[0].injected);
+    remove_hooks();
+  });
+}
+
+TEST(Hooks, PhysicalInputRunsTheWholeRoadToTheEnginesVerdict) {
+  p::sim::Desktop sim;
+  sim.add_monitor({.rect = {0, 0, 1920, 1080}, .primary = true});
+  const p::Window notepad =
+      sim.add_window({.class_name = "Notepad", .pid = 7, .rect = {0, 0, 1920, 1080}});
+  on_engine_thread([&] {
+    begin_hook_thread(p::desktop_clock());
+    using engine::testing::binding_with;
+    using engine::testing::config_with;
+    auto calls = install_idle_engine(
+        {0, 0, 1920, 1080},
+        config_with({binding_with({engine::testing::press_mouse(config::MouseButton::kRight),
+                                   config::TraceStep{{0, 0, 50, 0}}})}));
+    ASSERT_THAT(install_hooks(), IsOk());
+    EXPECT_TRUE(sim.mouse_move({600, 300}));
+    // The trigger press starts a capture: swallowed, the window never sees it.
+    EXPECT_FALSE(sim.mouse_button(p::sim::Button::kRight, true));
+    EXPECT_FALSE(p::key_down(0x02));
+    EXPECT_GT(calls->count("window_at_point"), 0u);
+    // Released without a stroke: swallowed too, the engine replays the click.
+    EXPECT_FALSE(sim.mouse_button(p::sim::Button::kRight, false));
+    EXPECT_EQ(calls->count("replay_button"), 1u);
+    const auto deliveries = sim.logs().deliveries;
+    ASSERT_FALSE(deliveries.empty());
+    EXPECT_EQ(deliveries[0].window, notepad);
+    EXPECT_EQ(deliveries[0].message, p::kWmMouseMove);
+    for (const auto& d : deliveries) EXPECT_NE(d.message, p::kWmRButtonDown);
     remove_hooks();
   });
 }
