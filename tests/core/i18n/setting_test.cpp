@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/i18n/active.h"
+#include "support/temp_dir.h"
 
 namespace tw::i18n {
 namespace {
@@ -17,22 +18,15 @@ namespace fs = std::filesystem;
 
 class LanguageSetting : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ =
-        fs::temp_directory_path() /
-        ("tw_i18n_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::remove_all(dir_);
-    set_active_language(Language::kZhCn);
-  }
+  void SetUp() override { ASSERT_FALSE(temp_.path().empty()); }
+  void TearDown() override { set_active_language(Language::kZhCn); }
   fs::path write(std::string_view bytes) {
-    const fs::path path = dir_ / "config.json";
+    const fs::path path = temp_ / "config.json";
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   }
-  fs::path dir_;
+  // A private folder per test, so parallel runs never share files.
+  testing::TempDir temp_;
 };
 
 TEST_F(LanguageSetting, ReadsTheSettingBehindAnyNumberOfBoms) {
@@ -57,8 +51,8 @@ TEST_F(LanguageSetting, ReadsTheSettingBehindAnyNumberOfBoms) {
     SCOPED_TRACE(c.file);
     EXPECT_EQ(read_language_setting(write(c.file)), c.want);
   }
-  EXPECT_EQ(read_language_setting(dir_ / "missing.json"), "");
-  EXPECT_EQ(read_language_setting(dir_), "");  // a folder, not a file
+  EXPECT_EQ(read_language_setting(temp_ / "missing.json"), "");
+  EXPECT_EQ(read_language_setting(temp_.path()), "");  // a folder, not a file
 }
 
 TEST_F(LanguageSetting, InitLanguageSetsTheActiveLanguage) {
@@ -72,7 +66,7 @@ TEST_F(LanguageSetting, InitLanguageSetsTheActiveLanguage) {
   const fs::path array_settings = write(R"({"settings":[]})");
   EXPECT_EQ(init_language(array_settings, ui), Language::kDeDe);
   EXPECT_EQ(active_language(), Language::kDeDe);
-  EXPECT_EQ(init_language(dir_ / "missing.json", {}), Language::kEnUs);
+  EXPECT_EQ(init_language(temp_ / "missing.json", {}), Language::kEnUs);
   EXPECT_EQ(init_language(write("{\"settings\":{\"language\":\"\xC3\"}}"), ui), Language::kDeDe);
   EXPECT_EQ(init_language(write(R"({"settings":{"language":"auto"}})"), ui), Language::kDeDe);
 }
