@@ -1,6 +1,7 @@
 // Counting a fired binding on the engine thread (record_usage): the scope
-// walk over 20 scopes of 30 bindings and the hand-off to the statistics
-// thread, which counts and saves to a temporary folder meanwhile.
+// walk to the last binding (20 scopes of 30 bindings, 5 of 20, 1 of 1) and
+// the hand-off to the statistics thread, which counts and saves to a
+// temporary folder meanwhile.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -17,12 +18,12 @@ namespace {
 
 using tw::engine::testing::EngineRig;
 
-tw::config::Config many_scopes() {
+tw::config::Config many_scopes(int scopes, int bindings) {
   tw::config::Config config;
-  for (int s = 0; s < 20; ++s) {
+  for (int s = 0; s < scopes; ++s) {
     tw::config::Scope scope;
     scope.id = fmt::format("app-{}", s);
-    for (int b = 0; b < 30; ++b) {
+    for (int b = 0; b < bindings; ++b) {
       tw::config::Binding binding;
       binding.id = fmt::format("b{:012x}", s * 100 + b);
       binding.name = fmt::format("binding {}", b);
@@ -41,7 +42,8 @@ void BM_RecordUsage(benchmark::State& state) {
   }
   {
     EngineRig rig;
-    rig.build(many_scopes(), std::filesystem::path(folder) / "config.json");
+    rig.build(many_scopes(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))),
+              std::filesystem::path(folder) / "config.json");
     rig->target = tw::TargetWindow{"Editor", "C:\\Apps\\Editor.exe", 1, 2, false, false};
     const tw::config::Binding last = rig->config.scopes.back().bindings.back();
     std::size_t n = 0;
@@ -57,7 +59,8 @@ void BM_RecordUsage(benchmark::State& state) {
   (void)tw::engine::stop_stats(std::chrono::milliseconds(2000));
   std::filesystem::remove_all(folder);
 }
-BENCHMARK(BM_RecordUsage);
+// Scopes, bindings per scope; the fired binding is the last one.
+BENCHMARK(BM_RecordUsage)->Args({20, 30})->Args({5, 20})->Args({1, 1});
 
 }  // namespace
 

@@ -18,14 +18,19 @@ struct StatsChannel {
   std::condition_variable arrived;
   std::deque<UsageEvent> queue;
   bool closed = false;
+  // Cleared while the receiver waits out a batch window: a burst of sends
+  // then costs no wake-ups.
+  bool wake_for_events = true;
 
   void push(UsageEvent event) {
+    bool wake = false;
     {
       std::lock_guard lock(mutex);
       if (closed) return;
       queue.push_back(std::move(event));
+      wake = wake_for_events;
     }
-    arrived.notify_one();
+    if (wake) arrived.notify_one();
   }
   void close() {
     {
@@ -85,6 +90,7 @@ class ChannelSource final : public UsageSource {
 
   StatsReceived receive() override {
     std::unique_lock lock(channel_->mutex);
+    channel_->wake_for_events = true;
     for (;;) {
       if (auto got = channel_->take()) return std::move(*got);
       channel_->arrived.wait(lock);
@@ -92,7 +98,16 @@ class ChannelSource final : public UsageSource {
   }
 
   StatsReceived receive_until(Clock::SteadyTime deadline) override {
+    return wait_until(deadline, true);
+  }
+  StatsReceived receive_batch_until(Clock::SteadyTime deadline) override {
+    return wait_until(deadline, false);
+  }
+
+ private:
+  StatsReceived wait_until(Clock::SteadyTime deadline, bool wake_for_events) {
     std::unique_lock lock(channel_->mutex);
+    channel_->wake_for_events = wake_for_events;
     if (auto got = channel_->take()) return std::move(*got);
     if (&clock_ == &real_clock()) {
       // The real clock's own wait cannot be cut short by an arriving event.
@@ -108,7 +123,6 @@ class ChannelSource final : public UsageSource {
     return StatsTimeout{};
   }
 
- private:
   std::shared_ptr<StatsChannel> channel_;
   Clock& clock_;
 };
@@ -154,7 +168,7 @@ void run_stats_loop(UsageSource& source, const std::filesystem::path& path, Stat
     apply_usage_event(stats, *event);
     auto deadline = clock.steady_now() + kStatsBatchWindow;
     for (;;) {
-      StatsReceived next = source.receive_until(deadline);
+      StatsReceived next = source.receive_batch_until(deadline);
       if (const auto* more = std::get_if<UsageEvent>(&next)) {
         apply_usage_event(stats, *more);
         continue;

@@ -48,6 +48,11 @@ class UsageSource {
   virtual StatsReceived receive() = 0;
   // As receive, or StatsTimeout when `deadline` passes first.
   virtual StatsReceived receive_until(Clock::SteadyTime deadline) = 0;
+  // As receive_until, for a batch whose events need not be counted before
+  // `deadline`: a source may then let events wait instead of waking for each.
+  virtual StatsReceived receive_batch_until(Clock::SteadyTime deadline) {
+    return receive_until(deadline);
+  }
 };
 
 struct StatsIo {
