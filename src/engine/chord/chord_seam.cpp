@@ -28,18 +28,14 @@ namespace {
 
 namespace lt = logtext::engine;
 
-std::optional<std::string_view> program_of(const std::optional<TargetWindow>& target) {
-  if (!target || !target->program_path) return std::nullopt;
-  return *target->program_path;
-}
-
 Pattern chord_pattern(std::span<const Press> presses) {
   return build_input_pattern(false, kLeft, presses, false, 0);
 }
 
 ActiveScopes chord_scopes(const Engine& engine) {
   const std::optional<TargetWindow>& target = engine.left_chord->target;
-  return active_scopes(engine.config, target && target->desktop, program_of(target));
+  if (!target) return active_scopes(engine.config, false, std::nullopt);
+  return active_scopes(engine.config, target->desktop, program_of(*target));
 }
 
 bool begins_with(const config::Binding& binding, const Pattern& input) {
@@ -121,7 +117,7 @@ void arm_left_chord(Engine& engine, std::int32_t x, std::int32_t y) {
       engine.host->is_settings_window(*target)) {
     return;
   }
-  if (is_target_excluded(engine.config, target->desktop, program_of(target))) return;
+  if (is_target_excluded(engine.config, target->desktop, program_of(*target))) return;
   LeftChord chord;
   chord.target = std::move(target);
   chord.pressed_at = engine.clock->steady_now();
