@@ -44,11 +44,6 @@ bool begins_with(const config::Binding& binding, const Pattern& input) {
          std::equal(input.begin(), input.end(), binding.pattern.begin());
 }
 
-std::string first_scope_name(const Engine& engine) {
-  const ActiveScopes scopes = current_scopes(engine);
-  return scopes.empty() ? std::string() : scopes.front()->name;
-}
-
 // The only binding the input can still become, when it is complete already.
 const config::Binding* hint_candidate(const Engine& engine, const Pattern& input) {
   const config::Binding* found = nullptr;

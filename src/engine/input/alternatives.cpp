@@ -86,6 +86,11 @@ ActiveScopes current_scopes(const Engine& engine) {
   return active_scopes(engine.config, engine.target->desktop, program_of(*engine.target));
 }
 
+std::string first_scope_name(const Engine& engine) {
+  const ActiveScopes scopes = current_scopes(engine);
+  return scopes.empty() ? std::string() : scopes.front()->name;
+}
+
 bool has_binding_with_prefix(const Engine& engine, std::span<const Pattern> alternatives) {
   const ActiveScopes scopes = current_scopes(engine);
   for (const config::Scope* scope : scopes) {

@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,9 @@ std::vector<Pattern> build_alternatives(const Capture& capture, const std::optio
 // The scopes that apply to the engine's current target (none: not desktop,
 // no program).
 ActiveScopes current_scopes(const Engine& engine);
+
+// The name of the first of those scopes, for log lines ("" when none).
+std::string first_scope_name(const Engine& engine);
 
 // True when some enabled binding of the current scopes begins with one of
 // `alternatives` (a `trace` input step also accepts a `shape` step); an

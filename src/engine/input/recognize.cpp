@@ -15,6 +15,7 @@
 #include "core/recognition/shape.h"
 #include "core/recognition/trace_pattern.h"
 #include "engine/chord/chord_seam.h"
+#include "engine/input/alternatives.h"
 #include "engine/input/fire.h"
 #include "engine/input/handler.h"
 #include "engine/input/input_event.h"
@@ -42,11 +43,6 @@ std::string display_text(const config::Binding& binding) {
     if (auto text = i18n::lookup_text(*binding.name_key)) return std::string(*text);
   }
   return binding.name;
-}
-
-std::string first_scope_name(const Engine& engine) {
-  const ActiveScopes scopes = current_scopes(engine);
-  return scopes.empty() ? std::string() : scopes.front()->name;
 }
 
 // No presses, or for an edge capture only the trigger button held after it.
