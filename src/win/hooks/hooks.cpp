@@ -1,7 +1,6 @@
 #include "win/hooks/hooks.h"
 
 #include <atomic>
-#include <bitset>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -20,6 +19,7 @@
 #include "platform/window/window.h"
 #include "win/activity/activity.h"
 #include "win/hooks/hook_event.h"
+#include "win/hooks/pressed_keys.h"
 #include "win/seams/neighbours.h"
 
 namespace tw::win {
@@ -31,7 +31,6 @@ namespace p = platform;
 constexpr std::uint32_t kGapMs = 1000;
 constexpr std::uint32_t kReinstallSpacingMs = 30000;
 constexpr std::int64_t kSlowCallbackMs = 19;  // above this a callback is logged
-constexpr std::size_t kPressedKeyBits = 512;
 
 struct HookThreadState {
   Clock* clock = nullptr;
@@ -42,7 +41,7 @@ struct HookThreadState {
   bool gap_seen = false;
   std::uint32_t gap_start = 0;
   std::optional<bool> own_elevated;
-  std::bitset<kPressedKeyBits> pressed;
+  PressedKeys pressed;
 };
 
 thread_local HookThreadState t_hooks;
@@ -89,18 +88,11 @@ std::optional<LabsInput> labs_record(const engine::InputEvent& event, bool injec
   const bool key_injected = (data.flags & p::kKeyHookInjected) != 0;
   if (key_injected && !allow) return std::nullopt;
   const bool extended = (data.flags & p::kKeyHookExtended) != 0;
-  const std::size_t bit = (extended ? 256u : 0u) + (data.scan & 0xFF);
-  if (bit >= kPressedKeyBits) return std::nullopt;
-  bool repeat = false;
-  if (key_down) {
-    repeat = t_hooks.pressed.test(bit);
-    t_hooks.pressed.set(bit);
-  } else {
-    t_hooks.pressed.reset(bit);
-  }
+  const auto repeat = t_hooks.pressed.note(data.scan, extended, key_down);
+  if (!repeat) return std::nullopt;
   return LabsInput{
       LabsKey{static_cast<std::uint16_t>(data.vk), static_cast<std::uint16_t>(data.scan), extended,
-              key_down, repeat, key_injected},
+              key_down, *repeat, key_injected},
       now};
 }
 
@@ -266,7 +258,7 @@ int process_elevation(std::uint32_t pid) {
 void set_labs_feed(bool active, bool allow_injected) {
   g_labs_allow_injected.store(allow_injected, std::memory_order_relaxed);
   g_labs_active.store(active, std::memory_order_relaxed);
-  if (!active) t_hooks.pressed.reset();
+  if (!active) t_hooks.pressed.clear();
 }
 
 }  // namespace tw::win
