@@ -92,6 +92,9 @@ inline constexpr std::string_view kOverlayMismatch = "覆盖层与当前屏幕�
 inline constexpr std::string_view kHookSlow = "钩子回调耗时 {}ms：{} → {}";
 // Event text.
 inline constexpr std::string_view kHookReentered = "钩子重入，事件直接放行：{}";
+// Event text; once per event kind.
+inline constexpr std::string_view kSwallowIgnored =
+    "事件无法被拦截，已放行（同类事件不再提示）：{}";
 // Milliseconds without input.
 inline constexpr std::string_view kHookReinstalled =
     "钩子疑似被系统摘除（{}ms 未收到输入），已重新安装";

@@ -1,9 +1,11 @@
 #include "win/hooks/hooks.h"
 
 #include <atomic>
+#include <bitset>
 #include <chrono>
 #include <optional>
 #include <string>
+#include <variant>
 
 #include "core/i18n/translate.h"
 #include "core/log/log.h"
@@ -42,6 +44,7 @@ struct HookThreadState {
   std::uint32_t gap_start = 0;
   std::optional<bool> own_elevated;
   PressedKeys pressed;
+  std::bitset<std::variant_size_v<engine::InputEvent>> unswallowable_logged;
 };
 
 thread_local HookThreadState t_hooks;
@@ -156,7 +159,7 @@ p::LResult mouse_hook_proc(int code, p::WParam wparam, p::LParam lparam) {
     (void)sync_overlay_to_screen(virtual_screen_rect());
   }
   const bool injected = (data.flags & p::kMouseHookInjected) != 0;
-  return dispatch_input_event(*event, injected, code, wparam, lparam);
+  return dispatch_input_event(*event, injected, data.swallowable, code, wparam, lparam);
 }
 
 p::LResult keyboard_hook_proc(int code, p::WParam wparam, p::LParam lparam) {
@@ -174,11 +177,11 @@ p::LResult keyboard_hook_proc(int code, p::WParam wparam, p::LParam lparam) {
   const auto event = key_event(message, data);
   if (!event) return pass(code, wparam, lparam);
   // The engine never sees the system's injected flag for keys.
-  return dispatch_input_event(*event, false, code, wparam, lparam);
+  return dispatch_input_event(*event, false, data.swallowable, code, wparam, lparam);
 }
 
-p::LResult dispatch_input_event(const engine::InputEvent& event, bool injected, int code,
-                                p::WParam wparam, p::LParam lparam) {
+p::LResult dispatch_input_event(const engine::InputEvent& event, bool injected, bool swallowable,
+                                int code, p::WParam wparam, p::LParam lparam) {
   Clock& clock = hook_clock();
   const auto t0 = clock.steady_now();
   const std::optional<bool> verdict = engine::with_engine(
@@ -198,7 +201,15 @@ p::LResult dispatch_input_event(const engine::InputEvent& event, bool injected, 
     log_line(lt::kHookReentered, event_text(event));
     return pass(code, wparam, lparam);
   }
-  return *verdict ? pass(code, wparam, lparam) : 1;
+  if (*verdict) return pass(code, wparam, lparam);
+  if (!swallowable) {
+    if (!t_hooks.unswallowable_logged.test(event.index())) {
+      t_hooks.unswallowable_logged.set(event.index());
+      log_line(lt::kSwallowIgnored, event_text(event));
+    }
+    return pass(code, wparam, lparam);
+  }
+  return 1;
 }
 
 zones::Rect virtual_screen_rect() {

@@ -30,9 +30,11 @@ platform::LResult mouse_hook_proc(int code, platform::WParam wparam, platform::L
 platform::LResult keyboard_hook_proc(int code, platform::WParam wparam, platform::LParam lparam);
 
 // Hands one event to the engine and turns its verdict into the hook's
-// answer: 1 swallows, anything else passes on.
-platform::LResult dispatch_input_event(const engine::InputEvent& event, bool injected, int code,
-                                       platform::WParam wparam, platform::LParam lparam);
+// answer: 1 swallows, anything else passes on. A swallow of an event the
+// system cannot stop passes it, logged the first time for each event kind.
+platform::LResult dispatch_input_event(const engine::InputEvent& event, bool injected,
+                                       bool swallowable, int code, platform::WParam wparam,
+                                       platform::LParam lparam);
 
 // Rebuilds the overlay when its bounds differ from `screen`; false when no
 // engine was reached (slot taken or empty).

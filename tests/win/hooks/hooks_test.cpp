@@ -4,6 +4,7 @@
 #include <functional>
 #include <thread>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -71,6 +72,16 @@ std::shared_ptr<engine::testing::CallLog> install_idle_engine(
   engine::install_engine(std::move(*e));
   log->clear();
   return log;
+}
+
+// An idle engine with one binding: a right-button drag to the right.
+std::shared_ptr<engine::testing::CallLog> install_right_drag_engine() {
+  using engine::testing::binding_with;
+  using engine::testing::config_with;
+  return install_idle_engine(
+      {0, 0, 1920, 1080},
+      config_with({binding_with({engine::testing::press_mouse(config::MouseButton::kRight),
+                                 config::TraceStep{{0, 0, 50, 0}}})}));
 }
 
 struct LogCapture {
@@ -160,6 +171,31 @@ TEST(Hooks, SlowCallbacksAreLoggedFromTwentyMilliseconds) {
   }
 }
 
+TEST(Hooks, SwallowOfAnUnstoppableEventPassesAndIsLoggedOncePerKind) {
+  p::sim::Desktop sim;
+  sim.add_monitor({.rect = {0, 0, 1920, 1080}, .primary = true});
+  on_engine_thread([&] {
+    SteppingClock clock;
+    begin_hook_thread(clock);
+    install_right_drag_engine();
+    LogCapture cap;
+    for (int round = 0; round < 2; ++round) {
+      EXPECT_EQ(mouse(p::kWmRButtonDown, {.pt = {600, 300}, .swallowable = false}), 0);
+      EXPECT_EQ(mouse(p::kWmRButtonUp, {.pt = {600, 300}, .swallowable = false}), 0);
+    }
+    // The same click the system can stop is swallowed as before.
+    EXPECT_EQ(mouse(p::kWmRButtonDown, {.pt = {600, 300}}), 1);
+    EXPECT_EQ(mouse(p::kWmRButtonUp, {.pt = {600, 300}}), 1);
+    const std::string out = cap.take();
+    const std::string_view head = "事件无法被拦截，已放行（同类事件不再提示）：";
+    EXPECT_THAT(out, HasSubstr(fmt::format("{}MouseDown {{ btn: Right, x: 600, y: 300 }}", head)));
+    EXPECT_THAT(out, HasSubstr(fmt::format("{}MouseUp", head)));
+    std::size_t lines = 0;
+    for (auto at = out.find(head); at != std::string::npos; at = out.find(head, at + 1)) ++lines;
+    EXPECT_EQ(lines, 2u);
+  });
+}
+
 TEST(Hooks, ForeignInjectedMouseInputReachesTheEngineAsInjected) {
   p::sim::Desktop sim;
   on_engine_thread([&] {
@@ -188,12 +224,7 @@ TEST(Hooks, PhysicalInputRunsTheWholeRoadToTheEnginesVerdict) {
       sim.add_window({.class_name = "Notepad", .pid = 7, .rect = {0, 0, 1920, 1080}});
   on_engine_thread([&] {
     begin_hook_thread(p::desktop_clock());
-    using engine::testing::binding_with;
-    using engine::testing::config_with;
-    auto calls = install_idle_engine(
-        {0, 0, 1920, 1080},
-        config_with({binding_with({engine::testing::press_mouse(config::MouseButton::kRight),
-                                   config::TraceStep{{0, 0, 50, 0}}})}));
+    auto calls = install_right_drag_engine();
     ASSERT_THAT(install_hooks(), IsOk());
     EXPECT_TRUE(sim.mouse_move({600, 300}));
     // The trigger press starts a capture: swallowed, the window never sees it.
