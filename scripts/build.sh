@@ -14,4 +14,6 @@ jobs=$((avail_kib / 1572864))
 cores="$(nproc)"
 ((jobs > cores)) && jobs=$cores
 ((jobs < 1)) && jobs=1
+# TW_JOBS caps it when several builds share the machine.
+if [[ -n "${TW_JOBS:-}" ]] && ((TW_JOBS < jobs)); then jobs=$TW_JOBS; fi
 cmake --build --preset "$preset" -j "$jobs"
