@@ -10,6 +10,9 @@
 #include <string_view>
 #include <variant>
 
+#include "core/config/action.h"
+#include "core/target/target_window.h"
+#include "core/vars/expand.h"
 #include "engine/input/input_event.h"
 
 namespace tw::win {
@@ -61,5 +64,17 @@ std::optional<std::string> read_clipboard_text();
 // Tells the user once per run that the foreground program runs elevated.
 // Not built yet: does nothing.
 void warn_elevated_target(std::uint32_t pid);
+
+// Runs one action for a gesture (worker thread). Not built yet: logs that
+// the executor is missing and runs nothing.
+void execute_action(const config::Action& action, const std::optional<TargetWindow>& target,
+                    const vars::Variables& variables, std::int32_t x, std::int32_t y);
+// Releases the held `button` (its marked up event, exactly once) and runs
+// the action when there is one (worker thread). Not built yet: only the
+// release, then execute_action.
+void run_with_button_release(const std::optional<config::Action>& action,
+                             const std::optional<TargetWindow>& target,
+                             const vars::Variables& variables, std::int32_t x, std::int32_t y,
+                             std::uint8_t button);
 
 }  // namespace tw::win
