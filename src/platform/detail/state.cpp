@@ -49,6 +49,10 @@ State& state() {
   return *s;
 }
 
+State* live_state() {
+  return g_state.load();
+}
+
 void set_state(State* s) {
   g_state.store(s);
 }
@@ -63,6 +67,18 @@ std::optional<Error> take_failure(State& s, sim::Api api) {
   Error e = std::move(it->second.front().error);
   it->second.pop_front();
   return e;
+}
+
+std::optional<std::uint32_t> take_code_failure(State& s, sim::Api api) {
+  auto it = s.code_failures.find(api);
+  if (it == s.code_failures.end() || it->second.empty()) return std::nullopt;
+  if (it->second.front().skip > 0) {
+    --it->second.front().skip;
+    return std::nullopt;
+  }
+  const std::uint32_t code = it->second.front().code;
+  it->second.pop_front();
+  return code;
 }
 
 Queue& own_queue(State& s) {

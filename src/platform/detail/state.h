@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -162,6 +163,13 @@ struct State {
     Error error;
   };
   std::map<sim::Api, std::deque<Failure>> failures;
+  struct CodeFailure {
+    std::uint32_t skip = 0;
+    std::uint32_t code = 0;
+  };
+  std::map<sim::Api, std::deque<CodeFailure>> code_failures;
+  // Set by a test; else simulation_folder() looks at the environment.
+  std::optional<std::filesystem::path> simulation_folder;
   sim::Switches switches;
 
   // Milliseconds of desktop time since the desktop was made.
@@ -181,11 +189,16 @@ struct State {
 
 // The live desktop; aborts the process when no sim::Desktop exists.
 State& state();
+// The live desktop, or null when none exists.
+State* live_state();
 // Installs or clears the live desktop (sim::Desktop does).
 void set_state(State* s);
 
 // Takes the next failure queued for `api`, if any. Lock held.
 std::optional<Error> take_failure(State& s, sim::Api api);
+
+// Takes the next system error code queued for `api`, if any. Lock held.
+std::optional<std::uint32_t> take_code_failure(State& s, sim::Api api);
 
 // The calling thread's queue, made on first use. Lock held.
 Queue& own_queue(State& s);

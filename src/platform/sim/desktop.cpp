@@ -367,4 +367,14 @@ void Desktop::fail_next(Api api, Error error, std::uint32_t skip) {
   state_->failures[api].push_back({skip, std::move(error)});
 }
 
+void Desktop::fail_next_code(Api api, std::uint32_t code, std::uint32_t skip) {
+  std::lock_guard lock(state_->mutex);
+  state_->code_failures[api].push_back({skip, code});
+}
+
+void Desktop::set_simulation_folder(std::filesystem::path folder) {
+  std::lock_guard lock(state_->mutex);
+  state_->simulation_folder = std::move(folder);
+}
+
 }  // namespace tw::platform::sim

@@ -118,6 +118,14 @@ class Desktop {
   void clear_logs();
   // The call of `api` after `skip` more successful ones fails with `error`.
   void fail_next(Api api, Error error, std::uint32_t skip = 0);
+  // The same for the calls that report a system error code (registry,
+  // named objects, console).
+  void fail_next_code(Api api, std::uint32_t code, std::uint32_t skip = 0);
+
+  // ---- files shared across processes ----
+  // Where registry.json, the named-object locks and the console record live
+  // for this desktop (else TRACEWHIRL_SIM_DIR, else the config folder).
+  void set_simulation_folder(std::filesystem::path folder);
 
  private:
   bool play(std::uint32_t message, HookKind kind, std::uint32_t mouse_data, std::uint32_t vk,

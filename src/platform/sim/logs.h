@@ -25,6 +25,13 @@ enum class Api : std::uint8_t {
   kShellExecute,
   kLastInputInfo,
   kProcessImagePath,
+  // These fail with a system error code (fail_next_code).
+  kRegOpenKey,
+  kRegQueryValue,
+  kRegSetValue,
+  kRegDeleteValue,
+  kCreateNamedObject,
+  kAttachConsole,
 };
 
 // One send_input call; `call` numbers the calls from 1.
@@ -83,6 +90,8 @@ struct Logs {
   std::vector<PostRecord> posts{};
   std::vector<DeliveryRecord> deliveries{};
   std::vector<PresentRecord> presents{};
+  // attach_parent_console calls, successful or not.
+  std::uint32_t console_attaches = 0;
 };
 
 struct Switches {
