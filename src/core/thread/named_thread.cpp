@@ -18,6 +18,7 @@ namespace tw {
 namespace {
 
 std::atomic<bool> fail_spawns{false};
+std::atomic<ThreadFailureHook> failure_hook{nullptr};
 
 struct Registry {
   std::mutex mutex;
@@ -50,14 +51,22 @@ class NameScope {
   NameScope& operator=(const NameScope&) = delete;
 };
 
+void report_failure(const std::string& name, std::string_view message, std::string_view file,
+                    std::uint32_t line) {
+  if (ThreadFailureHook hook = failure_hook.load()) hook({message, file, line, name});
+  log_line(logtext::core::kThreadEndedByException, name, message);
+}
+
 void run_named(const std::string& name, const std::function<void()>& body) {
   NameScope scope(name);
   try {
     body();
+  } catch (const ThreadEndingError& e) {
+    report_failure(name, e.what(), e.error().where().file_name(), e.error().where().line());
   } catch (const std::exception& e) {
-    log_line(logtext::core::kThreadEndedByException, name, e.what());
+    report_failure(name, e.what(), "?", 0);
   } catch (...) {
-    log_line(logtext::core::kThreadEndedByException, name, "unknown exception");
+    report_failure(name, "non-string payload", "?", 0);
   }
 }
 
@@ -86,6 +95,11 @@ std::optional<std::string> thread_name(std::thread::id id) {
 
 std::string_view system_thread_name(std::string_view name) {
   return text::utf8_prefix(name, kSystemThreadNameLimit);
+}
+
+bool set_thread_failure_hook(ThreadFailureHook hook) {
+  ThreadFailureHook none = nullptr;
+  return failure_hook.compare_exchange_strong(none, hook);
 }
 
 void fail_thread_spawns_for_testing(bool on) {
