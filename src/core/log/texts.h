@@ -132,6 +132,8 @@ inline constexpr std::string_view kOverlayArea = "覆盖层: ({},{}) {}×{}";
 inline constexpr std::string_view kDibFailed = "DIB 创建失败: {}";
 inline constexpr std::string_view kPresentFallback =
     "UpdateLayeredWindowIndirect 失败: {}，回退整窗";
+// Host operation, system error text.
+inline constexpr std::string_view kSpawnFailed = "failed to spawn thread: {} ({})";
 // Effect name, error text.
 inline constexpr std::string_view kEffectFailed = "特效 {} 播放失败: {}";
 // Error text.

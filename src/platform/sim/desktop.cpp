@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/detail/compose.h"
 #include "platform/detail/png_file.h"
 #include "platform/detail/state.h"
 #include "platform/text/utf16.h"
@@ -313,40 +314,11 @@ Result<void> Desktop::write_desktop_png(const std::filesystem::path& path) const
   RectI screen;
   {
     std::lock_guard lock(state_->mutex);
-    auto& s = *state_;
-    screen = detail::monitors_bounds(s);
+    screen = detail::monitors_bounds(*state_);
     if (screen.width() < 1 || screen.height() < 1) {
       return fail(ErrorCode::kNotFound, "the desktop has no monitors");
     }
-    const auto w = static_cast<std::size_t>(screen.width());
-    out.assign(w * static_cast<std::size_t>(screen.height()) * 4, 0);
-    for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 255;
-    for (std::int32_t y = 0; y < std::min(s.screen_height, screen.height()); ++y) {
-      for (std::int32_t x = 0; x < std::min(s.screen_width, screen.width()); ++x) {
-        std::memcpy(&out[(y * w + x) * 4],
-                    &s.screen[(static_cast<std::size_t>(y) * s.screen_width + x) * 4], 4);
-      }
-    }
-    // Bottom of the Z order first; source over destination, premultiplied.
-    for (auto it = s.z_order.rbegin(); it != s.z_order.rend(); ++it) {
-      const auto& rec = s.windows.at(it->id);
-      if (!rec.visible || rec.surface.empty()) continue;
-      for (std::int32_t y = 0; y < rec.surface_height; ++y) {
-        const std::int32_t sy = rec.rect.top + y - screen.top;
-        if (sy < 0 || sy >= screen.height()) continue;
-        for (std::int32_t x = 0; x < rec.surface_width; ++x) {
-          const std::int32_t sx = rec.rect.left + x - screen.left;
-          if (sx < 0 || sx >= screen.width()) continue;
-          const std::uint8_t* src =
-              &rec.surface[(static_cast<std::size_t>(y) * rec.surface_width + x) * 4];
-          std::uint8_t* dst = &out[(static_cast<std::size_t>(sy) * w + sx) * 4];
-          const unsigned keep = 255u - src[3];
-          for (int c = 0; c < 4; ++c) {
-            dst[c] = static_cast<std::uint8_t>(src[c] + (dst[c] * keep + 127) / 255);
-          }
-        }
-      }
-    }
+    out = detail::compose_screen(*state_, screen);
   }
   return detail::write_png(path, screen.width(), screen.height(),
                            detail::unpremultiply_to_rgba(out));

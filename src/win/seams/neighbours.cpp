@@ -20,6 +20,13 @@ bool labs_input_open() {
 
 void offer_labs_input(const LabsInput&) {}
 
+bool labs_takes_actions() {
+  return false;
+}
+
+void report_action_to_labs(const config::Action&, const std::optional<TargetWindow>&,
+                           const vars::Variables&) {}
+
 void type_text(std::string_view) {}
 
 bool copy_via_focused_control() {

@@ -51,6 +51,14 @@ bool labs_input_open();
 // Hands a record to the labs runtime without waiting. Not built: dropped.
 void offer_labs_input(const LabsInput& record);
 
+// Whether the labs runtime runs and is active, so it sees actions before
+// they run. Not built: false.
+bool labs_takes_actions();
+// Hands an action about to run to the labs runtime (engine thread). Not
+// built: dropped.
+void report_action_to_labs(const config::Action& action, const std::optional<TargetWindow>& target,
+                           const vars::Variables& variables);
+
 // Types text as characters. Not built yet: types nothing.
 void type_text(std::string_view text);
 

@@ -37,4 +37,6 @@ platform::Window control_window() {
   return t_control.window;
 }
 
+void refresh_tray_icon() {}
+
 }  // namespace tw::win

@@ -23,5 +23,8 @@ void remove_tray_icon(bool created);
 std::optional<std::filesystem::path> stored_config_path();
 // This thread's control window; 0 when none was made.
 platform::Window control_window();
+// Re-sends the tray icon and tip for the language and pause state. Until the
+// tray icon lands: nothing to refresh.
+void refresh_tray_icon();
 
 }  // namespace tw::win

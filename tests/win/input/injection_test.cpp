@@ -13,6 +13,7 @@
 #include "platform/clock/desktop_clock.h"
 #include "platform/sim/desktop.h"
 #include "support/expected_matchers.h"
+#include "support/injected_log.h"
 #include "win/hooks/hook_event.h"
 
 namespace tw::win {
@@ -22,28 +23,7 @@ using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 namespace p = platform;
 
-// The injected log as short texts: "11↓", "54↑", "RIGHTDOWN", "WHEEL(-120)".
-std::vector<std::string> sent(const p::sim::Desktop& sim) {
-  std::vector<std::string> out;
-  for (const auto& r : sim.logs().injected) {
-    if (const auto* k = std::get_if<p::KeyInput>(&r.input)) {
-      EXPECT_EQ(k->extra_info, kInjectedMarker);
-      out.push_back(fmt::format("{:X}{}", k->vk, (k->flags & p::kKeyEventKeyUp) ? "↑" : "↓"));
-    } else {
-      const auto& m = std::get<p::MouseInput>(r.input);
-      EXPECT_EQ(m.extra_info, kInjectedMarker);
-      if (m.flags == p::kMouseEventRightDown)
-        out.push_back("RIGHTDOWN");
-      else if (m.flags == p::kMouseEventRightUp)
-        out.push_back("RIGHTUP");
-      else if (m.flags == p::kMouseEventWheel)
-        out.push_back(fmt::format("WHEEL({})", m.mouse_data));
-      else
-        out.push_back(fmt::format("MOUSE({:X},{})", m.flags, m.mouse_data));
-    }
-  }
-  return out;
-}
+using testing::sent;
 
 keyseq::KeySequence parse(std::string_view text) {
   auto seq = keyseq::parse_key_sequence(text, false);

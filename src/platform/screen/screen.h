@@ -1,0 +1,17 @@
+// Reading the screen: what the monitors show in an area, layered windows
+// included, as a screen capture sees it. Any thread.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/error/error.h"
+#include "platform/types/types.h"
+
+namespace tw::platform {
+
+// The premultiplied BGRA pixels of `area` (screen coordinates), row by row.
+// Fails for an empty area.
+[[nodiscard]] Result<std::vector<std::uint8_t>> capture_screen(RectI area);
+
+}  // namespace tw::platform

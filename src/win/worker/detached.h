@@ -1,0 +1,23 @@
+// Detached threads that nobody joins: action and replay workers and the
+// effect thread. A thread that cannot be started is logged and its work
+// dropped; the caller runs on. Any thread.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tw::win {
+
+// Runs `body` on a new detached thread named `name`. When the thread cannot
+// be created, logs "failed to spawn thread" with `operation` and the system's
+// reason, drops `body` and returns false.
+bool start_detached(std::string name, std::string_view operation, std::function<void()> body);
+
+// Waits, in real time and at most `limit`, until every thread started by
+// start_detached has finished its body; false on time-out. For the end of
+// the process and for tests that read what a worker did.
+bool wait_detached_idle(std::chrono::milliseconds limit);
+
+}  // namespace tw::win

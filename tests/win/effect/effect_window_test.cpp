@@ -1,0 +1,252 @@
+#include "win/effect/effect_window.h"
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/clock/virtual_clock.h"
+#include "core/thread/named_thread.h"
+#include "platform/clock/desktop_clock.h"
+#include "platform/sim/desktop.h"
+#include "platform/window/window.h"
+#include "support/expected_matchers.h"
+#include "win/effect/launch.h"
+#include "win/worker/detached.h"
+
+namespace tw::win {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using tw::testing::IsErr;
+using tw::testing::IsOk;
+namespace p = platform;
+using namespace std::chrono_literals;
+
+struct Frame {
+  float t = 0;
+  float dt = 0;
+  bool blank = true;  // every canvas pixel was 0
+};
+
+// What the effect window handed to the effect maker and to the effect.
+struct Played {
+  std::vector<std::string> names;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  float origin_x = 0;
+  float origin_y = 0;
+  std::optional<std::vector<std::uint32_t>> capture;
+  std::vector<Frame> frames;
+};
+
+// Answers each frame by `answer` (frame number from 0), drawing one pixel
+// so a later frame can tell the canvas is the same surface.
+class FakeEffect final : public fx::Effect {
+ public:
+  using Answer = std::function<std::expected<bool, std::string>(std::size_t)>;
+  FakeEffect(Played& played, Answer answer) : played_(played), answer_(std::move(answer)) {}
+  std::expected<bool, std::string> render(fx::Canvas canvas, float t, float dt) override {
+    EXPECT_EQ(canvas.pixels.size(),
+              static_cast<std::size_t>(canvas.width) * static_cast<std::size_t>(canvas.height));
+    const bool blank = std::ranges::all_of(canvas.pixels, [](std::uint32_t px) { return px == 0; });
+    played_.frames.push_back({t, dt, blank});
+    canvas.pixels[0] = 0xFF102030;
+    return answer_(played_.frames.size() - 1);
+  }
+
+ private:
+  Played& played_;
+  Answer answer_;
+};
+
+EffectFactory fake_factory(Played& played, FakeEffect::Answer answer) {
+  return [&played, answer](
+             std::string_view name, std::int32_t w, std::int32_t h, float ox, float oy,
+             std::optional<std::vector<std::uint32_t>> capture) -> std::unique_ptr<fx::Effect> {
+    played.names.emplace_back(name);
+    played.width = w;
+    played.height = h;
+    played.origin_x = ox;
+    played.origin_y = oy;
+    played.capture = std::move(capture);
+    return std::make_unique<FakeEffect>(played, answer);
+  };
+}
+
+FakeEffect::Answer stop_after(std::size_t frames) {
+  return [frames](std::size_t n) -> std::expected<bool, std::string> { return n + 1 < frames; };
+}
+FakeEffect::Answer endless() {
+  return [](std::size_t) -> std::expected<bool, std::string> { return true; };
+}
+
+bool effect_window_left() {
+  const auto windows = p::top_level_windows();
+  return std::ranges::any_of(
+      windows, [](p::Window w) { return p::class_name(w) == std::string(kEffectWindowClass); });
+}
+
+class EffectWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    sim_.add_monitor({.rect = {0, 0, 8, 6}, .primary = true});
+    sim_.add_monitor({.rect = {8, 2, 20, 10}});
+    // Screen pixel (x, y) of the virtual screen reads as B = x, G = y.
+    std::vector<std::uint8_t> image(20 * 10 * 4, 0);
+    for (int y = 0; y < 10; ++y) {
+      for (int x = 0; x < 20; ++x) {
+        image[(y * 20 + x) * 4 + 0] = static_cast<std::uint8_t>(x);
+        image[(y * 20 + x) * 4 + 1] = static_cast<std::uint8_t>(y);
+        image[(y * 20 + x) * 4 + 3] = 7;
+      }
+    }
+    sim_.set_screen_image(20, 10, std::move(image));
+    sim_.set_cursor({3, 3});
+  }
+  void TearDown() override { ASSERT_TRUE(wait_detached_idle(5s)); }
+
+  p::sim::Desktop sim_;
+  VirtualClock clock_;
+  Played played_;
+};
+
+TEST_F(EffectWindow, AnEffectDoneAtOnceIsStillPresentedAndShownOnce) {
+  const auto before = clock_.steady_now();
+  ASSERT_THAT(play_effect(1, std::nullopt, clock_, fake_factory(played_, stop_after(1))), IsOk());
+  EXPECT_THAT(played_.names, ElementsAre("confetti"));
+  ASSERT_EQ(played_.frames.size(), 1u);
+  EXPECT_EQ(played_.frames[0].t, 0.0f);
+  EXPECT_EQ(played_.frames[0].dt, 0.0f);
+  const auto presents = sim_.logs().presents;
+  ASSERT_EQ(presents.size(), 1u);
+  EXPECT_EQ(presents[0].rect, (p::RectI{0, 0, 8, 6}));  // the cursor's monitor, whole
+  EXPECT_FALSE(presents[0].partial);
+  EXPECT_FALSE(effect_window_left());
+  EXPECT_EQ(clock_.steady_now(), before) << "no pacing sleep after the last frame";
+}
+
+TEST_F(EffectWindow, FramesArePacedAndTheDrawingKeepsItsSurface) {
+  // Frame 2 takes a whole second: no pacing sleep, and the next step is capped.
+  auto answer = [this](std::size_t n) -> std::expected<bool, std::string> {
+    if (n == 2) clock_.sleep_for(1s);
+    return n < 3;
+  };
+  ASSERT_THAT(play_effect(0, std::nullopt, clock_, fake_factory(played_, answer)), IsOk());
+  ASSERT_EQ(played_.frames.size(), 4u);
+  EXPECT_NEAR(played_.frames[1].t, 0.016667f, 1e-6);
+  EXPECT_NEAR(played_.frames[1].dt, 0.016667f, 1e-6);
+  EXPECT_NEAR(played_.frames[3].t, played_.frames[2].t + 1.0f, 1e-5);
+  EXPECT_EQ(played_.frames[3].dt, 0.05f);
+  EXPECT_TRUE(played_.frames[0].blank);
+  EXPECT_FALSE(played_.frames[1].blank);
+  EXPECT_EQ(sim_.logs().presents.size(), 4u);
+}
+
+TEST_F(EffectWindow, AnEndlessEffectStopsAfterFifteenSeconds) {
+  ASSERT_THAT(play_effect(6, std::nullopt, clock_, fake_factory(played_, endless())), IsOk());
+  ASSERT_FALSE(played_.frames.empty());
+  const float last = played_.frames.back().t;
+  EXPECT_GT(last, 15.0f);
+  EXPECT_LT(last, 15.0f + 0.0168f);
+  EXPECT_LE(played_.frames[played_.frames.size() - 2].t, 15.0f);
+  EXPECT_EQ(sim_.logs().presents.size(), played_.frames.size());
+}
+
+TEST_F(EffectWindow, OnlyTheDistortingEffectsGetAnOpaqueCaptureOfTheirMonitor) {
+  // Origin on the secondary monitor (8, 2)-(20, 10).
+  for (std::uint8_t effect = 0; effect <= 8; ++effect) {
+    Played played;
+    SCOPED_TRACE(effect_log_name(effect));
+    ASSERT_THAT(play_effect(effect, p::PointI{10, 5}, clock_, fake_factory(played, stop_after(1))),
+                IsOk());
+    EXPECT_EQ(played.width, 12);
+    EXPECT_EQ(played.height, 8);
+    EXPECT_EQ(played.origin_x, 2.0f);
+    EXPECT_EQ(played.origin_y, 3.0f);
+    ASSERT_EQ(played.frames.size(), 1u);
+    EXPECT_TRUE(played.frames[0].blank) << "every effect starts from a transparent surface";
+    const bool distorts = effect == 2 || effect == 5;
+    ASSERT_EQ(played.capture.has_value(), distorts);
+    if (!distorts) continue;
+    ASSERT_EQ(played.capture->size(), 12u * 8u);
+    EXPECT_TRUE(
+        std::ranges::all_of(*played.capture, [](std::uint32_t px) { return (px >> 24) == 0xFF; }));
+    EXPECT_EQ((*played.capture)[0], 0xFF000208u);           // screen (8, 2)
+    EXPECT_EQ((*played.capture)[12 * 8 - 1], 0xFF000913u);  // screen (19, 9)
+  }
+  EXPECT_EQ(sim_.logs().presents.back().rect, (p::RectI{8, 2, 20, 10}));
+}
+
+TEST_F(EffectWindow, FailuresEndThePlayAndTakeTheWindowDown) {
+  auto unknown = [](std::string_view, std::int32_t, std::int32_t, float, float,
+                    std::optional<std::vector<std::uint32_t>>) -> std::unique_ptr<fx::Effect> {
+    return nullptr;
+  };
+  EXPECT_THAT(play_effect(3, std::nullopt, clock_, unknown),
+              IsErr(std::string(kUnknownEffectError)));
+  EXPECT_FALSE(effect_window_left());
+
+  auto breaks = [](std::size_t n) -> std::expected<bool, std::string> {
+    if (n == 1) return std::unexpected(std::string("boom"));
+    return true;
+  };
+  EXPECT_THAT(play_effect(7, std::nullopt, clock_, fake_factory(played_, breaks)),
+              IsErr(std::string("boom")));
+  EXPECT_EQ(played_.frames.size(), 2u);
+  EXPECT_FALSE(effect_window_left());
+
+  ::testing::internal::CaptureStdout();  // the process log is not started: lines go here
+  Played again;
+  effect_thread_main(4, std::nullopt, clock_, fake_factory(again, breaks));
+  EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr("特效 hearts 播放失败: boom"));
+}
+
+TEST(EffectWindowNoMonitor, ThereIsNoWindowToMake) {
+  p::sim::Desktop sim;
+  VirtualClock clock;
+  Played played;
+  EXPECT_THAT(play_effect(0, std::nullopt, clock, fake_factory(played, endless())),
+              IsErr(std::string(kEffectWindowError)));
+  EXPECT_TRUE(played.names.empty());
+}
+
+TEST_F(EffectWindow, OneEffectAtATimeOnTheFxThread) {
+  launch_effect(2, p::PointI{1, 1}, p::desktop_clock(), fake_factory(played_, endless()));
+  ASSERT_TRUE(sim_.wait_blocked(1));  // the fx thread paces its second frame
+  EXPECT_TRUE(effect_playing());
+
+  ::testing::internal::CaptureStdout();
+  launch_effect(4, std::nullopt, p::desktop_clock(), fake_factory(played_, endless()));
+  EXPECT_THAT(::testing::internal::GetCapturedStdout(),
+              HasSubstr("特效 hearts 正在播放，忽略新的请求"));
+
+  ASSERT_TRUE(sim_.advance(16'000));
+  ASSERT_TRUE(wait_detached_idle(5s));
+  EXPECT_FALSE(effect_playing());
+  EXPECT_THAT(played_.names, ElementsAre("bomb"));
+  EXPECT_GT(played_.frames.back().t, 15.0f);
+}
+
+TEST_F(EffectWindow, AnFxThreadThatCannotStartLeavesRoomForTheNext) {
+  fail_thread_spawns_for_testing(true);
+  ::testing::internal::CaptureStdout();
+  launch_effect(0, std::nullopt, clock_, fake_factory(played_, stop_after(1)));
+  const std::string out = ::testing::internal::GetCapturedStdout();
+  fail_thread_spawns_for_testing(false);
+  EXPECT_THAT(out, HasSubstr("failed to spawn thread: start_effect"));
+  EXPECT_FALSE(effect_playing());
+
+  launch_effect(0, std::nullopt, clock_, fake_factory(played_, stop_after(1)));
+  ASSERT_TRUE(wait_detached_idle(5s));
+  EXPECT_THAT(played_.names, ElementsAre("fireworks"));
+}
+
+}  // namespace
+}  // namespace tw::win
