@@ -142,6 +142,14 @@ std::uint32_t key_message(const State& s, std::uint32_t vk, bool down) {
   return down ? kWmKeyDown : kWmKeyUp;
 }
 
+std::uint32_t registered_message(State& s, std::string_view name) {
+  auto it = s.registered_messages.find(name);
+  if (it == s.registered_messages.end()) {
+    it = s.registered_messages.emplace(std::string(name), s.next_registered_message++).first;
+  }
+  return it->second;
+}
+
 WindowRec* find_window(State& s, Window w) {
   auto it = s.windows.find(w.id);
   return it == s.windows.end() ? nullptr : &it->second;

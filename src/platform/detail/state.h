@@ -108,6 +108,27 @@ struct WaitRec {
   bool idle = false;
 };
 
+struct MenuItemRec {
+  sim::MenuItemKind kind = sim::MenuItemKind::kCommand;
+  std::uint32_t id = 0;
+  std::string text{};
+  std::uint32_t flags = 0;
+  std::uint64_t submenu = 0;
+};
+
+struct MenuRec {
+  std::vector<MenuItemRec> items;
+  bool owned = false;  // a submenu of another menu
+};
+
+struct TrayIconRec {
+  Window window{};
+  std::uint32_t id = 0;
+  std::uint32_t callback_message = 0;
+  Icon icon{};
+  std::u16string tip{};
+};
+
 struct State {
   std::mutex mutex;
   std::condition_variable changed;  // waiters sleep on this
@@ -156,6 +177,18 @@ struct State {
 
   std::map<std::string, std::string, std::less<>> environment;
   std::vector<std::string> ui_languages{"en-US"};
+
+  std::map<std::uint64_t, MenuRec> menus;
+  std::uint64_t next_menu = 0x30001;
+  std::deque<sim::MenuChoice> menu_choices;  // for the next shown menus
+
+  std::map<std::uint64_t, sim::IconImage> icons;
+  std::uint64_t next_icon = 0x40001;
+  std::vector<TrayIconRec> tray_icons;  // in the order they were added
+  std::map<std::string, std::uint32_t, std::less<>> registered_messages;
+  std::uint32_t next_registered_message = 0xC000;
+  std::vector<sim::HotkeyRecord> hotkeys;
+  std::vector<sim::HotkeyRecord> foreign_hotkeys;  // held by other programs
 
   sim::Logs logs;
   struct Failure {
@@ -223,6 +256,9 @@ std::uint32_t key_message(const State& s, std::uint32_t vk, bool down);
 
 // The deepest visible window under the point, as window_from_point. Lock held.
 Window hit_test(State& s, PointI p);
+
+// The number registered for a message name, made on first use. Lock held.
+std::uint32_t registered_message(State& s, std::string_view name);
 
 // Runs `d` along its hook chain from `d->next`; `in_pump` when called from the
 // pump of the current thread. Lock not held.

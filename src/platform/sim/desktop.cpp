@@ -1,5 +1,6 @@
 #include "platform/sim/desktop.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,8 @@
 #include "platform/detail/compose.h"
 #include "platform/detail/png_file.h"
 #include "platform/detail/state.h"
+#include "platform/hotkey/hotkey.h"
+#include "platform/message/message.h"
 #include "platform/text/utf16.h"
 
 namespace tw::platform::sim {
@@ -322,6 +325,78 @@ Result<void> Desktop::write_desktop_png(const std::filesystem::path& path) const
   }
   return detail::write_png(path, screen.width(), screen.height(),
                            detail::unpremultiply_to_rgba(out));
+}
+
+void Desktop::choose_in_menu(MenuChoice choice) {
+  std::lock_guard lock(state_->mutex);
+  state_->menu_choices.push_back(std::move(choice));
+}
+
+std::vector<TrayIconState> Desktop::tray_icons() const {
+  std::lock_guard lock(state_->mutex);
+  std::vector<TrayIconState> out;
+  for (const auto& t : state_->tray_icons) {
+    out.push_back({t.window, t.id, t.callback_message, t.icon, to_utf8(t.tip)});
+  }
+  return out;
+}
+
+std::optional<IconImage> Desktop::icon_image(Icon icon) const {
+  std::lock_guard lock(state_->mutex);
+  auto it = state_->icons.find(icon.id);
+  if (it == state_->icons.end()) return std::nullopt;
+  return it->second;
+}
+
+Result<void> Desktop::tray_event(Window w, std::uint32_t id, std::uint32_t mouse_message) {
+  auto& s = *state_;
+  std::uint32_t callback = 0;
+  {
+    std::lock_guard lock(s.mutex);
+    auto it = std::ranges::find_if(
+        s.tray_icons, [&](const detail::TrayIconRec& t) { return t.window == w && t.id == id; });
+    if (it == s.tray_icons.end()) return fail(ErrorCode::kNotFound, "no such tray icon");
+    callback = it->callback_message;
+  }
+  return post_message(w, callback, id, static_cast<LParam>(mouse_message));
+}
+
+void Desktop::restart_shell() {
+  auto& s = *state_;
+  std::vector<Window> windows;
+  std::uint32_t message = 0;
+  {
+    std::lock_guard lock(s.mutex);
+    s.tray_icons.clear();
+    message = detail::registered_message(s, kTaskbarCreatedMessage);
+    for (const auto& [id, rec] : s.windows) {
+      if (rec.local && !rec.parent) windows.push_back(Window{id});
+    }
+  }
+  for (Window w : windows) (void)post_message(w, message, 0, 0);
+}
+
+void Desktop::take_hotkey_elsewhere(std::uint32_t modifiers, std::uint32_t vk) {
+  std::lock_guard lock(state_->mutex);
+  state_->foreign_hotkeys.push_back({.modifiers = modifiers, .vk = vk});
+}
+
+bool Desktop::press_hotkey(std::uint32_t modifiers, std::uint32_t vk) {
+  std::optional<HotkeyRecord> hit;
+  {
+    std::lock_guard lock(state_->mutex);
+    for (const auto& h : state_->hotkeys) {
+      if (h.vk == vk && (h.modifiers & ~kModNoRepeat) == (modifiers & ~kModNoRepeat)) hit = h;
+    }
+  }
+  if (!hit) return false;
+  const auto lparam = static_cast<LParam>((vk << 16) | ((modifiers & ~kModNoRepeat) & 0xFFFF));
+  return post_message(hit->window, kWmHotkey, static_cast<WParam>(hit->id), lparam).has_value();
+}
+
+std::vector<HotkeyRecord> Desktop::hotkeys() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->hotkeys;
 }
 
 Logs Desktop::logs() const {

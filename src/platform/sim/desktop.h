@@ -113,6 +113,32 @@ class Desktop {
   // window composed over it in Z order.
   [[nodiscard]] Result<void> write_desktop_png(const std::filesystem::path& path) const;
 
+  // ---- menus ----
+  // What the user picks in the next shown popup menu; each shown menu takes
+  // one queued choice, and a menu without one is dismissed. A choice naming
+  // a disabled item, a separator or nothing in the menu dismisses it too.
+  void choose_in_menu(MenuChoice choice);
+
+  // ---- tray icons, icons and hotkeys ----
+  // The tray icons the shell shows now, in the order they were added.
+  std::vector<TrayIconState> tray_icons() const;
+  // The pixels an icon was made from; none for no icon or a destroyed one.
+  std::optional<IconImage> icon_image(Icon icon) const;
+  // The user acts on a tray icon: its callback message is posted to its
+  // window with wparam = id and lparam = `mouse_message` (kWmRButtonUp,
+  // kNinBalloonUserClick, …). Fails when no such icon is shown.
+  [[nodiscard]] Result<void> tray_event(Window w, std::uint32_t id, std::uint32_t mouse_message);
+  // The shell restarts: every tray icon is gone, and each top-level window
+  // of this process is posted the registered "TaskbarCreated" message.
+  void restart_shell();
+  // Another program holds this combination from now on.
+  void take_hotkey_elsewhere(std::uint32_t modifiers, std::uint32_t vk);
+  // The user presses a hotkey: WM_HOTKEY is posted to the window that
+  // registered it; false when no window of ours has it.
+  bool press_hotkey(std::uint32_t modifiers, std::uint32_t vk);
+  // The live hotkey registrations of this process.
+  std::vector<HotkeyRecord> hotkeys() const;
+
   // ---- logs and failures ----
   Logs logs() const;
   void clear_logs();

@@ -9,6 +9,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/icon/icon.h"
+#include "platform/tray/tray.h"
 #include "platform/types/types.h"
 
 namespace tw::platform::sim {
@@ -25,6 +27,10 @@ enum class Api : std::uint8_t {
   kShellExecute,
   kLastInputInfo,
   kProcessImagePath,
+  kCreateMenu,
+  kTrackMenu,
+  kCreateIcon,
+  kShellNotifyIcon,
   // These fail with a system error code (fail_next_code).
   kRegOpenKey,
   kRegQueryValue,
@@ -83,6 +89,86 @@ struct PresentRecord {
   std::uint32_t time = 0;  // tick count
 };
 
+// A menu item as it stood when its menu was shown.
+enum class MenuItemKind : std::uint8_t { kCommand, kSubmenu, kSeparator };
+struct MenuItemRecord {
+  MenuItemKind kind = MenuItemKind::kCommand;
+  std::uint32_t id = 0;  // commands only
+  std::string text{};
+  bool checked = false;
+  bool disabled = false;                // grayed or disabled
+  std::vector<MenuItemRecord> items{};  // a submenu's items
+};
+
+// One shown popup menu and what the user did with it.
+struct MenuRecord {
+  Window owner{};
+  PointI at{};
+  std::uint32_t flags = 0;
+  std::optional<RectI> exclude{};
+  std::vector<MenuItemRecord> items{};
+  std::uint32_t chosen = 0;  // 0: dismissed
+};
+
+// What the user picks in the next shown menu: an item's id, or the first
+// command item (at any depth) with this text.
+using MenuChoice = std::variant<std::uint32_t, std::string>;
+
+// An icon's pixels as made: premultiplied BGRA, rows from the top.
+struct IconImage {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::vector<std::uint8_t> bgra{};
+};
+
+// A tray icon as the shell shows it now.
+struct TrayIconState {
+  Window window{};
+  std::uint32_t id = 0;
+  std::uint32_t callback_message = 0;
+  Icon icon{};
+  std::string tip{};
+};
+
+// One shell_notify_icon call; the texts as far as their flags set them.
+struct TrayRecord {
+  TrayAction action = TrayAction::kAdd;
+  Window window{};
+  std::uint32_t id = 0;
+  std::uint32_t flags = 0;
+  Icon icon{};
+  std::string tip{};
+  std::string info{};
+  std::string info_title{};
+  bool ok = false;
+};
+
+// A balloon the shell showed.
+struct BalloonRecord {
+  Window window{};
+  std::uint32_t id = 0;
+  std::string text{};
+  std::string title{};
+};
+
+// A live hotkey registration, or one held by another program.
+struct HotkeyRecord {
+  Window window{};
+  std::int32_t id = 0;
+  std::uint32_t modifiers = 0;
+  std::uint32_t vk = 0;
+};
+
+// One register_hotkey (registered) or unregister_hotkey call.
+struct HotkeyCall {
+  Window window{};
+  std::int32_t id = 0;
+  std::uint32_t modifiers = 0;
+  std::uint32_t vk = 0;
+  bool registered = true;
+  bool ok = false;
+};
+
 struct Logs {
   std::vector<InjectedRecord> injected{};
   std::vector<LaunchRecord> launches{};
@@ -92,6 +178,10 @@ struct Logs {
   std::vector<PresentRecord> presents{};
   // attach_parent_console calls, successful or not.
   std::uint32_t console_attaches = 0;
+  std::vector<MenuRecord> menus{};
+  std::vector<TrayRecord> tray{};
+  std::vector<BalloonRecord> balloons{};
+  std::vector<HotkeyCall> hotkeys{};
 };
 
 struct Switches {
