@@ -13,9 +13,9 @@ std::int64_t ceil_ms(Clock::SteadyTime t) {
 
 class DesktopClock final : public Clock {
  public:
-  SteadyTime steady_now() override { return detail::state().clock.steady_now(); }
-  UtcTime utc_now() override { return detail::state().clock.utc_now(); }
-  LocalTime local_now() override { return detail::state().clock.local_now(); }
+  SteadyTime steady_now() override { return detail::state().steady_now(); }
+  UtcTime utc_now() override { return detail::state().utc_now(); }
+  LocalTime local_now() override { return detail::state().local_now(); }
   void sleep_for(std::chrono::nanoseconds duration) override {
     wait_until(steady_now() + duration);
   }

@@ -135,8 +135,13 @@ struct State {
   std::condition_variable settle;   // sim::Desktop::advance sleeps on this
   std::uint64_t gen = 0;            // bumped by every change a waiter may care about
 
-  // Desktop time, moved only by sim::Desktop::advance.
+  // Desktop time, moved only by sim::Desktop::advance; or, once the desktop
+  // follows real time, the system's clock from the switch on.
   VirtualClock clock;
+  bool real_time = false;
+  Clock::SteadyTime real_origin{};     // the system's time at the switch
+  Clock::SteadyTime virtual_origin{};  // desktop time at the switch
+  bool pacer_stop = false;
   std::uint32_t tick_base = 0;
 
   std::map<std::uint64_t, WindowRec> windows;
@@ -205,10 +210,15 @@ struct State {
   std::optional<std::filesystem::path> simulation_folder;
   sim::Switches switches;
 
+  Clock::SteadyTime steady_now() {
+    if (!real_time) return clock.steady_now();
+    return virtual_origin + (real_clock().steady_now() - real_origin);
+  }
+  Clock::UtcTime utc_now() { return real_time ? real_clock().utc_now() : clock.utc_now(); }
+  LocalTime local_now() { return real_time ? real_clock().local_now() : clock.local_now(); }
   // Milliseconds of desktop time since the desktop was made.
   std::int64_t now_ms() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               clock.steady_now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(steady_now().time_since_epoch())
         .count();
   }
   void set_now_ms(std::int64_t t) { clock.advance(std::chrono::milliseconds(t - now_ms())); }

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "core/thread/named_thread.h"
 #include "platform/detail/compose.h"
 #include "platform/detail/png_file.h"
 #include "platform/detail/state.h"
@@ -35,6 +36,14 @@ Desktop::Desktop() : state_(std::make_unique<detail::State>()) {
 }
 
 Desktop::~Desktop() {
+  if (pacer_.joinable()) {
+    {
+      std::lock_guard lock(state_->mutex);
+      state_->pacer_stop = true;
+    }
+    state_->settle.notify_all();
+    pacer_.join();
+  }
   detail::set_state(nullptr);
 }
 
@@ -223,6 +232,7 @@ bool Desktop::key(std::uint32_t vk, bool down, std::uint32_t scan, bool extended
 Result<void> Desktop::advance(std::uint32_t ms) {
   auto& s = *state_;
   std::unique_lock lock(s.mutex);
+  if (s.real_time) return fail(ErrorCode::kInvalidArgument, "the desktop follows real time");
   const auto self = std::this_thread::get_id();
   auto settled = [&] {
     for (const auto& [id, on] : s.registered) {
@@ -256,6 +266,49 @@ Result<void> Desktop::advance(std::uint32_t ms) {
   s.set_now_ms(target);
   s.bump();
   return settle();
+}
+
+Result<void> Desktop::follow_real_time() {
+  auto& s = *state_;
+  {
+    std::lock_guard lock(s.mutex);
+    if (s.real_time)
+      return fail(ErrorCode::kInvalidArgument, "the desktop follows real time already");
+    s.virtual_origin = s.clock.steady_now();
+    s.real_origin = real_clock().steady_now();
+    s.real_time = true;
+  }
+  // Wakes every waiter whose deadline has come; a deadline already woken
+  // for is not woken for again, so waiters that wait on need no spin.
+  auto pace = [&s] {
+    std::unique_lock lock(s.mutex);
+    std::int64_t woken_up_to = s.now_ms();
+    while (!s.pacer_stop) {
+      const std::int64_t now = s.now_ms();
+      std::optional<std::int64_t> next;
+      for (const auto& [id, w] : s.waiters) {
+        if (w.deadline && *w.deadline > woken_up_to && (!next || *w.deadline < *next)) {
+          next = w.deadline;
+        }
+      }
+      if (next && *next <= now) {
+        woken_up_to = now;
+        s.bump();
+      } else if (next) {
+        s.settle.wait_for(lock, std::chrono::milliseconds(*next - now));
+      } else {
+        s.settle.wait(lock);
+      }
+    }
+  };
+  auto thread = spawn_named_thread("desktop-clock", pace);
+  if (!thread) {
+    std::lock_guard lock(s.mutex);
+    s.real_time = false;
+    return std::unexpected(std::move(thread.error()));
+  }
+  pacer_ = std::move(*thread);
+  return {};
 }
 
 Result<void> Desktop::wait_blocked(std::size_t threads) {

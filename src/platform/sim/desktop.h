@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/error/error.h"
@@ -99,6 +100,10 @@ class Desktop {
   [[nodiscard]] Result<void> wait_blocked(std::size_t threads);
   // Desktop time in milliseconds since the desktop was made.
   std::int64_t now_ms() const;
+  // From now on desktop time is the system's: readings follow it and waiters
+  // wake at their deadlines, as a running program needs; `advance` then
+  // fails. Once per desktop.
+  [[nodiscard]] Result<void> follow_real_time();
 
   // ---- drawn pixels ----
   // The screen behind all windows: premultiplied BGRA at the virtual
@@ -158,6 +163,7 @@ class Desktop {
             std::uint32_t scan, std::uint32_t flags, std::optional<PointI> pt = std::nullopt);
 
   std::unique_ptr<detail::State> state_{};
+  std::thread pacer_{};
 };
 
 }  // namespace tw::platform::sim

@@ -15,6 +15,7 @@
 namespace tw::platform {
 namespace {
 
+using tw::testing::IsErr;
 using tw::testing::IsOk;
 using tw::testing::IsOkAnd;
 
@@ -157,6 +158,32 @@ TEST(DesktopClock, TickWrapsAndSleepsWaitForDesktopTime) {
   EXPECT_TRUE(woke.load());
   EXPECT_EQ(tick_count(), 4u);
   EXPECT_EQ(desktop_clock().steady_now().time_since_epoch(), std::chrono::milliseconds(20));
+}
+
+// A running program's desktop: sleeps and timers end on the system's time
+// without anyone advancing it.
+TEST(DesktopClock, FollowingRealTimeWakesSleepsAndTimersOnTheirOwn) {
+  sim::Desktop sim;
+  ASSERT_THAT(sim.follow_real_time(), IsOk());
+  EXPECT_THAT(sim.advance(1),
+              IsErr(::testing::Property(&Error::code, ErrorCode::kInvalidArgument)));
+  EXPECT_THAT(sim.follow_real_time(),
+              IsErr(::testing::Property(&Error::code, ErrorCode::kInvalidArgument)));
+
+  const auto before = std::chrono::steady_clock::now();
+  desktop_clock().sleep_for(std::chrono::milliseconds(30));
+  EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(30));
+
+  auto w = create_window({.class_name = "Timed"});
+  ASSERT_THAT(w, IsOk());
+  const auto ticked = tick_count();
+  ASSERT_THAT(set_timer(*w, 7, 10), IsOk());
+  Message m;
+  ASSERT_TRUE(get_message(m));
+  EXPECT_EQ(m.message, kWmTimer);
+  EXPECT_EQ(m.wparam, 7u);
+  EXPECT_GE(tick_count() - ticked, 10u);
+  EXPECT_GE(desktop_clock().utc_now(), real_clock().utc_now() - std::chrono::seconds(1));
 }
 
 }  // namespace
