@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 #include <fmt/format.h>
@@ -156,6 +157,25 @@ TEST(CrashHandlers, ThreadFailuresReachTheLogFileDirectly) {
               ::testing::EndsWith(" 线程异常 panic（线程 fx）：non-string payload，位置 ?:0"));
   // The thread's own report still follows.
   EXPECT_THAT(out, ::testing::HasSubstr("线程 fx 因异常结束: non-string payload"));
+}
+
+TEST(CrashHandlersDeathTest, TerminateWritesItsLineBeforeTheProcessEnds) {
+  tw::testing::TempDir home;
+  ::setenv("APPDATA", home.path().c_str(), 1);
+  std::filesystem::create_directories(engine_log_path().parent_path());
+  EXPECT_DEATH(
+      {
+        install_crash_handlers();
+        try {
+          throw std::runtime_error("late");
+        } catch (...) {
+          std::terminate();
+        }
+      },
+      "");
+  const auto file = lines_of(tw::testing::read_bytes(engine_log_path()));
+  ASSERT_EQ(file.size(), 1u);
+  EXPECT_THAT(file[0], ::testing::EndsWith(" 程序终止 panic（线程 main）：late，位置 ?:0"));
 }
 
 }  // namespace
