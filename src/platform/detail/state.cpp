@@ -4,6 +4,10 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
+
+#include <poll.h>
+#include <unistd.h>
 
 namespace tw::platform::detail {
 namespace {
@@ -38,7 +42,40 @@ void ensure_guard() {
   thread_local ThreadGuard guard;
 }
 
+// Sleeps in poll() on the thread's outside descriptors and its poke eventfd;
+// the lock is released meanwhile. A poke that comes before poll() stays
+// readable, so no wake is lost.
+void poll_wait(std::unique_lock<std::mutex>& lock, const Queue& q) {
+  std::vector<pollfd> fds;
+  fds.push_back({q.poke.get(), POLLIN, 0});
+  for (const int fd : q.wake_fds) fds.push_back({fd, POLLIN, 0});
+  lock.unlock();
+  (void)::poll(fds.data(), fds.size(), -1);
+  std::uint64_t drained = 0;
+  (void)!::read(fds[0].fd, &drained, sizeof drained);
+  lock.lock();
+}
+
 }  // namespace
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& o) noexcept {
+  if (this != &o) {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = std::exchange(o.fd_, -1);
+  }
+  return *this;
+}
+
+UniqueFd::~UniqueFd() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void State::poke_waiters() {
+  const std::uint64_t one = 1;
+  for (const auto& [id, w] : waiters) {
+    if (w.poke_fd >= 0) (void)!::write(w.poke_fd, &one, sizeof one);
+  }
+}
 
 State& state() {
   State* s = g_state.load();
@@ -103,12 +140,19 @@ void wait_platform(State& s, std::unique_lock<std::mutex>& lock, const std::func
   s.registered[id] = true;
   for (;;) {
     if (ready() || (deadline && s.now_ms() >= *deadline)) break;
+    const Queue* q = queue_of(s, id);
+    const bool polls = q != nullptr && !q->wake_fds.empty() && q->poke.get() >= 0;
     WaitRec& w = s.waiters[id];
     w.deadline = deadline;
     w.seen_gen = s.gen;
     w.idle = true;
+    w.poke_fd = polls ? q->poke.get() : -1;
     s.settle.notify_all();
-    s.changed.wait(lock);
+    if (polls) {
+      poll_wait(lock, *q);
+    } else {
+      s.changed.wait(lock);
+    }
   }
   s.waiters.erase(id);
 }

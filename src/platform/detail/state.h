@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/clock/virtual_clock.h"
@@ -66,6 +67,22 @@ struct TimerRec {
   std::int64_t due = 0;
 };
 
+// An owned file descriptor, closed with its owner.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  UniqueFd(UniqueFd&& o) noexcept : fd_(std::exchange(o.fd_, -1)) {}
+  UniqueFd& operator=(UniqueFd&& o) noexcept;
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd();
+  int get() const { return fd_; }
+
+ private:
+  int fd_ = -1;
+};
+
 struct Queue {
   std::uint32_t tid = 0;
   std::deque<Message> posted;
@@ -77,6 +94,10 @@ struct Queue {
   std::int64_t hung_since = 0;
   bool in_pump_wait = false;  // blocked in get_message: responsive
   std::int64_t last_pump = 0;
+  // Outside descriptors that wake the message wait, and the eventfd through
+  // which desktop changes wake a thread that waits on them.
+  std::vector<int> wake_fds;
+  UniqueFd poke;
 };
 
 struct HookRec {
@@ -106,6 +127,7 @@ struct WaitRec {
   std::optional<std::int64_t> deadline;
   std::uint64_t seen_gen = 0;
   bool idle = false;
+  int poke_fd = -1;  // waits in poll() on its descriptors: poke to wake
 };
 
 struct MenuItemRec {
@@ -165,6 +187,12 @@ struct State {
 
   std::vector<std::shared_ptr<HookRec>> hooks;  // newest first
   std::uint64_t next_hook = 1;
+  // A physical event held back for the next query made inside a hook
+  // procedure, and the last one delivered that way.
+  std::shared_ptr<Delivery> held;
+  std::shared_ptr<Delivery> held_delivered;
+  std::optional<InputInterest> interest;
+  std::optional<bool> own_elevated;  // read once per desktop
 
   std::array<bool, 256> key_down{};
   std::array<bool, 256> key_toggled{};
@@ -227,7 +255,9 @@ struct State {
     ++gen;
     changed.notify_all();
     settle.notify_all();
+    poke_waiters();
   }
+  void poke_waiters();
 };
 
 // The live desktop; aborts the process when no sim::Desktop exists.
@@ -273,5 +303,9 @@ std::uint32_t registered_message(State& s, std::string_view name);
 // Runs `d` along its hook chain from `d->next`; `in_pump` when called from the
 // pump of the current thread. Lock not held.
 void continue_delivery(const std::shared_ptr<Delivery>& d, bool in_pump);
+
+// Inside a hook procedure, delivers the held physical event (if any)
+// re-entrantly, before the query that calls this answers. Lock not held.
+void deliver_held_event();
 
 }  // namespace tw::platform::detail

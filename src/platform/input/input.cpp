@@ -15,6 +15,13 @@ using detail::State;
 constexpr std::uint32_t kMouseEventMove = 0x0001;
 constexpr std::uint32_t kMouseEventAbsolute = 0x8000;
 constexpr std::uint32_t kToggleKeys[] = {0x14, 0x90, 0x91};  // Caps, Num, Scroll
+// The system's low-level hook time-out: a procedure that answers later is
+// skipped (the event goes on as passed) and its hook silently removed.
+constexpr std::int64_t kHookTimeoutMs = 300;
+
+// Hook procedures running on this thread now: queries made inside one may
+// deliver the held physical event.
+thread_local int t_hook_depth = 0;
 
 // Mouse button flags of an input record, in the order the system reads them.
 struct ButtonFlag {
@@ -242,10 +249,22 @@ void detail::continue_delivery(const std::shared_ptr<Delivery>& d, bool in_pump)
       const LParam lparam = d->kind == HookKind::kMouse ? reinterpret_cast<LParam>(&mouse)
                                                         : reinterpret_cast<LParam>(&key);
       HookProc proc = h->proc;
+      const std::int64_t started = s.now_ms();
       lock.unlock();
-      const LResult r = proc(0, d->message, lparam);
+      const LResult r = [&] {
+        struct Depth {
+          Depth() { ++t_hook_depth; }
+          ~Depth() { --t_hook_depth; }
+        } depth;
+        return proc(0, d->message, lparam);
+      }();
       lock.lock();
       ++d->next;
+      if (s.now_ms() - started >= kHookTimeoutMs) {
+        h->removed = true;
+        std::erase(s.hooks, h);
+        continue;
+      }
       if (r != 0) {
         finish(s, d, false);
         return;
@@ -262,6 +281,22 @@ void detail::continue_delivery(const std::shared_ptr<Delivery>& d, bool in_pump)
     return;
   }
   finish(s, d, true);
+}
+
+void detail::deliver_held_event() {
+  if (t_hook_depth == 0) return;
+  auto& s = state();
+  std::shared_ptr<Delivery> d;
+  {
+    std::lock_guard lock(s.mutex);
+    if (!s.held) return;
+    d = std::exchange(s.held, nullptr);
+    s.held_delivered = d;
+    s.last_input_tick = s.tick();
+    d->mouse.time = d->key.time = s.tick();
+    d->hooks = chain_of(s, d->kind);
+  }
+  continue_delivery(d, true);
 }
 
 Result<void> send_input(const std::variant<KeyInput, MouseInput>& record) {
@@ -310,6 +345,7 @@ bool key_toggled(std::uint32_t vk) {
 }
 
 PointI cursor_pos() {
+  detail::deliver_held_event();
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
   return s.cursor;
@@ -374,6 +410,12 @@ bool unhook(Hook hook) {
 
 LResult call_next_hook(int, WParam, LParam) {
   return 0;
+}
+
+void input_interest(InputInterest interest) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  s.interest = interest;
 }
 
 }  // namespace tw::platform

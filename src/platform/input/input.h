@@ -40,6 +40,13 @@ void release_capture();
 // Removes a hook; false when it is not installed.
 bool unhook(Hook h);
 // Passes the event on: the hooks after this one run when this one returns 0.
+// A procedure that takes 300 ms or more is skipped (its event goes on as
+// passed) and its hook removed without notice, as the system does.
 LResult call_next_hook(int code, WParam wparam, LParam lparam);
+
+// Tells the backend what the engine may swallow next beyond its trigger
+// buttons (a backend that must grab input to swallow it grabs this much).
+// The simulation records it for tests and otherwise ignores it.
+void input_interest(InputInterest interest);
 
 }  // namespace tw::platform

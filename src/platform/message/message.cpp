@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <memory>
 
+#include <poll.h>
+#include <sys/eventfd.h>
+
 #include "platform/detail/state.h"
 
 namespace tw::platform {
@@ -19,6 +22,15 @@ std::optional<std::int64_t> next_timer_due(const Queue& q) {
     if (!due || t.due < *due) due = t.due;
   }
   return due;
+}
+
+// The first outside descriptor of the queue that is readable now.
+std::optional<int> readable_descriptor(const Queue& q) {
+  for (const int fd : q.wake_fds) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLIN | POLLHUP | POLLERR)) != 0) return fd;
+  }
+  return std::nullopt;
 }
 
 // Takes the next message for the pump; runs jobs on the way. Lock held.
@@ -41,6 +53,10 @@ bool next_message(State& s, std::unique_lock<std::mutex>& lock, Queue*& q, Messa
       q->posted.pop_front();
       return true;
     }
+    if (const auto fd = readable_descriptor(*q)) {
+      out = Message{Window{}, kWmDescriptorReady, static_cast<WParam>(*fd), 0, s.tick(), s.cursor};
+      return true;
+    }
     if (q->quit) {
       out = Message{Window{}, kWmQuit, static_cast<WParam>(q->quit_code), 0, s.tick(), s.cursor};
       q->quit = false;
@@ -61,7 +77,8 @@ bool next_message(State& s, std::unique_lock<std::mutex>& lock, Queue*& q, Messa
         [&] {
           Queue* me = detail::queue_of(s, self);
           if (me == nullptr) return true;
-          if ((!me->jobs.empty() && !me->hung) || !me->posted.empty() || me->quit) {
+          if ((!me->jobs.empty() && !me->hung) || !me->posted.empty() || me->quit ||
+              readable_descriptor(*me)) {
             return true;
           }
           auto due = next_timer_due(*me);
@@ -139,6 +156,26 @@ Result<LResult> send_locked(State& s, std::unique_lock<std::mutex>& lock, Window
 }
 
 }  // namespace
+
+Result<void> add_wake_descriptor(int fd) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  if (fd < 0) return fail(ErrorCode::kInvalidArgument, "not a file descriptor");
+  Queue& q = detail::own_queue(s);
+  if (q.poke.get() < 0) {
+    detail::UniqueFd poke(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
+    if (poke.get() < 0) return fail(ErrorCode::kIo, "eventfd failed");
+    q.poke = std::move(poke);
+  }
+  if (std::ranges::find(q.wake_fds, fd) == q.wake_fds.end()) q.wake_fds.push_back(fd);
+  return {};
+}
+
+void remove_wake_descriptor(int fd) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  std::erase(detail::own_queue(s).wake_fds, fd);
+}
 
 std::uint32_t current_thread_id() {
   auto& s = detail::state();

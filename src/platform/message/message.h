@@ -16,6 +16,15 @@ std::uint32_t current_thread_id();
 // Waits for the next message; false when a quit message ends the loop.
 // Sent messages and hook calls for this thread run inside the wait.
 [[nodiscard]] bool get_message(Message& out);
+// Lets an outside descriptor (an eventfd; later a display connection) wake
+// this thread's message wait: while it is readable, get_message and
+// peek_message hand out kWmDescriptorReady with wparam = fd, after the posted
+// messages. The caller owns the descriptor, drains it, and removes it before
+// closing it. Its readiness is outside the desktop: sim::Desktop::advance
+// does not wait for a thread it wakes.
+[[nodiscard]] Result<void> add_wake_descriptor(int fd);
+void remove_wake_descriptor(int fd);
+
 // Like get_message without waiting; false when nothing is queued.
 [[nodiscard]] bool peek_message(Message& out);
 // Calls the procedure of the message's window; 0 when it has none.

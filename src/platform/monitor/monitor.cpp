@@ -27,6 +27,7 @@ Monitor nearest(detail::State& s, PointI p) {
 }  // namespace
 
 std::vector<Monitor> monitors() {
+  detail::deliver_held_event();
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
   std::vector<Monitor> out;
@@ -44,12 +45,14 @@ std::optional<MonitorInfo> monitor_info(Monitor m) {
 }
 
 Monitor monitor_from_point(PointI p) {
+  detail::deliver_held_event();
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
   return nearest(s, p);
 }
 
 Monitor monitor_from_window(Window w) {
+  detail::deliver_held_event();
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
   auto* rec = detail::find_window(s, w);

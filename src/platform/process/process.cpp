@@ -41,6 +41,16 @@ Result<bool> process_elevated(std::uint32_t pid) {
   return it->second.elevated;
 }
 
+bool own_process_elevated() {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  if (!s.own_elevated) {
+    auto it = s.processes.find(s.own_pid);
+    s.own_elevated = it != s.processes.end() && !it->second.protected_ && it->second.elevated;
+  }
+  return *s.own_elevated;
+}
+
 std::vector<ProcessEntry> process_snapshot() {
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);

@@ -23,6 +23,11 @@ std::string current_exe_path();
 // Whether the process's token is elevated; an error when it cannot be read.
 [[nodiscard]] Result<bool> process_elevated(std::uint32_t pid);
 
+// Whether this process runs elevated: its token is read once, on first use,
+// and the answer kept for the run (the simulation: for the Desktop's life);
+// a token that cannot be read counts as not elevated.
+bool own_process_elevated();
+
 struct ProcessEntry {
   std::uint32_t pid = 0;
   std::string exe_file{};  // the image's file name, cut at 260 UTF-16 units

@@ -170,18 +170,54 @@ void Desktop::set_switches(const Switches& switches) {
   s.switches = switches;
 }
 
+namespace {
+
+struct ButtonMessage {
+  std::uint32_t message;
+  std::uint32_t data;
+};
+
+ButtonMessage button_message(Button b, bool down) {
+  struct Row {
+    std::uint32_t down, up, data;
+  };
+  constexpr Row kRows[] = {{kWmLButtonDown, kWmLButtonUp, 0},
+                           {kWmRButtonDown, kWmRButtonUp, 0},
+                           {kWmMButtonDown, kWmMButtonUp, 0},
+                           {kWmXButtonDown, kWmXButtonUp, 1u << 16},
+                           {kWmXButtonDown, kWmXButtonUp, 2u << 16}};
+  const Row& r = kRows[static_cast<int>(b)];
+  return {down ? r.down : r.up, r.data};
+}
+
+std::uint32_t key_flags(bool down, bool extended) {
+  return (extended ? kKeyHookExtended : 0u) | (down ? 0u : 0x80u);
+}
+
+// A physical event before its chain is chosen. Lock held.
+std::shared_ptr<detail::Delivery> physical(detail::State& s, std::uint32_t message, HookKind kind,
+                                           std::uint32_t mouse_data, std::uint32_t vk,
+                                           std::uint32_t scan, std::uint32_t flags,
+                                           std::optional<PointI> pt) {
+  auto d = std::make_shared<detail::Delivery>();
+  d->kind = kind;
+  d->message = message;
+  d->sync = true;
+  d->mouse = MouseHookData{pt.value_or(s.cursor), mouse_data, 0, s.tick(), 0, true};
+  d->key = KeyHookData{vk, scan, flags, s.tick(), 0, true};
+  return d;
+}
+
+}  // namespace
+
 bool Desktop::play(std::uint32_t message, HookKind kind, std::uint32_t mouse_data, std::uint32_t vk,
                    std::uint32_t scan, std::uint32_t flags, std::optional<PointI> pt) {
   auto& s = *state_;
-  auto d = std::make_shared<detail::Delivery>();
+  std::shared_ptr<detail::Delivery> d;
   {
     std::lock_guard lock(s.mutex);
     s.last_input_tick = s.tick();
-    d->kind = kind;
-    d->message = message;
-    d->sync = true;
-    d->mouse = MouseHookData{pt.value_or(s.cursor), mouse_data, 0, s.tick(), 0, true};
-    d->key = KeyHookData{vk, scan, flags, s.tick(), 0, true};
+    d = physical(s, message, kind, mouse_data, vk, scan, flags, pt);
     if (!s.switches.drop_hooks) {
       for (const auto& h : s.hooks) {
         if (h->kind == kind) d->hooks.push_back(h);
@@ -201,16 +237,8 @@ bool Desktop::mouse_move(PointI p) {
 }
 
 bool Desktop::mouse_button(Button b, bool down) {
-  struct Row {
-    std::uint32_t down, up, data;
-  };
-  constexpr Row kRows[] = {{kWmLButtonDown, kWmLButtonUp, 0},
-                           {kWmRButtonDown, kWmRButtonUp, 0},
-                           {kWmMButtonDown, kWmMButtonUp, 0},
-                           {kWmXButtonDown, kWmXButtonUp, 1u << 16},
-                           {kWmXButtonDown, kWmXButtonUp, 2u << 16}};
-  const Row& r = kRows[static_cast<int>(b)];
-  return play(down ? r.down : r.up, HookKind::kMouse, r.data, 0, 0, 0);
+  const auto m = button_message(b, down);
+  return play(m.message, HookKind::kMouse, m.data, 0, 0, 0);
 }
 
 bool Desktop::wheel(std::int32_t delta, bool horizontal) {
@@ -225,8 +253,35 @@ bool Desktop::key(std::uint32_t vk, bool down, std::uint32_t scan, bool extended
     std::lock_guard lock(s.mutex);
     message = detail::key_message(s, vk, down);
   }
-  const std::uint32_t flags = (extended ? kKeyHookExtended : 0u) | (down ? 0u : 0x80u);
-  return play(message, HookKind::kKeyboard, 0, vk, scan, flags);
+  return play(message, HookKind::kKeyboard, 0, vk, scan, key_flags(down, extended));
+}
+
+void Desktop::hold_reentrant_button(Button b, bool down) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  const auto m = button_message(b, down);
+  s.held = physical(s, m.message, HookKind::kMouse, m.data, 0, 0, 0, std::nullopt);
+  s.held_delivered = nullptr;
+}
+
+void Desktop::hold_reentrant_key(std::uint32_t vk, bool down) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  s.held = physical(s, detail::key_message(s, vk, down), HookKind::kKeyboard, 0, vk, 0,
+                    key_flags(down, false), std::nullopt);
+  s.held_delivered = nullptr;
+}
+
+std::optional<bool> Desktop::reentrant_verdict() const {
+  std::lock_guard lock(state_->mutex);
+  const auto& d = state_->held_delivered;
+  if (d == nullptr || !d->done) return std::nullopt;
+  return d->passed;
+}
+
+std::optional<InputInterest> Desktop::input_interest() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->interest;
 }
 
 Result<void> Desktop::advance(std::uint32_t ms) {

@@ -80,6 +80,18 @@ class Desktop {
   // Marks a thread of this process as not pumping its messages.
   void set_hung(std::uint32_t tid, bool hung);
   void set_switches(const Switches& switches);
+  // Switch "deliver this event re-entrantly in the next host call": holds a
+  // physical press or release back; the next window, monitor or cursor
+  // query made inside a hook procedure runs it through the hook chains
+  // there, before that query answers.
+  void hold_reentrant_button(Button b, bool down);
+  void hold_reentrant_key(std::uint32_t vk, bool down);
+  // Whether the event delivered that way passed the hooks; none while it is
+  // held or still on its way.
+  std::optional<bool> reentrant_verdict() const;
+  // The last interest the hook code reported (input_interest); none before
+  // the first report.
+  std::optional<InputInterest> input_interest() const;
 
   // ---- players: physical input, as a person gives it ----
   // Each stamps the last-input tick, runs the hook chains (blocking until

@@ -68,6 +68,8 @@ inline constexpr std::uint32_t kWmXButtonDown = 0x020B;
 inline constexpr std::uint32_t kWmXButtonUp = 0x020C;
 inline constexpr std::uint32_t kWmMouseHWheel = 0x020E;
 inline constexpr std::uint32_t kWmApp = 0x8000;
+// Our own number: an outside descriptor of the thread is readable.
+inline constexpr std::uint32_t kWmDescriptorReady = 0x03F0;
 
 // Window styles.
 inline constexpr std::uint32_t kWsPopup = 0x80000000;
@@ -158,6 +160,15 @@ struct KeyHookData {
 // A hook procedure: returns 0 after passing (call_next_hook), non-zero to
 // swallow the event. Runs on the installing thread inside its pump.
 using HookProc = std::function<LResult(int code, WParam, LParam)>;
+
+// What the engine may swallow next beyond its trigger buttons. A backend
+// that has to grab input before it can swallow it grabs this much.
+struct InputInterest {
+  bool buttons = false;
+  bool wheel = false;
+  bool keyboard = false;
+  friend bool operator==(const InputInterest&, const InputInterest&) = default;
+};
 
 struct Hook {
   std::uint64_t id = 0;

@@ -66,6 +66,11 @@ bool destroy_window(Window w) {
   return true;
 }
 
+LResult default_window_proc(Window w, std::uint32_t message, WParam, LParam) {
+  if (message == kWmClose) (void)destroy_window(w);
+  return 0;
+}
+
 bool is_window(Window w) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
@@ -135,6 +140,7 @@ Window detail::hit_test(detail::State& s, PointI p) {
 }
 
 Window window_from_point(PointI p) {
+  detail::deliver_held_event();
   auto& s = state();
   std::lock_guard lock(s.mutex);
   return detail::hit_test(s, p);
@@ -177,6 +183,7 @@ Window shell_window() {
 }
 
 Window foreground_window() {
+  detail::deliver_held_event();
   auto& s = state();
   std::lock_guard lock(s.mutex);
   return find_window(s, s.foreground) ? s.foreground : Window{};

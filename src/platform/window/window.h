@@ -31,6 +31,10 @@ struct WindowParams {
 // Destroys a window of the calling thread; false when it is not one.
 bool destroy_window(Window w);
 
+// The system's handling of a message a window procedure leaves to it:
+// kWmClose destroys the window; every other message answers 0.
+LResult default_window_proc(Window w, std::uint32_t message, WParam wparam, LParam lparam);
+
 bool is_window(Window w);
 bool is_window_visible(Window w);
 void show_window(Window w, bool visible);

@@ -13,6 +13,7 @@
 #include "engine/input/handler.h"
 #include "engine/notice/display_change.h"
 #include "engine/slot/engine_slot.h"
+#include "engine/state/engine.h"
 #include "engine/state/lifecycle.h"
 #include "platform/input/input.h"
 #include "platform/message/message.h"
@@ -42,7 +43,7 @@ struct HookThreadState {
   std::uint32_t last_install_tick = 0;
   bool gap_seen = false;
   std::uint32_t gap_start = 0;
-  std::optional<bool> own_elevated;
+  p::InputInterest interest;  // as last reported
   PressedKeys pressed;
   std::bitset<std::variant_size_v<engine::InputEvent>> unswallowable_logged;
 };
@@ -62,11 +63,24 @@ p::LResult pass(int code, p::WParam wparam, p::LParam lparam) {
   return p::call_next_hook(code, wparam, lparam);
 }
 
-bool own_process_elevated() {
-  if (!t_hooks.own_elevated) {
-    t_hooks.own_elevated = process_elevation(p::current_process_id()) == 1;
-  }
-  return *t_hooks.own_elevated;
+// Beyond the trigger buttons, what the engine may swallow while it is in
+// this state: everything while a gesture, a chord, the gesture list or a
+// recording is under way; buttons while an edge zone is armed or a release
+// is owed; keys while held keys' repeats are swallowed.
+p::InputInterest interest_of(const engine::Engine& e) {
+  const bool all = e.capture || e.left_chord || e.panel || e.recorder_area.valid;
+  return p::InputInterest{
+      .buttons = all || e.edge_dwell || !e.swallowed_ups.empty(),
+      .wheel = all,
+      .keyboard = all || !e.held_keys.empty(),
+  };
+}
+
+void report_interest(const engine::Engine& e) {
+  const p::InputInterest now = interest_of(e);
+  if (now == t_hooks.interest) return;
+  t_hooks.interest = now;
+  p::input_interest(now);
 }
 
 std::optional<LabsInput> labs_record(const engine::InputEvent& event, bool injected,
@@ -184,8 +198,11 @@ p::LResult dispatch_input_event(const engine::InputEvent& event, bool injected, 
                                 int code, p::WParam wparam, p::LParam lparam) {
   Clock& clock = hook_clock();
   const auto t0 = clock.steady_now();
-  const std::optional<bool> verdict = engine::with_engine(
-      [&](engine::Engine& e) { return engine::handle_input_event(e, event, injected); });
+  const std::optional<bool> verdict = engine::with_engine([&](engine::Engine& e) {
+    const bool pass_on = engine::handle_input_event(e, event, injected);
+    report_interest(e);
+    return pass_on;
+  });
   if (verdict != false && g_labs_active.load(std::memory_order_relaxed)) {
     if (auto record = labs_record(event, injected, lparam); record && labs_input_open()) {
       offer_labs_input(*record);
@@ -232,7 +249,7 @@ void check_hook_health() {
   const p::Window foreground = p::foreground_window();
   const std::uint32_t pid =
       foreground ? p::window_thread_process(foreground).value_or(p::ThreadProcess{}).pid : 0;
-  if (pid != 0 && !own_process_elevated() && process_elevation(pid) == 1) {
+  if (pid != 0 && !p::own_process_elevated() && process_elevation(pid) == 1) {
     warn_elevated_target(pid);
     t_hooks.gap_seen = false;
     return;

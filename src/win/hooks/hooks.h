@@ -15,7 +15,7 @@
 namespace tw::win {
 
 // Starts the hook state of this thread: the clock the callbacks time
-// themselves with, no hooks, no gap seen, own elevation not yet read.
+// themselves with, no hooks, no gap seen, no input interest reported.
 void begin_hook_thread(Clock& clock);
 
 // Installs the mouse hook, then the keyboard hook. The error's message is
@@ -30,7 +30,8 @@ platform::LResult mouse_hook_proc(int code, platform::WParam wparam, platform::L
 platform::LResult keyboard_hook_proc(int code, platform::WParam wparam, platform::LParam lparam);
 
 // Hands one event to the engine and turns its verdict into the hook's
-// answer: 1 swallows, anything else passes on. A swallow of an event the
+// answer: 1 swallows, anything else passes on. When the engine's state
+// changes what it may swallow next, reports it with input_interest. A swallow of an event the
 // system cannot stop passes it, logged the first time for each event kind.
 platform::LResult dispatch_input_event(const engine::InputEvent& event, bool injected,
                                        bool swallowable, int code, platform::WParam wparam,
@@ -48,7 +49,8 @@ void check_hook_health();
 // The tick of the latest callback or installation (process-wide).
 std::uint32_t last_hook_event_tick();
 
-// 0 not elevated, 1 elevated, 2 not determined.
+// 0 not elevated, 1 elevated, 2 not determined. This program's own answer
+// is read once per run: platform::own_process_elevated.
 int process_elevation(std::uint32_t pid);
 
 // The labs feed switches (set when the labs runtime starts and stops; any

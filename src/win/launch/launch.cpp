@@ -6,17 +6,12 @@
 #include "core/log/texts.h"
 #include "platform/process/process.h"
 #include "platform/window/window.h"
-#include "win/hooks/hooks.h"
 
 namespace tw::win {
 namespace {
 
 namespace lt = logtext::win;
 namespace p = platform;
-
-bool self_elevated() {
-  return process_elevation(p::current_process_id()) == 1;
-}
 
 std::size_t utf8_chars(std::string_view s) {
   std::size_t n = 0;
@@ -39,7 +34,7 @@ bool launch_process(std::optional<std::string> application, std::string command_
                         .command_line = std::move(command_line),
                         .creation_flags = p::kCreateNoWindow,
                         .show_window = startup.hidden ? p::kShowHide : p::kShowNormal};
-  if (self_elevated()) {
+  if (p::own_process_elevated()) {
     // Started under the shell, the program gets the shell's plain token.
     const p::Window shell = p::shell_window();
     const auto owner = shell ? p::window_thread_process(shell) : std::nullopt;
@@ -58,7 +53,7 @@ bool launch_program(std::string_view program, std::string_view arguments) {
 }
 
 bool shell_open(std::string_view verb, std::string_view file, std::string_view parameters) {
-  if (verb != "runas" && self_elevated()) {
+  if (verb != "runas" && p::own_process_elevated()) {
     if (!parameters.empty()) return launch_program(file, parameters);
     return launch_program(system_path("explorer.exe"), fmt::format("\"{}\"", file));
   }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,7 +14,15 @@ namespace tw::engine::testing {
 
 class CallLog {
  public:
-  void add(std::string call) { calls_.push_back(std::move(call)); }
+  // Called with each call as it is made (after it is logged): the point where
+  // a test lets a fake operation do what the real one would, such as asking
+  // the platform.
+  std::function<void(const std::string&)> on_call;
+
+  void add(std::string call) {
+    calls_.push_back(std::move(call));
+    if (on_call) on_call(calls_.back());
+  }
   const std::vector<std::string>& calls() const { return calls_; }
   // The calls so far, leaving the log empty.
   std::vector<std::string> take() { return std::exchange(calls_, {}); }

@@ -1,8 +1,11 @@
 #include <atomic>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -273,6 +276,58 @@ TEST(Hooks, PassedClicksReachTheWindowUnderThePointOrTheCapture) {
   ASSERT_EQ(deliveries.size(), 3u);
   EXPECT_EQ(deliveries[1].window, other);
   EXPECT_EQ(deliveries[2].window, *own);
+}
+
+TEST(Hooks, AProcedurePastTheTimeOutIsSkippedAndSilentlyRemoved) {
+  for (const std::uint32_t ms : {299u, 300u}) {
+    SCOPED_TRACE(ms);
+    sim::Desktop sim;
+    int calls = 0;
+    // Swallows every press, taking `ms` of desktop time over it.
+    auto hook = set_hook(HookKind::kMouse, [&](int code, WParam wp, LParam lp) {
+      ++calls;
+      if (wp != kWmRButtonDown) return call_next_hook(code, wp, lp);
+      EXPECT_THAT(sim.advance(ms), IsOk());
+      return LResult{1};
+    });
+    ASSERT_THAT(hook, IsOk());
+    const bool late = ms >= 300;
+    // Too late, the verdict is ignored: the press goes on as passed.
+    EXPECT_EQ(sim.mouse_button(sim::Button::kRight, true), late);
+    EXPECT_TRUE(sim.mouse_move({3, 4}));
+    EXPECT_EQ(calls, late ? 1 : 2);
+    // Removed without notice: unhooking finds nothing.
+    EXPECT_EQ(unhook(*hook), !late);
+  }
+}
+
+TEST(Hooks, AHeldEventIsDeliveredReentrantlyByTheNextQueryInsideAHook) {
+  sim::Desktop sim;
+  sim.add_monitor({.rect = {0, 0, 1920, 1080}, .primary = true});
+  std::vector<std::string> seen;
+  auto hook = set_hook(HookKind::kMouse, [&](int code, WParam wp, LParam lp) {
+    seen.push_back(fmt::format("{:x} in", wp));
+    // A query the engine's host would make while handling the move.
+    if (wp == kWmMouseMove) (void)window_from_point({1, 1});
+    seen.push_back(fmt::format("{:x} out", wp));
+    return wp == kWmRButtonDown ? LResult{1} : call_next_hook(code, wp, lp);
+  });
+  ASSERT_THAT(hook, IsOk());
+  sim.hold_reentrant_button(sim::Button::kRight, true);
+  // Outside a hook procedure a query does not deliver it.
+  (void)window_from_point({1, 1});
+  (void)cursor_pos();
+  EXPECT_EQ(sim.reentrant_verdict(), std::nullopt);
+  EXPECT_TRUE(seen.empty());
+
+  EXPECT_TRUE(sim.mouse_move({5, 5}));
+  EXPECT_THAT(seen, ElementsAre("200 in", "204 in", "204 out", "200 out"));
+  EXPECT_EQ(sim.reentrant_verdict(), false);
+  // Delivered once: the next move runs alone.
+  seen.clear();
+  EXPECT_TRUE(sim.mouse_move({6, 6}));
+  EXPECT_THAT(seen, ElementsAre("200 in", "200 out"));
+  EXPECT_TRUE(unhook(*hook));
 }
 
 }  // namespace

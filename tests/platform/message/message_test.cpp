@@ -4,6 +4,9 @@
 #include <thread>
 #include <vector>
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -139,6 +142,39 @@ TEST(MessageQueue, TimersFireAsTimeAdvances) {
   EXPECT_EQ(p.timers(), 1);
   ASSERT_THAT(sim.advance(1000), IsOk());
   EXPECT_EQ(p.timers(), 5);
+}
+
+TEST(MessageQueue, AnOutsideDescriptorWakesTheMessageWait) {
+  sim::Desktop sim;
+  const int efd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  ASSERT_GE(efd, 0);
+  std::atomic<std::uint64_t> window = 0;
+  std::vector<Message> got;
+  std::thread pump([&] {
+    auto w = create_window({.class_name = "W"});
+    ASSERT_THAT(w, IsOk());
+    ASSERT_THAT(add_wake_descriptor(efd), IsOk());
+    window = w->id;
+    Message m;
+    for (int i = 0; i < 2 && get_message(m); ++i) got.push_back(m);
+    std::uint64_t count = 0;
+    EXPECT_EQ(::read(efd, &count, sizeof count), 8);
+    // Drained: nothing more to hand out.
+    EXPECT_FALSE(peek_message(m));
+    remove_wake_descriptor(efd);
+  });
+  ASSERT_THAT(sim.wait_blocked(1), IsOk());
+  // Desktop events still wake a thread that waits on a descriptor too.
+  ASSERT_THAT(post_message(Window{window.load()}, kWmApp, 0, 0), IsOk());
+  ASSERT_THAT(sim.wait_blocked(1), IsOk());
+  const std::uint64_t one = 1;
+  ASSERT_EQ(::write(efd, &one, sizeof one), 8);
+  pump.join();
+  ::close(efd);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].message, kWmApp);
+  EXPECT_EQ(got[1].message, kWmDescriptorReady);
+  EXPECT_EQ(got[1].wparam, static_cast<WParam>(efd));
 }
 
 TEST(DesktopClock, TickWrapsAndSleepsWaitForDesktopTime) {

@@ -119,6 +119,11 @@ TEST(Process, PathsElevationAndSnapshot) {
   EXPECT_EQ(process_image_path(5).error().code(), ErrorCode::kNotFound);
   EXPECT_THAT(process_elevated(77), tw::testing::IsOkAnd(true));
   EXPECT_FALSE(process_elevated(4).has_value());
+  // The own token is read once: a later change is not seen for the run.
+  EXPECT_TRUE(own_process_elevated());
+  sim.own_process(77, "C:\\Apps\\tracewhirl.exe", false);
+  EXPECT_TRUE(own_process_elevated());
+  EXPECT_THAT(process_elevated(77), tw::testing::IsOkAnd(false));
   sim.remove_process(100);
   EXPECT_FALSE(process_image_path(100).has_value());
   std::vector<std::string> names;

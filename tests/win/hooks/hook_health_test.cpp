@@ -92,10 +92,12 @@ TEST_F(HookHealth, AnElevatedForegroundProgramStopsEveryAttempt) {
     EXPECT_THAT(out, Not(HasSubstr(kReinstalled)));
     EXPECT_THAT(out, Not(HasSubstr(kFailed)));
   }
-  // Elevated ourselves, the same window is no obstacle.
+}
+
+TEST_F(HookHealth, ElevatedOurselvesAnElevatedForegroundIsNoObstacle) {
   sim_.own_process(4242, "C:\\Program Files\\Tracewhirl\\tracewhirl.exe", true);
-  begin_hook_thread(p::desktop_clock());
-  ASSERT_THAT(install_hooks(), IsOk());
+  sim_.add_process(300, {.image_path = "C:\\Admin\\tool.exe", .elevated = true});
+  sim_.set_foreground(sim_.add_window({.class_name = "Tool", .pid = 300}));
   EXPECT_THAT(sim_.advance(31000), IsOk());
   unseen_input();
   EXPECT_EQ(check_after(0), "");

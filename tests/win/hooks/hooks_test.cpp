@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include <fmt/format.h>
@@ -16,6 +18,7 @@
 #include "platform/input/input.h"
 #include "platform/message/message.h"
 #include "platform/sim/desktop.h"
+#include "platform/window/window.h"
 #include "support/call_log.h"
 #include "support/engine_rig.h"
 #include "support/expected_matchers.h"
@@ -269,6 +272,77 @@ TEST(Hooks, InstallFailuresLeaveNoHalfInstallation) {
     EXPECT_EQ(last_hook_event_tick(), before);  // no mouse hook left
   });
   i18n::set_active_language(language);
+}
+
+TEST(Hooks, AnEventArrivingDuringAnEngineCallPassesAsReentered) {
+  p::sim::Desktop sim;
+  sim.add_monitor({.rect = {0, 0, 1920, 1080}, .primary = true});
+  on_engine_thread([&] {
+    begin_hook_thread(p::desktop_clock());
+    auto calls = install_right_drag_engine();
+    // The host asks the platform for the window under the press, as the
+    // engine's real host does; the held Left press arrives inside that call.
+    calls->on_call = [](const std::string& call) {
+      if (call.starts_with("window_at_point")) (void)p::window_from_point({0, 0});
+    };
+    ASSERT_THAT(install_hooks(), IsOk());
+    EXPECT_TRUE(sim.mouse_move({640, 360}));
+    sim.hold_reentrant_button(p::sim::Button::kLeft, true);
+    LogCapture cap;
+    EXPECT_FALSE(sim.mouse_button(p::sim::Button::kRight, true));  // the trigger, swallowed
+    const std::string out = cap.take();
+    EXPECT_EQ(sim.reentrant_verdict(), true);
+    EXPECT_THAT(out, HasSubstr("钩子重入，事件直接放行：MouseDown { btn: Left, x: 640, y: 360 }"));
+    calls->on_call = nullptr;
+    remove_hooks();
+  });
+}
+
+TEST(Hooks, ReportsWhatTheEngineMaySwallowWhenItChanges) {
+  p::sim::Desktop sim;
+  sim.add_monitor({.rect = {0, 0, 1920, 1080}, .primary = true});
+  on_engine_thread([&] {
+    begin_hook_thread(p::desktop_clock());
+    install_right_drag_engine();
+    ASSERT_THAT(install_hooks(), IsOk());
+    EXPECT_TRUE(sim.mouse_move({600, 300}));
+    EXPECT_EQ(sim.input_interest(), std::nullopt);  // idle: nothing to report
+    EXPECT_FALSE(sim.mouse_button(p::sim::Button::kRight, true));
+    EXPECT_EQ(sim.input_interest(), (p::InputInterest{true, true, true}));
+    EXPECT_FALSE(sim.mouse_button(p::sim::Button::kRight, false));
+    EXPECT_EQ(sim.input_interest(), (p::InputInterest{}));
+    remove_hooks();
+  });
+}
+
+TEST(Hooks, AnEngineCallPastTheSystemTimeOutLosesTheHooksUntilTheHealthCheck) {
+  p::sim::Desktop sim;
+  sim.add_monitor({.rect = {0, 0, 1920, 1080}, .primary = true});
+  on_engine_thread([&] {
+    begin_hook_thread(p::desktop_clock());
+    auto calls = install_right_drag_engine();
+    calls->on_call = [&](const std::string& call) {
+      if (call.starts_with("window_at_point")) {
+        EXPECT_THAT(sim.advance(300), IsOk());
+      }
+    };
+    ASSERT_THAT(install_hooks(), IsOk());
+    ASSERT_THAT(sim.advance(30000), IsOk());
+    LogCapture cap;
+    // The engine would swallow the trigger, but answered too late.
+    EXPECT_TRUE(sim.mouse_button(p::sim::Button::kRight, true));
+    calls->on_call = nullptr;
+    const std::uint32_t seen = last_hook_event_tick();
+    EXPECT_TRUE(sim.mouse_move({5, 5}));
+    EXPECT_EQ(last_hook_event_tick(), seen);  // the system took the hook away
+    check_hook_health();
+    ASSERT_THAT(sim.advance(1000), IsOk());
+    check_hook_health();
+    EXPECT_THAT(cap.take(), HasSubstr("，已重新安装"));
+    EXPECT_TRUE(hooks_installed());
+    EXPECT_FALSE(sim.mouse_button(p::sim::Button::kRight, true));  // seen again
+    remove_hooks();
+  });
 }
 
 }  // namespace
