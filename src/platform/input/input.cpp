@@ -15,6 +15,7 @@ using detail::State;
 constexpr std::uint32_t kMouseEventMove = 0x0001;
 constexpr std::uint32_t kMouseEventAbsolute = 0x8000;
 constexpr std::uint32_t kToggleKeys[] = {0x14, 0x90, 0x91};  // Caps, Num, Scroll
+constexpr std::uint32_t kVkPacket = 0xE7;
 // The system's low-level hook time-out: a procedure that answers later is
 // skipped (the event goes on as passed) and its hook silently removed.
 constexpr std::int64_t kHookTimeoutMs = 300;
@@ -299,36 +300,53 @@ void detail::deliver_held_event() {
   continue_delivery(d, true);
 }
 
-Result<void> send_input(const std::variant<KeyInput, MouseInput>& record) {
+Result<std::uint32_t> send_input(std::span<const InputRecord> records) {
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
   if (auto e = detail::take_failure(s, sim::Api::kSendInput)) {
     return std::unexpected(std::move(*e));
   }
   const std::uint32_t tid = detail::own_queue(s).tid;
-  s.logs.injected.push_back({s.logs.injected.size() + 1, tid, record});
-  s.last_input_tick = s.tick();
-  std::vector<std::shared_ptr<Delivery>> events;
-  if (const auto* key = std::get_if<KeyInput>(&record)) {
-    const bool down = (key->flags & kKeyEventKeyUp) == 0;
-    auto d = std::make_shared<Delivery>();
-    d->kind = HookKind::kKeyboard;
-    d->injected = true;
-    d->message = detail::key_message(s, key->vk, down);
-    d->key =
-        KeyHookData{key->vk,
-                    key->scan,
-                    kKeyHookInjected | ((key->flags & kKeyEventExtended) ? kKeyHookExtended : 0u) |
-                        (down ? 0u : 0x80u),
-                    key->time != 0 ? key->time : s.tick(),
-                    key->extra_info,
-                    true};
-    set_key(s, key->vk, down);
-    events.push_back(std::move(d));
-  } else {
-    events = mouse_events(s, std::get<MouseInput>(record));
+  const std::uint64_t call = s.logs.injected.empty() ? 1 : s.logs.injected.back().call + 1;
+  const std::size_t inserted =
+      std::min<std::size_t>(records.size(), s.switches.insert_only.value_or(records.size()));
+  // One lock for the whole series: no other call's records come between.
+  for (const auto& record : records.first(inserted)) {
+    s.logs.injected.push_back({call, tid, record});
+    s.last_input_tick = s.tick();
+    std::vector<std::shared_ptr<Delivery>> events;
+    if (const auto* key = std::get_if<KeyInput>(&record)) {
+      const bool down = (key->flags & kKeyEventKeyUp) == 0;
+      // A typed unit reaches the hooks as the packet key with the unit as
+      // its scan code, and leaves the key state alone.
+      const bool unicode = (key->flags & kKeyEventUnicode) != 0;
+      const std::uint32_t vk = unicode ? kVkPacket : key->vk;
+      auto d = std::make_shared<Delivery>();
+      d->kind = HookKind::kKeyboard;
+      d->injected = true;
+      d->message = detail::key_message(s, vk, down);
+      d->key = KeyHookData{vk,
+                           key->scan,
+                           kKeyHookInjected |
+                               ((key->flags & kKeyEventExtended) ? kKeyHookExtended : 0u) |
+                               (down ? 0u : 0x80u),
+                           key->time != 0 ? key->time : s.tick(),
+                           key->extra_info,
+                           true};
+      if (!unicode) set_key(s, key->vk, down);
+      events.push_back(std::move(d));
+    } else {
+      events = mouse_events(s, std::get<MouseInput>(record));
+    }
+    for (auto& d : events) start_injected(s, std::move(d));
   }
-  for (auto& d : events) start_injected(s, std::move(d));
+  return static_cast<std::uint32_t>(inserted);
+}
+
+Result<void> send_input(const InputRecord& record) {
+  auto inserted = send_input(std::span<const InputRecord>(&record, 1));
+  if (!inserted) return std::unexpected(std::move(inserted.error()));
+  if (*inserted == 0) return fail(ErrorCode::kIo, "the system blocked the input");
   return {};
 }
 

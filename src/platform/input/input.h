@@ -4,7 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <variant>
+#include <span>
 
 #include "core/error/error.h"
 #include "platform/types/types.h"
@@ -12,8 +12,12 @@
 namespace tw::platform {
 
 // Sends one record; key state changes at once, the hooks see it later on
-// their own threads. Safe from any thread.
-[[nodiscard]] Result<void> send_input(const std::variant<KeyInput, MouseInput>& record);
+// their own threads. Fails when the system blocks it. Safe from any thread.
+[[nodiscard]] Result<void> send_input(const InputRecord& record);
+// Sends the records as one unbroken series (no other input comes between
+// them) and returns how many the system inserted: fewer when it blocks the
+// rest, which are then dropped. Safe from any thread.
+[[nodiscard]] Result<std::uint32_t> send_input(std::span<const InputRecord> records);
 
 // The scan code of a virtual key in the US layout (MAPVK_VK_TO_VSC); 0 for
 // keys without one.

@@ -40,11 +40,12 @@ enum class Api : std::uint8_t {
   kAttachConsole,
 };
 
-// One send_input call; `call` numbers the calls from 1.
+// One record that a send_input call inserted; `call` numbers the calls
+// from 1, so the records of one call share it.
 struct InjectedRecord {
   std::uint64_t call = 0;
   std::uint32_t tid = 0;  // the sending thread
-  std::variant<KeyInput, MouseInput> input;
+  InputRecord input;
 };
 
 // A program start, recorded instead of run.
@@ -189,6 +190,10 @@ struct Switches {
   bool foreign_resend_unmarked = false;
   // The system stops calling the hooks; input still stamps the tick.
   bool drop_hooks = false;
+  // The system inserts at most this many records of each send_input call
+  // and drops the rest (input blocked, for instance by a higher-integrity
+  // foreground program).
+  std::optional<std::uint32_t> insert_only{};
 };
 
 }  // namespace tw::platform::sim

@@ -6,6 +6,7 @@
 #include <compare>
 #include <cstdint>
 #include <functional>
+#include <variant>
 
 namespace tw::platform {
 
@@ -98,6 +99,8 @@ using WindowProc = std::function<LResult(Window, std::uint32_t, WParam, LParam)>
 
 inline constexpr std::uint32_t kKeyEventExtended = 0x0001;
 inline constexpr std::uint32_t kKeyEventKeyUp = 0x0002;
+// `scan` holds a UTF-16 unit to type; `vk` is 0.
+inline constexpr std::uint32_t kKeyEventUnicode = 0x0004;
 
 inline constexpr std::uint32_t kMouseEventLeftDown = 0x0002;
 inline constexpr std::uint32_t kMouseEventLeftUp = 0x0004;
@@ -128,6 +131,8 @@ struct MouseInput {
   std::uint64_t extra_info = 0;
   friend bool operator==(const MouseInput&, const MouseInput&) = default;
 };
+
+using InputRecord = std::variant<KeyInput, MouseInput>;
 
 // ---- low-level hooks -------------------------------------------------------
 

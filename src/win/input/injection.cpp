@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include "core/text/unicode.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/input/input.h"
+#include "platform/text/utf16.h"
 #include "win/hooks/hook_event.h"
 #include "win/seams/neighbours.h"
 
@@ -18,6 +21,8 @@ namespace p = platform;
 constexpr std::uint16_t kUnassignedKey = 0xE8;
 constexpr auto kCopyWait = std::chrono::milliseconds(500);
 constexpr auto kCopyPoll = std::chrono::milliseconds(20);
+constexpr std::string_view kUnicodeInputFailed = "Unicode input failed; check target permissions";
+constexpr std::string_view kShortcutInputFailed = "Shortcut input failed; check target permissions";
 
 std::optional<std::string> text_if_not_blank(std::optional<std::string> text) {
   if (text && !text::trim_white_space(*text).empty()) return text;
@@ -143,6 +148,37 @@ Result<void> send_marked_input(const p::MouseInput& record) {
   return p::send_input(record);
 }
 
+Result<void> type_text(std::string_view text) {
+  const std::u16string units = p::to_utf16(text);
+  if (units.empty()) return {};
+  std::vector<p::InputRecord> records;
+  // Two records a byte is never less than two a unit.
+  records.reserve(2 * text.size());
+  for (const char16_t unit : units) {
+    for (const std::uint32_t flags :
+         {p::kKeyEventUnicode, p::kKeyEventUnicode | p::kKeyEventKeyUp}) {
+      records.emplace_back(p::KeyInput{
+          .scan = static_cast<std::uint16_t>(unit), .flags = flags, .extra_info = kInjectedMarker});
+    }
+  }
+  const auto inserted = p::send_input(records);
+  if (!inserted || *inserted != records.size()) {
+    return fail(ErrorCode::kIo, std::string(kUnicodeInputFailed));
+  }
+  return {};
+}
+
+Result<void> send_shortcut(std::uint16_t key, keyseq::Modifier modifier) {
+  const std::uint16_t mod = modifier_key(modifier);
+  const std::array<p::InputRecord, 4> records = {key_input(mod, true), key_input(key, true),
+                                                 key_input(key, false), key_input(mod, false)};
+  const auto inserted = p::send_input(records);
+  if (inserted && *inserted == records.size()) return {};
+  send(key_input(key, false));
+  send(key_input(mod, false));
+  return fail(ErrorCode::kIo, std::string(kShortcutInputFailed));
+}
+
 void release_keys(std::span<const std::uint16_t> keys) {
   for (const std::uint16_t k : keys) {
     if (k == 0xA4 || k == 0xA5 || k == 0x5B || k == 0x5C) {
@@ -161,7 +197,8 @@ void play_key_sequence(const keyseq::KeySequence& steps, PlayMode mode, Clock& c
       return;
     }
     if (const auto* text = std::get_if<keyseq::Text>(&step)) {
-      if (mode != PlayMode::kReleaseOnly) type_text(text->text);
+      // A text the target refuses is lost like a refused key.
+      if (mode != PlayMode::kReleaseOnly) (void)type_text(text->text);
       return;
     }
     const auto& chord = std::get<keyseq::Chord>(step);

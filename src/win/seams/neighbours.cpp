@@ -27,8 +27,6 @@ bool labs_takes_actions() {
 void report_action_to_labs(const config::Action&, const std::optional<TargetWindow>&,
                            const vars::Variables&) {}
 
-void type_text(std::string_view) {}
-
 bool copy_via_focused_control() {
   return false;
 }

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <variant>
 
 #include "core/config/action.h"
@@ -58,9 +57,6 @@ bool labs_takes_actions();
 // built: dropped.
 void report_action_to_labs(const config::Action& action, const std::optional<TargetWindow>& target,
                            const vars::Variables& variables);
-
-// Types text as characters. Not built yet: types nothing.
-void type_text(std::string_view text);
 
 // Asks the focused control to copy its selection; true when it took the
 // request. Not built yet: never taken.

@@ -256,6 +256,44 @@ TEST(Hooks, ConcurrentSendInputKeepsRecordsWhole) {
   EXPECT_FALSE(send_input(KeyInput{.vk = 0x41}).has_value());
 }
 
+TEST(Hooks, ASeriesGoesInUnbrokenOrCutWhereTheSystemBlocksIt) {
+  sim::Desktop sim;
+  constexpr std::uint16_t kPerCall = 50;
+  std::vector<std::thread> senders;
+  for (std::uint16_t t = 0; t < 2; ++t) {
+    senders.emplace_back([t] {
+      std::vector<InputRecord> series;
+      for (std::uint16_t i = 0; i < kPerCall; ++i) {
+        series.emplace_back(KeyInput{.vk = static_cast<std::uint16_t>(0x41 + t), .scan = i});
+      }
+      for (int round = 0; round < 5; ++round) {
+        EXPECT_THAT(send_input(series), tw::testing::IsOkAnd(kPerCall));
+      }
+    });
+  }
+  for (auto& s : senders) s.join();
+  const auto injected = sim.logs().injected;
+  ASSERT_EQ(injected.size(), 2u * 5 * kPerCall);
+  for (std::size_t i = 0; i < injected.size(); ++i) {
+    // Each call's records lie together, in order, under one call number.
+    const auto& first = std::get<KeyInput>(injected[i - i % kPerCall].input);
+    const auto& k = std::get<KeyInput>(injected[i].input);
+    EXPECT_EQ(k.vk, first.vk);
+    EXPECT_EQ(k.scan, i % kPerCall);
+    EXPECT_EQ(injected[i].call, i / kPerCall + 1);
+  }
+
+  sim.clear_logs();
+  sim.set_switches({.insert_only = 1});
+  const std::vector<InputRecord> two = {KeyInput{.vk = 0x10}, KeyInput{.vk = 0x44}};
+  EXPECT_THAT(send_input(two), tw::testing::IsOkAnd(1u));
+  EXPECT_TRUE(key_down(0x10));
+  EXPECT_FALSE(key_down(0x44));  // dropped, never inserted
+  sim.set_switches({.insert_only = 0});
+  EXPECT_EQ(send_input(KeyInput{.vk = 0x42}).error().code(), ErrorCode::kIo);
+  ASSERT_EQ(sim.logs().injected.size(), 1u);
+}
+
 TEST(Hooks, PassedClicksReachTheWindowUnderThePointOrTheCapture) {
   sim::Desktop sim;
   std::vector<Message> got;

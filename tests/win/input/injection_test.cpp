@@ -93,6 +93,79 @@ TEST(KeySequencePlayback, EachModeSendsItsRecords) {
   }
 }
 
+// The call number of each logged record.
+std::vector<std::uint64_t> calls(const p::sim::Desktop& sim) {
+  std::vector<std::uint64_t> out;
+  for (const auto& r : sim.logs().injected) out.push_back(r.call);
+  return out;
+}
+
+TEST(KeySequencePlayback, TextStepsAreTypedExceptWhenReleasing) {
+  for (const auto mode : {PlayMode::kTap, PlayMode::kPressOnly, PlayMode::kReleaseOnly}) {
+    p::sim::Desktop sim;
+    VirtualClock clock;
+    play_key_sequence({keyseq::Text{"ab"}}, mode, clock);
+    if (mode == PlayMode::kReleaseOnly) {
+      EXPECT_THAT(sent(sim), ::testing::IsEmpty());
+    } else {
+      EXPECT_THAT(sent(sim), ElementsAre("u0061↓", "u0061↑", "u0062↓", "u0062↑"));
+      EXPECT_THAT(calls(sim), ::testing::Each(1u));
+    }
+  }
+}
+
+TEST(TypeText, APressAndAReleasePerUtf16UnitAllInOneCall) {
+  struct Case {
+    std::string text;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"", {}},
+      {"\U0001F600", {"uD83D↓", "uD83D↑", "uDE00↓", "uDE00↑"}},
+      {"a\r\nb", {"u0061↓", "u0061↑", "u000D↓", "u000D↑", "u000A↓", "u000A↑", "u0062↓", "u0062↑"}},
+      {"\xff", {"uFFFD↓", "uFFFD↑"}},  // not UTF-8
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    p::sim::Desktop sim;
+    EXPECT_THAT(type_text(c.text), tw::testing::IsOk());
+    EXPECT_THAT(sent(sim), ElementsAreArray(c.expected));
+    EXPECT_THAT(calls(sim), ::testing::Each(1u));
+    for (const auto& r : sim.logs().injected) {
+      const auto& k = std::get<p::KeyInput>(r.input);
+      EXPECT_THAT(k.flags, ::testing::AnyOf(0x0004u, 0x0006u));
+    }
+  }
+}
+
+TEST(TypeText, APartlyBlockedTextIsTheUnicodeErrorWithNothingMoreSent) {
+  p::sim::Desktop sim;
+  sim.set_switches({.insert_only = 3});
+  const auto r = type_text("a\r\nb");
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().message(), "Unicode input failed; check target permissions");
+  EXPECT_THAT(sent(sim), ElementsAre("u0061↓", "u0061↑", "u000D↓"));
+  sim.set_switches({});
+  sim.fail_next(p::sim::Api::kSendInput, Error(ErrorCode::kIo, "denied"));
+  EXPECT_EQ(type_text("x").error().message(), "Unicode input failed; check target permissions");
+}
+
+TEST(SendShortcut, FourRecordsInOneCallOrTheTwoReleasesAlone) {
+  {
+    p::sim::Desktop sim;
+    EXPECT_THAT(send_shortcut(0x56, keyseq::Modifier::kCtrl), tw::testing::IsOk());
+    EXPECT_THAT(sent(sim), ElementsAre("11↓", "56↓", "56↑", "11↑"));
+    EXPECT_THAT(calls(sim), ElementsAre(1u, 1u, 1u, 1u));
+  }
+  p::sim::Desktop sim;
+  sim.set_switches({.insert_only = 2});
+  const auto r = send_shortcut(0x43, keyseq::Modifier::kShift);
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().message(), "Shortcut input failed; check target permissions");
+  EXPECT_THAT(sent(sim), ElementsAre("10↓", "43↓", "43↑", "10↑"));
+  EXPECT_THAT(calls(sim), ElementsAre(1u, 1u, 2u, 3u));
+}
+
 TEST(KeySequencePlayback, DelaysSleepInEveryMode) {
   for (const auto mode : {PlayMode::kTap, PlayMode::kPressOnly, PlayMode::kReleaseOnly}) {
     p::sim::Desktop sim;

@@ -1,5 +1,5 @@
 // The simulated desktop's injected-input log as short texts, for win tests:
-// "11↓"/"54↑" for keys, "RIGHTDOWN", "RIGHTUP", "WHEEL(-120)" and
+// "11↓"/"54↑" for keys, "u0061↓" for a typed UTF-16 unit, "RIGHTDOWN", "RIGHTUP", "WHEEL(-120)" and
 // "MOUSE(flags,mouseData)" for the mouse. Every record must carry the
 // program's marker and no pointer move.
 #pragma once
@@ -22,7 +22,13 @@ inline std::vector<std::string> sent(const platform::sim::Desktop& sim) {
   for (const auto& r : sim.logs().injected) {
     if (const auto* k = std::get_if<p::KeyInput>(&r.input)) {
       EXPECT_EQ(k->extra_info, kInjectedMarker);
-      out.push_back(fmt::format("{:X}{}", k->vk, (k->flags & p::kKeyEventKeyUp) ? "↑" : "↓"));
+      const char* dir = (k->flags & p::kKeyEventKeyUp) ? "↑" : "↓";
+      if (k->flags & p::kKeyEventUnicode) {
+        EXPECT_EQ(k->vk, 0);
+        out.push_back(fmt::format("u{:04X}{}", k->scan, dir));
+      } else {
+        out.push_back(fmt::format("{:X}{}", k->vk, dir));
+      }
     } else {
       const auto& m = std::get<p::MouseInput>(r.input);
       EXPECT_EQ(m.extra_info, kInjectedMarker);
