@@ -2,14 +2,36 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 #include "platform/detail/state.h"
 
 namespace tw::platform {
 
+Result<std::vector<std::uint32_t>> make_surface(std::int32_t width, std::int32_t height) {
+  {
+    auto& s = detail::state();
+    std::lock_guard lock(s.mutex);
+    if (auto e = detail::take_failure(s, sim::Api::kMakeSurface)) return std::unexpected(*e);
+  }
+  if (width < 1 || height < 1) return fail(ErrorCode::kInvalidArgument, "the surface is empty");
+  // The largest a 32-bit bitmap can be addressed with.
+  constexpr std::uint64_t kMaxBytes = std::uint64_t{1} << 31;
+  const std::uint64_t bytes = std::uint64_t(width) * std::uint64_t(height) * 4;
+  if (bytes > kMaxBytes) return fail(ErrorCode::kInvalidArgument, "the surface is too large");
+  try {
+    return std::vector<std::uint32_t>(static_cast<std::size_t>(bytes / 4), 0u);
+  } catch (const std::bad_alloc&) {
+    return fail(ErrorCode::kIo, "not enough memory for the surface");
+  }
+}
+
 Result<void> update_layered(Window w, const LayeredPresent& present) {
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
+  if (present.dirty.has_value()) {
+    if (auto e = detail::take_failure(s, sim::Api::kUpdateLayeredPart)) return std::unexpected(*e);
+  }
   auto* rec = detail::find_window(s, w);
   if (rec == nullptr || !rec->local)
     return fail(ErrorCode::kNotFound, "not a window of this process");
@@ -48,7 +70,7 @@ Result<void> update_layered(Window w, const LayeredPresent& present) {
   rec->visible = true;
   // A resized surface was taken whole, whatever the caller marked.
   const bool partial = present.dirty.has_value() && !resized && part != whole;
-  s.logs.presents.push_back({w, rec->rect, partial, s.tick()});
+  s.logs.presents.push_back({w, rec->rect, partial, s.tick(), resized ? whole : part});
   return {};
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include "core/error/error.h"
 #include "platform/types/types.h"
@@ -22,6 +23,12 @@ struct LayeredPresent {
   // Only this part (surface coordinates) changed; none: the whole surface.
   std::optional<RectI> dirty{};
 };
+
+// Zeroed pixel memory for a surface of width × height premultiplied 32-bit
+// pixels (see `LayeredPresent`); fails for a size below 1 or one that cannot
+// be held.
+[[nodiscard]] Result<std::vector<std::uint32_t>> make_surface(std::int32_t width,
+                                                              std::int32_t height);
 
 // Copies the surface into the window's store. Fails for a window that is not
 // ours or not layered, a size below 1, a buffer of the wrong size, or a dirty

@@ -383,6 +383,16 @@ std::int64_t Desktop::now_ms() const {
   return state_->now_ms();
 }
 
+std::optional<std::uint32_t> Desktop::timer_interval(Window w, std::uintptr_t id) const {
+  std::lock_guard lock(state_->mutex);
+  for (const auto& [thread, queue] : state_->queues) {
+    for (const auto& t : queue.timers) {
+      if (t.window == w && t.id == id) return t.interval;
+    }
+  }
+  return std::nullopt;
+}
+
 void Desktop::set_screen_image(std::int32_t width, std::int32_t height,
                                std::vector<std::uint8_t> bgra) {
   std::lock_guard lock(state_->mutex);

@@ -116,6 +116,8 @@ class Desktop {
   // wake at their deadlines, as a running program needs; `advance` then
   // fails. Once per desktop.
   [[nodiscard]] Result<void> follow_real_time();
+  // The interval of a window's running timer `id`; none when it is not set.
+  std::optional<std::uint32_t> timer_interval(Window w, std::uintptr_t id) const;
 
   // ---- drawn pixels ----
   // The screen behind all windows: premultiplied BGRA at the virtual

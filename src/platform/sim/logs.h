@@ -31,6 +31,8 @@ enum class Api : std::uint8_t {
   kTrackMenu,
   kCreateIcon,
   kShellNotifyIcon,
+  kMakeSurface,
+  kUpdateLayeredPart,  // only presents of a dirty part fail
   // These fail with a system error code (fail_next_code).
   kRegOpenKey,
   kRegQueryValue,
@@ -88,6 +90,7 @@ struct PresentRecord {
   RectI rect;  // where the window stands now
   bool partial = false;
   std::uint32_t time = 0;  // tick count
+  RectI copied{};          // the surface part taken, surface coordinates
 };
 
 // A menu item as it stood when its menu was shown.

@@ -83,6 +83,13 @@ std::u16string to_utf16(std::string_view utf8) {
   return out;
 }
 
+std::u32string to_utf32(std::string_view utf8) {
+  std::u32string out;
+  out.reserve(utf8.size());
+  for (std::size_t i = 0; i < utf8.size();) out += decode_utf8(utf8, i);
+  return out;
+}
+
 std::string to_utf8(std::u16string_view utf16, std::size_t max_units) {
   std::string out;
   const std::size_t n = std::min(utf16.size(), max_units);

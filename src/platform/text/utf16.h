@@ -9,6 +9,8 @@
 namespace tw::platform {
 
 std::u16string to_utf16(std::string_view utf8);
+// The code points of a UTF-8 text.
+std::u32string to_utf32(std::string_view utf8);
 // Converts at most `max_units` UTF-16 units, never splitting a pair.
 std::string to_utf8(std::u16string_view utf16, std::size_t max_units = std::u16string_view::npos);
 

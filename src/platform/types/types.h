@@ -76,6 +76,7 @@ inline constexpr std::uint32_t kWmDescriptorReady = 0x03F0;
 inline constexpr std::uint32_t kWsPopup = 0x80000000;
 inline constexpr std::uint32_t kWsCaption = 0x00C00000;
 inline constexpr std::uint32_t kWsExTopmost = 0x00000008;
+// With kWsExLayered: the window lets the pointer through (no hit testing).
 inline constexpr std::uint32_t kWsExTransparent = 0x00000020;
 inline constexpr std::uint32_t kWsExToolWindow = 0x00000080;
 inline constexpr std::uint32_t kWsExLayered = 0x00080000;

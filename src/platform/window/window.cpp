@@ -124,10 +124,13 @@ std::optional<ThreadProcess> window_thread_process(Window w) {
 
 Window detail::hit_test(detail::State& s, PointI p) {
   // The desktop window is the backdrop: only its children are candidates.
+  // Layered click-through windows (overlays) are never hit.
+  constexpr std::uint32_t kClickThrough = kWsExLayered | kWsExTransparent;
   auto hit = [&](Window parent) -> Window {
     for (Window w : s.z_order) {
       const auto& rec = s.windows.at(w.id);
-      if (rec.parent == parent && w != s.desktop && rec.visible && rec.rect.contains(p)) {
+      if (rec.parent == parent && w != s.desktop && rec.visible && rec.rect.contains(p) &&
+          (rec.ex_style & kClickThrough) != kClickThrough) {
         return w;
       }
     }

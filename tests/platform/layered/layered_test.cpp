@@ -1,7 +1,5 @@
 #include "platform/layered/layered.h"
 
-#include <png.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -12,12 +10,14 @@
 #include "platform/sim/desktop.h"
 #include "platform/window/window.h"
 #include "support/expected_matchers.h"
+#include "support/png_read.h"
 #include "support/temp_dir.h"
 
 namespace tw::platform {
 namespace {
 
 using tw::testing::IsOk;
+using tw::testing::read_png;
 
 // A surface of one premultiplied BGRA colour.
 std::vector<std::uint8_t> filled(std::int32_t w, std::int32_t h, std::uint32_t argb) {
@@ -29,19 +29,6 @@ std::vector<std::uint8_t> filled(std::int32_t w, std::int32_t h, std::uint32_t a
     px[i + 3] = argb >> 24;
   }
   return px;
-}
-
-// Reads a PNG back as RGBA rows.
-std::vector<std::uint8_t> read_png(const std::filesystem::path& path, int& w, int& h) {
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, path.c_str())) return {};
-  image.format = PNG_FORMAT_RGBA;
-  std::vector<std::uint8_t> out(PNG_IMAGE_SIZE(image));
-  if (!png_image_finish_read(&image, nullptr, out.data(), 0, nullptr)) return {};
-  w = static_cast<int>(image.width);
-  h = static_cast<int>(image.height);
-  return out;
 }
 
 TEST(Layered, PresentsCopyWholeOrDirtyPartsAndShowTheWindow) {
@@ -66,7 +53,30 @@ TEST(Layered, PresentsCopyWholeOrDirtyPartsAndShowTheWindow) {
   const auto presents = sim.logs().presents;
   ASSERT_EQ(presents.size(), 2u);
   EXPECT_FALSE(presents[0].partial);
+  EXPECT_EQ(presents[0].copied, (RectI{0, 0, 4, 2}));
   EXPECT_TRUE(presents[1].partial);
+  EXPECT_EQ(presents[1].copied, (RectI{1, 0, 2, 1}));
+}
+
+TEST(Layered, InjectedFailuresHitOnlyTheirCall) {
+  sim::Desktop sim;
+  auto w = create_window({.class_name = "Overlay", .ex_style = kWsExLayered});
+  ASSERT_THAT(w, IsOk());
+  sim.fail_next(sim::Api::kMakeSurface, Error(ErrorCode::kIo, "no memory"));
+  EXPECT_FALSE(make_surface(2, 2).has_value());
+  auto surface = make_surface(2, 2);
+  ASSERT_THAT(surface, IsOk());
+  EXPECT_EQ(*surface, std::vector<std::uint32_t>(4, 0u));
+  EXPECT_FALSE(make_surface(0, 5).has_value());
+  EXPECT_FALSE(make_surface(70000, 70000).has_value());
+
+  // A failing partial present leaves a whole one working.
+  sim.fail_next(sim::Api::kUpdateLayeredPart, Error(ErrorCode::kIo, "driver"));
+  const auto px = filled(2, 2, 0xFF000000);
+  EXPECT_FALSE(update_layered(*w, {.width = 2, .height = 2, .bgra = px, .dirty = RectI{0, 0, 1, 1}})
+                   .has_value());
+  EXPECT_THAT(update_layered(*w, {.width = 2, .height = 2, .bgra = px}), IsOk());
+  EXPECT_EQ(sim.logs().presents.size(), 1u);
 }
 
 TEST(Layered, BadPresentsFailAndChangeNothing) {

@@ -24,13 +24,21 @@ TEST(Window, PointFindsTopmostVisibleDeepestWindow) {
       {.class_name = "Hidden", .pid = 12, .rect = {0, 0, 1920, 1080}, .visible = false});
   const Window child = sim.add_window(
       {.class_name = "Child", .pid = 11, .rect = {150, 150, 200, 200}, .parent = front});
+  // Click-through needs both styles; a layered window alone is hit.
+  const Window overlay = sim.add_window({.class_name = "Overlay",
+                                         .pid = 12,
+                                         .ex_style = kWsExLayered | kWsExTransparent,
+                                         .rect = {0, 0, 1920, 1080}});
+  const Window glass = sim.add_window(
+      {.class_name = "Glass", .pid = 12, .ex_style = kWsExLayered, .rect = {900, 900, 950, 950}});
 
+  EXPECT_EQ(window_from_point({910, 910}), glass);
   EXPECT_EQ(window_from_point({50, 50}), back);
   EXPECT_EQ(window_from_point({120, 120}), front);
   EXPECT_EQ(window_from_point({160, 160}), child);
   EXPECT_EQ(root_window(child), front);
   EXPECT_EQ(window_from_point({1000, 1000}), Window{});
-  EXPECT_THAT(top_level_windows(), ElementsAre(hidden, front, back));
+  EXPECT_THAT(top_level_windows(), ElementsAre(glass, overlay, hidden, front, back));
   EXPECT_EQ(class_name(desktop_window()), "#32769");
   EXPECT_EQ(window_rect(desktop_window()), (RectI{0, 0, 1920, 1080}));
 }

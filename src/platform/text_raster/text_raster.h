@@ -1,0 +1,102 @@
+// Text rasterising for our own drawn windows: fonts by face name and pixel
+// size (installed fonts through FreeType and HarfBuzz, or a box-glyph font for
+// exact-pixel tests), shaped text with its extent, and 8-bit coverage drawing.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/error/error.h"
+
+namespace tw::platform {
+
+enum class FontSource : std::uint8_t {
+  kInstalled,  // the font files the face table names
+  // Every character but a space is a solid box the full pixel size high,
+  // ending one column before the next; each advances 0.6 × the pixel size.
+  kBoxGlyphs,
+};
+
+struct TextExtent {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  friend bool operator==(const TextExtent&, const TextExtent&) = default;
+};
+
+// A glyph's coverage, placed relative to the text's top-left corner.
+struct PlacedGlyph {
+  std::int32_t left = 0;
+  std::int32_t top = 0;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  const std::uint8_t* coverage = nullptr;  // width × height bytes; null for a box of 255
+};
+
+// A text laid out in one font: what it measures and where its glyphs go.
+// Valid while the font that shaped it lives.
+struct ShapedText {
+  TextExtent extent{};
+  std::vector<PlacedGlyph> glyphs{};
+};
+
+// An 8-bit coverage image, row by row with `stride` bytes a row.
+struct CoverageImage {
+  std::span<std::uint8_t> bytes{};
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t stride = 0;
+};
+
+class TextFont {
+ public:
+  virtual ~TextFont() = default;
+  // Lays out UTF-8 text (invalid bytes read as U+FFFD) on one line. The
+  // extent is the advance width by the font's line height.
+  [[nodiscard]] virtual Result<ShapedText> shape(std::string_view utf8) = 0;
+  // The em height asked for, in pixels.
+  virtual std::uint32_t pixel_size() const = 0;
+};
+
+// Draws `text` with its top-left corner at (0, 0) of `image`, keeping the
+// larger coverage where glyphs overlap; parts outside `image` are cut.
+void draw_text(const ShapedText& text, CoverageImage image);
+
+// The font file a face name stands for on this machine and the family inside
+// it: faces of Chinese, Japanese and Korean interfaces use Noto Sans CJK when
+// it is installed, every other face DejaVu Sans. Bold picks the bold files.
+struct FontFile {
+  std::string path;
+  std::string family;  // the family to pick from a collection; empty: the first face
+};
+[[nodiscard]] Result<FontFile> installed_font_file(std::string_view face, bool bold);
+
+// The bold fonts a window draws labels with, opened once per face and size
+// and kept until the cache goes. One thread at a time.
+class FontCache {
+ public:
+  explicit FontCache(FontSource source = FontSource::kInstalled);
+  ~FontCache();
+  FontCache(const FontCache&) = delete;
+  FontCache& operator=(const FontCache&) = delete;
+
+  // The bold font of `face` at `pixel_size` (1 or more); fails when no font
+  // file for it can be opened. The font lives as long as the cache.
+  [[nodiscard]] Result<TextFont*> bold_font(std::string_view face, std::uint32_t pixel_size);
+  // How many fonts the cache has opened.
+  std::size_t fonts_made() const { return fonts_.size(); }
+
+ private:
+  struct Library;
+  FontSource source_;
+  std::unique_ptr<Library> library_;  // FreeType, opened on the first installed font
+  std::map<std::pair<std::string, std::uint32_t>, std::unique_ptr<TextFont>, std::less<>> fonts_;
+};
+
+}  // namespace tw::platform
