@@ -71,6 +71,17 @@ LResult default_window_proc(Window w, std::uint32_t message, WParam, LParam) {
   return 0;
 }
 
+bool raise_window(Window w) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  auto* rec = find_window(s, w);
+  if (rec == nullptr || !rec->local || rec->parent) return false;
+  std::erase(s.z_order, w);
+  s.z_order.insert(s.z_order.begin(), w);
+  s.bump();
+  return true;
+}
+
 bool is_window(Window w) {
   auto& s = state();
   std::lock_guard lock(s.mutex);

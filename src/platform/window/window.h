@@ -35,6 +35,10 @@ bool destroy_window(Window w);
 // kWmClose destroys the window; every other message answers 0.
 LResult default_window_proc(Window w, std::uint32_t message, WParam wparam, LParam lparam);
 
+// Puts a top-level window of ours back on top of the Z order, as a topmost
+// window re-asserts its place; false when it is not one.
+bool raise_window(Window w);
+
 bool is_window(Window w);
 bool is_window_visible(Window w);
 void show_window(Window w, bool visible);

@@ -135,7 +135,7 @@ class TrailOverlay final : public engine::Overlay {
     if (erase.set) clear_area(erase.rect);
     forget_surface();
     if (erase.set && shown_) present(erase.rect, true);
-    // The system keeps the window above others; nothing to re-assert here.
+    if (shown_) (void)p::raise_window(window_);  // over windows made topmost since
     trail_active_ = true;
     pen_.emplace(to_overlay(x, y));
   }
@@ -479,12 +479,13 @@ class TrailOverlay final : public engine::Overlay {
   std::uint8_t fade_steps_left_ = 0;
 };
 
-p::LResult overlay_proc(p::Window, std::uint32_t message, p::WParam wparam, p::LParam) {
-  if (message == p::kWmTimer && wparam == kFadeTimer) {
-    ActivityScope mark(Phase::kTrailFade, 0);
-    // Skipped while the engine is busy: the tick must not re-enter drawing.
-    (void)engine::with_engine([](engine::Engine& e) { e.overlay->fade_tick(); });
+p::LResult overlay_proc(p::Window w, std::uint32_t message, p::WParam wparam, p::LParam lparam) {
+  if (message != p::kWmTimer || wparam != kFadeTimer) {
+    return p::default_window_proc(w, message, wparam, lparam);
   }
+  ActivityScope mark(Phase::kTrailFade, 0);
+  // Skipped while the engine is busy: the tick must not re-enter drawing.
+  (void)engine::with_engine([](engine::Engine& e) { e.overlay->fade_tick(); });
   return 0;
 }
 

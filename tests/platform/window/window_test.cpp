@@ -88,6 +88,11 @@ TEST(Window, OwnWindowsBelongToTheirThreadAndCarryProperties) {
   EXPECT_EQ(window_prop(*w, "other"), std::nullopt);
   EXPECT_EQ(class_name(*w), "TracewhirlTray");
   EXPECT_FALSE(is_window_visible(*w));
+  // Raising puts our window back above a later one; others' are not ours to move.
+  const Window later = sim.add_window({.class_name = "Later", .pid = 9});
+  EXPECT_TRUE(raise_window(*w));
+  EXPECT_EQ(top_level_windows().front(), *w);
+  EXPECT_FALSE(raise_window(later));
 
   sim.fail_next(sim::Api::kCreateWindow, Error(ErrorCode::kIo, "out of handles"));
   EXPECT_FALSE(create_window({.class_name = "X"}).has_value());

@@ -101,6 +101,11 @@ TEST(TrailOverlay, CoversTheVirtualScreenHiddenAndClickThrough) {
   rig.dot(10, 10);
   EXPECT_TRUE(p::is_window_visible(rig.window));
   EXPECT_EQ(p::window_from_point({-190, -90}), p::Window{});
+  // A new trail lifts the window over windows opened since.
+  auto later = p::create_window({.class_name = "Later"});
+  ASSERT_THAT(later, IsOk());
+  rig.overlay->begin_trail(0, 0);
+  EXPECT_EQ(p::top_level_windows().front(), rig.window);
   rig.overlay.reset();
   EXPECT_FALSE(p::is_window(rig.window));
 }
