@@ -36,24 +36,6 @@ int hex_digit(char c) {
   return -1;
 }
 
-void append_utf8(std::string& out, std::uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
 Reader::Reader(std::string_view text) : text_(text) {}
@@ -363,7 +345,7 @@ Parsed<std::string_view> Reader::parse_string(bool decode) {
       case 'u': {
         auto cp = parse_unicode_escape(decode);
         if (!cp) return std::unexpected(std::move(cp.error()));
-        if (decode) append_utf8(scratch_, *cp);
+        if (decode) text::append_utf8(scratch_, *cp);
         break;
       }
       default:

@@ -182,4 +182,10 @@ inline constexpr std::string_view kHotkeyRecorderAbandoned =
 inline constexpr std::string_view kHotkeyRecorderStarted = "录制快捷键：开始";
 }  // namespace labs
 
+namespace platform {
+// Peer user id, peer process id.
+inline constexpr std::string_view kBridgeRefusedPeer =
+    "跨进程消息：拒绝其他用户的连接 uid {} pid {}";
+}  // namespace platform
+
 }  // namespace tw::logtext

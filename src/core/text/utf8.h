@@ -31,6 +31,10 @@ struct Utf8Error {
 // cut moves back until it is not.
 std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes);
 
+// Appends the UTF-8 form of code point `cp` (at most U+10FFFF; surrogates
+// are the caller's to keep out).
+void append_utf8(std::string& out, char32_t cp);
+
 // Drops every leading U+FEFF (any number of them); the rest is untouched.
 std::string_view strip_leading_boms(std::string_view text);
 

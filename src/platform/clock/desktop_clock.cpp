@@ -34,4 +34,18 @@ Clock& desktop_clock() {
   return clock;
 }
 
+bool wait_until_or_stopped(Clock::SteadyTime deadline, const std::atomic<bool>& stop) {
+  auto& s = detail::state();
+  std::unique_lock lock(s.mutex);
+  detail::wait_platform(
+      s, lock, [&] { return stop.load(); }, ceil_ms(deadline));
+  return stop.load();
+}
+
+void wake_desktop_waiters() {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  s.bump();
+}
+
 }  // namespace tw::platform

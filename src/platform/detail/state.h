@@ -123,6 +123,8 @@ struct Delivery {
   bool passed = false;
 };
 
+struct ToastImpl;
+
 struct WaitRec {
   std::optional<std::int64_t> deadline;
   std::uint64_t seen_gen = 0;
@@ -222,6 +224,10 @@ struct State {
   std::uint32_t next_registered_message = 0xC000;
   std::vector<sim::HotkeyRecord> hotkeys;
   std::vector<sim::HotkeyRecord> foreign_hotkeys;  // held by other programs
+
+  // Toasts the program made, for the test control to fire their events.
+  std::map<std::uint64_t, std::weak_ptr<ToastImpl>> toasts;
+  std::uint64_t next_toast = 1;
 
   sim::Logs logs;
   struct Failure {

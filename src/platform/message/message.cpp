@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include <poll.h>
 #include <sys/eventfd.h>
 
+#include "platform/detail/peer_delivery.h"
 #include "platform/detail/state.h"
 
 namespace tw::platform {
@@ -15,6 +17,32 @@ using detail::Queue;
 using detail::State;
 
 constexpr std::int64_t kHungAfterMs = 5000;
+
+// The sender of the message whose procedure runs on this thread.
+thread_local std::uint32_t t_sender_pid = 0;
+
+// Calls a window procedure with the sender readable through
+// message_sender_pid(); `sender` 0 is this process.
+LResult call_proc(const WindowProc& proc, Window w, std::uint32_t message, WParam wparam,
+                  LParam lparam, std::uint32_t sender) {
+  if (!proc) return 0;
+  if (sender == 0) {
+    auto& s = detail::state();
+    std::lock_guard lock(s.mutex);
+    sender = s.own_pid;
+  }
+  const std::uint32_t outer = std::exchange(t_sender_pid, sender);
+  struct Restore {
+    std::uint32_t pid;
+    ~Restore() { t_sender_pid = pid; }
+  } restore{outer};
+  return proc(w, message, wparam, lparam);
+}
+
+bool is_hung(State& s, const Queue& q) {
+  return q.hung ? s.now_ms() - q.hung_since >= kHungAfterMs
+                : !q.in_pump_wait && s.now_ms() - q.last_pump >= kHungAfterMs;
+}
 
 std::optional<std::int64_t> next_timer_due(const Queue& q) {
   std::optional<std::int64_t> due;
@@ -89,13 +117,14 @@ bool next_message(State& s, std::unique_lock<std::mutex>& lock, Queue*& q, Messa
   }
 }
 
-Result<void> post_locked(State& s, Window w, std::uint32_t message, WParam wparam, LParam lparam) {
+Result<void> post_locked(State& s, Window w, std::uint32_t message, WParam wparam, LParam lparam,
+                         std::uint32_t sender_pid = 0) {
   auto* rec = detail::find_window(s, w);
   if (rec == nullptr) return fail(ErrorCode::kNotFound, "invalid window handle");
   s.logs.posts.push_back({w, message, wparam, lparam});
   if (rec->local) {
     if (Queue* q = detail::queue_of(s, rec->thread)) {
-      q->posted.push_back(Message{w, message, wparam, lparam, s.tick(), s.cursor});
+      q->posted.push_back(Message{w, message, wparam, lparam, s.tick(), s.cursor, sender_pid});
       s.bump();
     }
   }
@@ -119,15 +148,13 @@ Result<LResult> send_locked(State& s, std::unique_lock<std::mutex>& lock, Window
   if (owner == std::this_thread::get_id()) {
     WindowProc proc = rec->proc;
     lock.unlock();
-    const LResult r = proc ? proc(w, message, wparam, lparam) : 0;
+    const LResult r = call_proc(proc, w, message, wparam, lparam, 0);
     lock.lock();
     return r;
   }
   Queue* q = detail::queue_of(s, owner);
   if (q == nullptr) return fail(ErrorCode::kIo, "the window's thread has no queue");
-  const bool hung = q->hung ? s.now_ms() - q->hung_since >= kHungAfterMs
-                            : !q->in_pump_wait && s.now_ms() - q->last_pump >= kHungAfterMs;
-  if (abort_if_hung && hung) {
+  if (abort_if_hung && is_hung(s, *q)) {
     return fail(ErrorCode::kIo, "the window's thread is not responding");
   }
   auto st = std::make_shared<SendState>();
@@ -139,7 +166,7 @@ Result<LResult> send_locked(State& s, std::unique_lock<std::mutex>& lock, Window
       if (st->abandoned) return;
       if (auto* r = detail::find_window(s2, w)) proc = r->proc;
     }
-    const LResult r = proc ? proc(w, message, wparam, lparam) : 0;
+    const LResult r = call_proc(proc, w, message, wparam, lparam, 0);
     std::lock_guard l(s2.mutex);
     st->result = r;
     st->done = true;
@@ -208,7 +235,11 @@ LResult dispatch_message(const Message& m) {
     if (rec == nullptr || !rec->local) return 0;
     proc = rec->proc;
   }
-  return proc ? proc(m.window, m.message, m.wparam, m.lparam) : 0;
+  return call_proc(proc, m.window, m.message, m.wparam, m.lparam, m.sender_pid);
+}
+
+std::uint32_t message_sender_pid() {
+  return t_sender_pid;
 }
 
 Result<void> post_message(Window w, std::uint32_t message, WParam wparam, LParam lparam) {
@@ -277,5 +308,45 @@ std::uint32_t tick_count() {
   std::lock_guard lock(s.mutex);
   return s.tick();
 }
+
+namespace detail {
+
+Result<void> post_from_peer(Window w, std::uint32_t message, WParam wparam, LParam lparam,
+                            std::uint32_t sender_pid) {
+  State* s = live_state();
+  if (s == nullptr) return fail(ErrorCode::kUnsupported, "no desktop is live");
+  std::lock_guard lock(s->mutex);
+  auto* rec = find_window(*s, w);
+  if (rec == nullptr || !rec->local) return fail(ErrorCode::kNotFound, "invalid window handle");
+  return post_locked(*s, w, message, wparam, lparam, sender_pid);
+}
+
+Result<void> send_from_peer(Window w, std::uint32_t message, WParam wparam, LParam lparam,
+                            std::uint32_t sender_pid, bool abort_if_hung,
+                            std::function<void(LResult)> reply) {
+  State* s = live_state();
+  if (s == nullptr) return fail(ErrorCode::kUnsupported, "no desktop is live");
+  std::lock_guard lock(s->mutex);
+  auto* rec = find_window(*s, w);
+  if (rec == nullptr || !rec->local) return fail(ErrorCode::kNotFound, "invalid window handle");
+  Queue* q = queue_of(*s, rec->thread);
+  if (q == nullptr) return fail(ErrorCode::kIo, "the window's thread has no queue");
+  if (abort_if_hung && is_hung(*s, *q)) {
+    return fail(ErrorCode::kIo, "the window's thread is not responding");
+  }
+  q->jobs.push_back([w, message, wparam, lparam, sender_pid, reply = std::move(reply)] {
+    WindowProc proc;
+    {
+      auto& s2 = state();
+      std::lock_guard l(s2.mutex);
+      if (auto* r = find_window(s2, w)) proc = r->proc;
+    }
+    reply(call_proc(proc, w, message, wparam, lparam, sender_pid));
+  });
+  s->bump();
+  return {};
+}
+
+}  // namespace detail
 
 }  // namespace tw::platform

@@ -30,6 +30,12 @@ void remove_wake_descriptor(int fd);
 // Calls the procedure of the message's window; 0 when it has none.
 LResult dispatch_message(const Message& m);
 
+// The process id of the sender of the message whose procedure call runs on
+// this thread: this process for its own messages, the peer the system saw
+// for one that came from another process (platform/bridge); 0 outside a
+// procedure call made by dispatch_message or a send.
+std::uint32_t message_sender_pid();
+
 // Queues a message on the window's thread; windows of other programs only
 // record it. Fails for no window or a destroyed one.
 [[nodiscard]] Result<void> post_message(Window w, std::uint32_t message, WParam wparam,

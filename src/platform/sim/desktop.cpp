@@ -14,6 +14,7 @@
 #include "platform/detail/state.h"
 #include "platform/hotkey/hotkey.h"
 #include "platform/message/message.h"
+#include "platform/detail/toast_events.h"
 #include "platform/text/utf16.h"
 
 namespace tw::platform::sim {
@@ -44,6 +45,7 @@ Desktop::~Desktop() {
     state_->settle.notify_all();
     pacer_.join();
   }
+  detail::detach_toasts(*state_);
   detail::set_state(nullptr);
 }
 
@@ -376,6 +378,14 @@ Result<void> Desktop::wait_blocked(std::size_t threads) {
   });
   if (ok) return {};
   return fail(ErrorCode::kInternal, "threads did not block within 5 s");
+}
+
+bool Desktop::activate_toast(std::uint64_t toast, std::string arguments) {
+  return detail::fire_toast_activated(*state_, toast, std::move(arguments));
+}
+
+bool Desktop::dismiss_toast(std::uint64_t toast, ToastDismissReason reason) {
+  return detail::fire_toast_dismissed(*state_, toast, reason);
 }
 
 std::int64_t Desktop::now_ms() const {

@@ -13,6 +13,7 @@
 
 #include "core/error/error.h"
 #include "platform/sim/logs.h"
+#include "platform/toast/toast.h"
 #include "platform/types/types.h"
 
 namespace tw::platform::detail {
@@ -157,6 +158,15 @@ class Desktop {
   bool press_hotkey(std::uint32_t modifiers, std::uint32_t vk);
   // The live hotkey registrations of this process.
   std::vector<HotkeyRecord> hotkeys() const;
+
+  // ---- toasts ----
+  // The user acts on a toast (its body: empty arguments; a button: the
+  // button's arguments) or dismisses it. The handler runs on a thread of the
+  // system's own and this returns after it; false when the program has
+  // released the toast.
+  bool activate_toast(std::uint64_t toast, std::string arguments = {});
+  bool dismiss_toast(std::uint64_t toast,
+                     ToastDismissReason reason = ToastDismissReason::kUserCanceled);
 
   // ---- logs and failures ----
   Logs logs() const;

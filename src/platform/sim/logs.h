@@ -1,6 +1,6 @@
 // What the simulated desktop records for tests to read back: injected input,
-// launches, posts, window deliveries and layered presents; the API names that fail_next takes
-// and the behaviour switches. Plain values, no desktop access.
+// launches, posts, window deliveries, layered presents and toasts; the API names that fail_next
+// takes and the behaviour switches. Plain values, no desktop access.
 #pragma once
 
 #include <cstdint>
@@ -33,6 +33,9 @@ enum class Api : std::uint8_t {
   kShellNotifyIcon,
   kMakeSurface,
   kUpdateLayeredPart,  // only presents of a dirty part fail
+  kToastNotifier,
+  kToastShow,
+  kToastHide,
   // These fail with a system error code (fail_next_code).
   kRegOpenKey,
   kRegQueryValue,
@@ -173,6 +176,18 @@ struct HotkeyCall {
   bool ok = false;
 };
 
+// What happened to a toast: shown (or filed, with SuppressPopup), hidden,
+// or released by the program (its last handle dropped).
+enum class ToastEvent : std::uint8_t { kShown, kHidden, kReleased };
+
+struct ToastRecord {
+  std::uint64_t toast = 0;
+  ToastEvent event = ToastEvent::kShown;
+  std::string app_id{};  // empty for kReleased
+  std::string xml{};
+  bool suppress_popup = false;
+};
+
 struct Logs {
   std::vector<InjectedRecord> injected{};
   std::vector<LaunchRecord> launches{};
@@ -180,6 +195,7 @@ struct Logs {
   std::vector<PostRecord> posts{};
   std::vector<DeliveryRecord> deliveries{};
   std::vector<PresentRecord> presents{};
+  std::vector<ToastRecord> toasts{};
   // attach_parent_console calls, successful or not.
   std::uint32_t console_attaches = 0;
   std::vector<MenuRecord> menus{};

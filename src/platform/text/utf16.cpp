@@ -2,28 +2,12 @@
 
 #include <cstdint>
 
+#include "core/text/utf8.h"
+
 namespace tw::platform {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
 
 // Decodes one UTF-8 sequence at `i`; a malformed one yields U+FFFD and
 // consumes one byte.
@@ -99,14 +83,14 @@ std::string to_utf8(std::u16string_view utf16, std::size_t max_units) {
     const bool low_next = i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF;
     if (high && low_next) {
       if (i + 2 > n) break;  // the pair does not fit in the limit
-      append_utf8(out,
-                  0x10000 + ((char32_t{u} - 0xD800) << 10) + (char32_t{utf16[i + 1]} - 0xDC00));
+      text::append_utf8(
+          out, 0x10000 + ((char32_t{u} - 0xD800) << 10) + (char32_t{utf16[i + 1]} - 0xDC00));
       i += 2;
     } else if (u >= 0xD800 && u <= 0xDFFF) {
-      append_utf8(out, kReplacement);
+      text::append_utf8(out, kReplacement);
       ++i;
     } else {
-      append_utf8(out, u);
+      text::append_utf8(out, u);
       ++i;
     }
   }

@@ -90,6 +90,8 @@ struct Message {
   LParam lparam = 0;
   std::uint32_t time = 0;  // tick count when it was queued
   PointI pt{};             // cursor when it was queued
+  // The process that posted it, as the system saw it; 0: this process.
+  std::uint32_t sender_pid = 0;
   friend bool operator==(const Message&, const Message&) = default;
 };
 

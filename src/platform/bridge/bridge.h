@@ -1,0 +1,82 @@
+// The message bridge between processes of one user: a window of this
+// process listens on a Unix socket named after its class, and another
+// process finds it by class and posts or sends it messages, which enter the
+// window's queue as the system's own would, with the sender's process id
+// taken from the socket's peer credentials (message_sender_pid()).
+//
+// Socket: <folder>/<class>.sock, mode 0600, in a folder of mode 0700 owned
+// by the user (folder: $XDG_RUNTIME_DIR/tracewhirl, else
+// <temp>/tracewhirl-<uid>). Each connection carries one request and one
+// reply (platform/bridge/wire.h). Both ends check that the peer runs as the
+// same user; the listener drops other users' connections unanswered.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "core/error/error.h"
+#include "core/location/environment.h"
+#include "platform/message/message.h"
+#include "platform/types/types.h"
+
+namespace tw::platform::bridge {
+
+// The folder the sockets live in, from the environment (not created).
+std::filesystem::path bridge_folder(const location::EnvLookup& env);
+// The socket of a window class; kInvalidArgument for a class name that is
+// not a plain file name ([A-Za-z0-9_.-], at most 64 bytes) or a path too
+// long for a socket address.
+[[nodiscard]] Result<std::filesystem::path> socket_path(const std::filesystem::path& folder,
+                                                        std::string_view class_name);
+// Creates the folder with mode 0700, or checks an existing one: a real
+// folder (no link) owned by this user, tightened to 0700 when it is more
+// open. kIo for one that is not the user's.
+[[nodiscard]] Result<void> ensure_private_folder(const std::filesystem::path& folder);
+
+// ---- the listening side ----
+
+// Serves one window: while it lives, a thread ("tracewhirl-bridge") takes
+// connections and delivers their messages to the window's thread. Destroy it
+// before the desktop; it removes its socket.
+class Listener {
+ public:
+  virtual ~Listener() = default;
+  virtual const std::filesystem::path& path() const = 0;
+  // Connections dropped because their peer was another user.
+  virtual std::uint64_t refused_peers() const = 0;
+};
+
+// Listens for `window` (of this process) under its class name. kIo when
+// another live process already listens on that socket; a stale socket file
+// is replaced.
+[[nodiscard]] Result<std::unique_ptr<Listener>> listen(Window window, std::string_view class_name,
+                                                       const std::filesystem::path& folder);
+
+// ---- the sending side ----
+
+// A window of another process, found through its socket.
+struct PeerWindow {
+  std::filesystem::path socket{};
+  Window window{};        // its handle in the owning process
+  std::uint32_t pid = 0;  // the owning process, from the peer credentials
+  friend bool operator==(const PeerWindow&, const PeerWindow&) = default;
+};
+
+// Finds the listening window of a class; none when nothing listens (no
+// socket, or a stale one). kIo when the listener is another user's or does
+// not answer within a second.
+[[nodiscard]] Result<std::optional<PeerWindow>> find_window(const std::filesystem::path& folder,
+                                                            std::string_view class_name);
+// Posts and returns once the window's queue has it. kNotFound when the
+// window is gone.
+[[nodiscard]] Result<void> post(const PeerWindow& to, std::uint32_t message, WParam wparam,
+                                LParam lparam);
+// Sends and waits at most `how.timeout_ms` for the procedure's result; kIo on
+// a time-out or, with abort_if_hung, a window thread that does not pump.
+[[nodiscard]] Result<LResult> send_timeout(const PeerWindow& to, std::uint32_t message,
+                                           WParam wparam, LParam lparam, SendTimeout how);
+
+}  // namespace tw::platform::bridge

@@ -1,0 +1,306 @@
+#include "platform/bridge/bridge.h"
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/bridge/wire.h"
+#include "platform/message/message.h"
+#include "platform/sim/desktop.h"
+#include "platform/window/window.h"
+#include "support/expected_matchers.h"
+#include "support/fake_env.h"
+#include "support/temp_dir.h"
+
+namespace tw::platform::bridge {
+namespace {
+
+using ::testing::HasSubstr;
+using tw::testing::ErrText;
+using tw::testing::IsOk;
+using tw::testing::IsOkAnd;
+
+constexpr std::string_view kClass = "TracewhirlTray";
+constexpr std::uint32_t kRequest = kWmApp + 7;
+constexpr std::uint32_t kChildDone = kWmApp + 99;
+
+// A second process, forked before the test makes any thread: it waits for
+// go(), runs `body` and hands back the text it returns.
+class Child {
+ public:
+  explicit Child(std::function<std::string()> body) {
+    int go[2];
+    int report[2];
+    if (::pipe(go) != 0 || ::pipe(report) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(go[1]);
+      ::close(report[0]);
+      char byte = 0;
+      std::string out = ::read(go[0], &byte, 1) == 1 ? body() : "no go";
+      (void)!::write(report[1], out.data(), out.size());
+      ::_exit(0);
+    }
+    ::close(go[0]);
+    ::close(report[1]);
+    go_ = go[1];
+    report_ = report[0];
+  }
+  ~Child() {
+    if (go_ >= 0) ::close(go_);
+    if (report_ >= 0) ::close(report_);
+    if (pid_ > 0 && !reaped_) ::waitpid(pid_, nullptr, 0);
+  }
+  pid_t pid() const { return pid_; }
+  void go() {
+    const char byte = 1;
+    (void)!::write(go_, &byte, 1);
+  }
+  // Blocks until the child has finished; says how it ended when it did
+  // not end well.
+  std::string report() {
+    std::string out;
+    char buf[256];
+    for (;;) {
+      const ssize_t n = ::read(report_, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      out.append(buf, static_cast<std::size_t>(n));
+    }
+    int status = 0;
+    if (pid_ > 0 && !reaped_ && ::waitpid(pid_, &status, 0) == pid_) {
+      reaped_ = true;
+      if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        out += fmt::format(" [child ended with status {:#x}]", status);
+      }
+    }
+    return out;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int go_ = -1;
+  int report_ = -1;
+};
+
+std::string describe(const Result<void>& r) {
+  return r ? "ok" : std::string(error_code_name(r.error().code()));
+}
+
+struct Seen {
+  std::uint32_t message;
+  WParam wparam;
+  LParam lparam;
+  std::uint32_t sender;
+  friend bool operator==(const Seen&, const Seen&) = default;
+};
+
+class BridgeTest : public ::testing::Test {
+ protected:
+  std::filesystem::path folder() const {
+    return bridge_folder(tw::testing::fake_env({{"XDG_RUNTIME_DIR", runtime_.path().string()}}));
+  }
+
+  // A window of the test thread that records what reaches its procedure.
+  Window make_window() {
+    auto w = create_window({.class_name = std::string(kClass),
+                            .proc = [this](Window, std::uint32_t m, WParam wp, LParam lp) {
+                              seen_.push_back({m, wp, lp, message_sender_pid()});
+                              return LResult{m == kRequest && wp == 6 ? 77 : 0};
+                            }});
+    EXPECT_THAT(w, IsOk());
+    return w.value_or(Window{});
+  }
+
+  // Pumps the test thread until the child has ended.
+  std::string pump_until_done(Child& child, Window w) {
+    std::string report;
+    std::thread waiter([&] {
+      report = child.report();
+      (void)post_message(w, kChildDone, 0, 0);
+    });
+    Message m;
+    while (get_message(m) && m.message != kChildDone) dispatch_message(m);
+    waiter.join();
+    return report;
+  }
+
+  tw::testing::TempDir runtime_;
+  std::vector<Seen> seen_;
+};
+
+TEST_F(BridgeTest, AnotherProcessFindsPostsAndSendsWithItsOwnPid) {
+  Child child([this]() -> std::string {
+    auto found = find_window(folder(), kClass);
+    if (!found || !*found) return "not found";
+    std::string out = (*found)->pid == static_cast<std::uint32_t>(::getppid()) ? "pid ok" : "pid?";
+    // Left -2, top 3, right 40, bottom 50 packed as four 16-bit fields.
+    const LParam packed = static_cast<LParam>(0x0032'0028'0003'FFFEull);
+    out += " post " + describe(post(**found, kRequest, 4, packed));
+    auto sent = send_timeout(**found, kRequest, 6, 0, {.timeout_ms = 300, .abort_if_hung = true});
+    out += " send " + (sent ? std::to_string(*sent) : sent.error().text());
+    PeerWindow stale = **found;
+    stale.window.id += 2;
+    out += " stale " + describe(post(stale, kRequest, 1, 0));
+    return out;
+  });
+  sim::Desktop sim;
+  const Window w = make_window();
+  auto listener = listen(w, kClass, folder());
+  ASSERT_THAT(listener, IsOk());
+  struct stat st {};
+  ASSERT_EQ(::stat(folder().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  ASSERT_EQ(::stat((*listener)->path().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  EXPECT_EQ((*listener)->path(), folder() / "TracewhirlTray.sock");
+
+  // This process's own messages name this process.
+  ASSERT_THAT(post_message(w, kRequest, 3, 0), IsOk());
+  child.go();
+  EXPECT_EQ(pump_until_done(child, w), "pid ok post ok send 77 stale not_found");
+  const auto peer = static_cast<std::uint32_t>(child.pid());
+  // A sent message goes ahead of posted ones still queued, as the system's do.
+  EXPECT_THAT(seen_, ::testing::UnorderedElementsAre(Seen{kRequest, 3, 0, 4242},
+                                                     Seen{kRequest, 4, 0x0032'0028'0003'FFFE, peer},
+                                                     Seen{kRequest, 6, 0, peer}));
+  EXPECT_EQ(message_sender_pid(), 0u);
+  listener->reset();
+  EXPECT_FALSE(std::filesystem::exists(folder() / "TracewhirlTray.sock"));
+}
+
+TEST_F(BridgeTest, SendToAHungWindowThreadGivesUpAtOnce) {
+  Child child([this]() -> std::string {
+    auto found = find_window(folder(), kClass);
+    if (!found || !*found) return "not found";
+    auto sent = send_timeout(**found, kRequest, 6, 0, {.timeout_ms = 300, .abort_if_hung = true});
+    return sent ? "answered" : sent.error().text();
+  });
+  sim::Desktop sim;
+  const Window w = make_window();
+  auto listener = listen(w, kClass, folder());
+  ASSERT_THAT(listener, IsOk());
+  sim.set_hung(current_thread_id(), true);
+  ASSERT_THAT(sim.advance(5000), IsOk());
+  child.go();
+  EXPECT_EQ(child.report(), "the window's thread is not responding");
+  EXPECT_TRUE(seen_.empty());
+}
+
+TEST_F(BridgeTest, AnotherUsersConnectionIsDroppedUnanswered) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to connect as another user";
+  Child child([this]() -> std::string {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) return "setuid failed";
+    std::string out = "client ";
+    auto found = find_window(folder(), kClass);
+    out += found ? "found" : found.error().text();
+    // A hand-made frame, past the client's own check of the listener.
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string path = (folder() / "TracewhirlTray.sock").string();
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return "no connect";
+    const auto frame = encode(Request{.kind = RequestKind::kPost, .message = kRequest});
+    // The listener may have closed already: no SIGPIPE for that.
+    (void)!::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
+    char reply[kReplySize];
+    // Closed unanswered: end of file, or a reset for the unread request.
+    out += ::read(fd, reply, sizeof reply) <= 0 ? "; raw closed" : "; raw answered";
+    ::close(fd);
+    return out;
+  });
+  sim::Desktop sim;
+  const Window w = make_window();
+  auto listener = listen(w, kClass, folder());
+  ASSERT_THAT(listener, IsOk());
+  // As if the folder and socket had been opened up to everyone.
+  ::chmod(runtime_.path().c_str(), 0755);
+  ::chmod(folder().c_str(), 0755);
+  ::chmod((*listener)->path().c_str(), 0666);
+  child.go();
+  EXPECT_THAT(child.report(), HasSubstr("belongs to another user (uid 0); raw closed"));
+  EXPECT_EQ((*listener)->refused_peers(), 2u);
+  Message m;
+  EXPECT_FALSE(peek_message(m));
+}
+
+TEST_F(BridgeTest, FindsNothingWithoutAListenerAndReplacesAStaleSocket) {
+  sim::Desktop sim;
+  EXPECT_THAT(find_window(folder(), kClass), IsOkAnd(std::nullopt));
+  // A socket file left behind by a process that ended.
+  ASSERT_THAT(ensure_private_folder(folder()), IsOk());
+  {
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    const std::string path = (folder() / "TracewhirlTray.sock").string();
+    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ::close(fd);
+  }
+  EXPECT_THAT(find_window(folder(), kClass), IsOkAnd(std::nullopt));
+  const Window w = make_window();
+  auto first = listen(w, kClass, folder());
+  ASSERT_THAT(first, IsOk());
+  EXPECT_THAT(listen(w, kClass, folder()), ErrText(HasSubstr("another process listens")));
+  auto found = find_window(folder(), kClass);
+  ASSERT_THAT(found, IsOk());
+  ASSERT_TRUE(found->has_value());
+  EXPECT_EQ((*found)->window, w);
+  EXPECT_EQ((*found)->pid, static_cast<std::uint32_t>(::getpid()));
+}
+
+TEST(BridgeFolder, ComesFromTheRuntimeFolderOrATemporaryOne) {
+  using tw::testing::fake_env;
+  EXPECT_EQ(bridge_folder(fake_env({{"XDG_RUNTIME_DIR", "/run/user/7"}})),
+            "/run/user/7/tracewhirl");
+  const auto temp = fmt::format("/tmp/tracewhirl-{}", ::geteuid());
+  EXPECT_EQ(bridge_folder(fake_env({})), temp);
+  EXPECT_EQ(bridge_folder(fake_env({{"XDG_RUNTIME_DIR", "relative"}})), temp);
+  EXPECT_EQ(bridge_folder(fake_env({{"TMPDIR", "/var/tmp"}})),
+            fmt::format("/var/tmp/tracewhirl-{}", ::geteuid()));
+}
+
+TEST(BridgeFolder, SocketNamesArePlainAndFitTheAddress) {
+  EXPECT_THAT(socket_path("/run/x", "Tray_1.a-b"),
+              IsOkAnd(std::filesystem::path("/run/x/Tray_1.a-b.sock")));
+  for (const char* bad : {"", "..", "a/b", "a b", "Tray\n"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THAT(socket_path("/run/x", bad), ErrText(HasSubstr("not usable")));
+  }
+  EXPECT_THAT(socket_path(std::string(100, 'd'), "Tray"), ErrText(HasSubstr("too long")));
+}
+
+TEST(BridgeFolder, TightensOwnFoldersAndRefusesOthers) {
+  tw::testing::TempDir dir;
+  const auto mine = dir / "mine";
+  ASSERT_EQ(::mkdir(mine.c_str(), 0755), 0);
+  ASSERT_THAT(ensure_private_folder(mine), IsOk());
+  struct stat st {};
+  ASSERT_EQ(::stat(mine.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  const auto link = dir / "link";
+  std::filesystem::create_directory_symlink(mine, link);
+  EXPECT_THAT(ensure_private_folder(link), ErrText(HasSubstr("not a folder of this user")));
+  tw::testing::write_bytes(dir / "file", "x");
+  EXPECT_THAT(ensure_private_folder(dir / "file"), ErrText(HasSubstr("not a folder of this user")));
+  EXPECT_THAT(ensure_private_folder(dir / "no" / "parent"), ErrText(HasSubstr("making")));
+}
+
+}  // namespace
+}  // namespace tw::platform::bridge
