@@ -28,6 +28,7 @@ Result<platform::Toast> build_update_toast(std::string_view version, UpdateToast
   return toast;
 }
 
-void restart_as_admin() {}
+// Weak, so the control window's own definition replaces it when it lands.
+[[gnu::weak]] void restart_as_admin() {}
 
 }  // namespace tw::win

@@ -25,7 +25,8 @@ void handle_update_toast_action(std::string_view arguments);
 [[nodiscard]] Result<platform::Toast> build_update_toast(
     std::string_view version, UpdateToastAction action, std::shared_ptr<std::atomic<bool>> handled);
 
-// Restarts the engine elevated. Until the control window has it: nothing.
+// Restarts the engine elevated. Until the control window has it: nothing
+// (a weak definition that the control window's replaces).
 void restart_as_admin();
 
 }  // namespace tw::win
