@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -11,7 +12,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -157,6 +160,21 @@ Result<void> check_status(const Reply& reply) {
   return fail(ErrorCode::kIo, "the window refused the message");
 }
 
+// The peer's executable as the process table should show it: none when it
+// is this program's own file, its path otherwise; empty when unreadable.
+std::optional<std::string> peer_image(std::uint32_t pid) {
+  const std::string exe = fmt::format("/proc/{}/exe", pid);
+  struct stat peer {};
+  struct stat self {};
+  if (::stat(exe.c_str(), &peer) == 0 && ::stat("/proc/self/exe", &self) == 0 &&
+      peer.st_dev == self.st_dev && peer.st_ino == self.st_ino) {
+    return std::nullopt;
+  }
+  char buf[4096];
+  const ssize_t n = ::readlink(exe.c_str(), buf, sizeof buf);
+  return n > 0 ? std::string(buf, static_cast<std::size_t>(n)) : std::string{};
+}
+
 ReplyStatus status_of(const Error& e) {
   switch (e.code()) {
     case ErrorCode::kNotFound:
@@ -185,6 +203,7 @@ class ListenerImpl final : public Listener {
       (void)!::write(wake_write_.get(), &stop, 1);
       thread_.join();
     }
+    for (const auto& [pid, fd] : peers_) detail::remove_peer_process(pid);
     // Only our own socket file: a later listener may have replaced it.
     struct stat now {};
     if (::lstat(path_.c_str(), &now) == 0 && now.st_ino == identity_.st_ino &&
@@ -206,14 +225,34 @@ class ListenerImpl final : public Listener {
  private:
   void run() {
     for (;;) {
-      pollfd p[2] = {{socket_.get(), POLLIN, 0}, {wake_read_.get(), POLLIN, 0}};
-      const int ready = ::poll(p, 2, -1);
+      std::vector<pollfd> p = {{socket_.get(), POLLIN, 0}, {wake_read_.get(), POLLIN, 0}};
+      std::vector<std::uint32_t> pids;
+      for (const auto& [pid, fd] : peers_) {
+        p.push_back({fd.get(), POLLIN, 0});
+        pids.push_back(pid);
+      }
+      const int ready = ::poll(p.data(), p.size(), -1);
       if (ready < 0 && errno == EINTR) continue;
       if (ready < 0 || (p[1].revents & (POLLIN | POLLHUP)) != 0) return;
+      for (std::size_t i = 0; i < pids.size(); ++i) {
+        if (p[i + 2].revents == 0) continue;
+        // The peer process has ended.
+        detail::remove_peer_process(pids[i]);
+        peers_.erase(pids[i]);
+      }
       if ((p[0].revents & POLLIN) == 0) continue;
       UniqueFd conn(::accept4(socket_.get(), nullptr, nullptr, SOCK_CLOEXEC));
       if (conn.ok()) serve(std::move(conn));
     }
+  }
+
+  // Lists the peer in the process table until it ends (a process descriptor
+  // tells when), so the window procedure can ask about its sender.
+  void track_peer(std::uint32_t pid) {
+    if (peers_.contains(pid)) return;
+    UniqueFd process(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+    if (!process.ok()) return;
+    if (detail::add_peer_process(pid, peer_image(pid))) peers_.emplace(pid, std::move(process));
   }
 
   void serve(UniqueFd conn) {
@@ -229,6 +268,7 @@ class ListenerImpl final : public Listener {
     auto request = decode_request(bytes);
     if (!request) return;
     const auto sender = static_cast<std::uint32_t>(peer->pid);
+    track_peer(sender);
     Reply reply{.window = window_.id};
     if (request->kind != RequestKind::kFind && request->window != window_.id) {
       reply.status = ReplyStatus::kNoWindow;
@@ -260,6 +300,7 @@ class ListenerImpl final : public Listener {
   UniqueFd wake_write_;
   struct stat identity_;
   std::atomic<std::uint64_t> refused_{0};
+  std::map<std::uint32_t, UniqueFd> peers_;  // listener thread only, then the destructor
   std::thread thread_;
 };
 

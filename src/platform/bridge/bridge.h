@@ -2,7 +2,10 @@
 // process listens on a Unix socket named after its class, and another
 // process finds it by class and posts or sends it messages, which enter the
 // window's queue as the system's own would, with the sender's process id
-// taken from the socket's peer credentials (message_sender_pid()).
+// taken from the socket's peer credentials (message_sender_pid()). While a
+// peer process lives it is listed in the desktop's process table, with this
+// program's image path when it runs the same executable file, so questions
+// about a sender (process_image_path) have answers.
 //
 // Socket: <folder>/<class>.sock, mode 0600, in a folder of mode 0700 owned
 // by the user (folder: $XDG_RUNTIME_DIR/tracewhirl, else

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "core/error/error.h"
 #include "platform/types/types.h"
@@ -22,5 +24,13 @@ namespace tw::platform::detail {
 [[nodiscard]] Result<void> send_from_peer(Window w, std::uint32_t message, WParam wparam,
                                           LParam lparam, std::uint32_t sender_pid,
                                           bool abort_if_hung, std::function<void(LResult)> reply);
+
+// Lists a process of another program of this user in the desktop's process
+// table while it talks to us, so that questions about a sender (its image
+// path) have answers: `image_path` none means this program's executable.
+// False when the table has the process already (that record stays).
+bool add_peer_process(std::uint32_t pid, std::optional<std::string> image_path);
+// Drops a process that add_peer_process listed; nothing for others.
+void remove_peer_process(std::uint32_t pid);
 
 }  // namespace tw::platform::detail

@@ -13,6 +13,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -180,6 +181,9 @@ struct State {
   std::uint64_t next_monitor = 0x20001;
 
   std::map<std::uint32_t, ProcessRec> processes;
+  // Processes of other programs that the bridge put in `processes` while
+  // they talk to us.
+  std::set<std::uint32_t> peer_processes;
   std::uint32_t own_pid = 4242;
 
   std::map<std::thread::id, Queue> queues;

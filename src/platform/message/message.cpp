@@ -347,6 +347,32 @@ Result<void> send_from_peer(Window w, std::uint32_t message, WParam wparam, LPar
   return {};
 }
 
+bool add_peer_process(std::uint32_t pid, std::optional<std::string> image_path) {
+  State* s = live_state();
+  if (s == nullptr) return false;
+  std::lock_guard lock(s->mutex);
+  if (s->processes.contains(pid)) return false;
+  ProcessRec rec;
+  if (image_path) {
+    rec.image_path = std::move(*image_path);
+  } else if (auto own = s->processes.find(s->own_pid); own != s->processes.end()) {
+    rec.image_path = own->second.image_path;
+  }
+  s->processes.emplace(pid, std::move(rec));
+  s->peer_processes.insert(pid);
+  s->bump();
+  return true;
+}
+
+void remove_peer_process(std::uint32_t pid) {
+  State* s = live_state();
+  if (s == nullptr) return;
+  std::lock_guard lock(s->mutex);
+  if (s->peer_processes.erase(pid) == 0) return;
+  s->processes.erase(pid);
+  s->bump();
+}
+
 }  // namespace detail
 
 }  // namespace tw::platform

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -19,6 +20,7 @@
 
 #include "platform/bridge/wire.h"
 #include "platform/message/message.h"
+#include "platform/process/process.h"
 #include "platform/sim/desktop.h"
 #include "platform/window/window.h"
 #include "support/expected_matchers.h"
@@ -120,6 +122,10 @@ class BridgeTest : public ::testing::Test {
     auto w = create_window({.class_name = std::string(kClass),
                             .proc = [this](Window, std::uint32_t m, WParam wp, LParam lp) {
                               seen_.push_back({m, wp, lp, message_sender_pid()});
+                              if (wp == 6) {
+                                sender_image_ =
+                                    process_image_path(message_sender_pid()).value_or("<none>");
+                              }
                               return LResult{m == kRequest && wp == 6 ? 77 : 0};
                             }});
     EXPECT_THAT(w, IsOk());
@@ -141,6 +147,7 @@ class BridgeTest : public ::testing::Test {
 
   tw::testing::TempDir runtime_;
   std::vector<Seen> seen_;
+  std::string sender_image_;
 };
 
 TEST_F(BridgeTest, AnotherProcessFindsPostsAndSendsWithItsOwnPid) {
@@ -179,6 +186,14 @@ TEST_F(BridgeTest, AnotherProcessFindsPostsAndSendsWithItsOwnPid) {
                                                      Seen{kRequest, 4, 0x0032'0028'0003'FFFE, peer},
                                                      Seen{kRequest, 6, 0, peer}));
   EXPECT_EQ(message_sender_pid(), 0u);
+  // The sender was listed as this program while it waited for its answer,
+  // and is gone once it has ended.
+  EXPECT_EQ(sender_image_, R"(C:\Program Files\Tracewhirl\tracewhirl.exe)");
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (process_image_path(peer) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::yield();
+  }
+  EXPECT_THAT(process_image_path(peer), ErrText(HasSubstr("no such process")));
   listener->reset();
   EXPECT_FALSE(std::filesystem::exists(folder() / "TracewhirlTray.sock"));
 }
