@@ -83,8 +83,10 @@ class Keepers {
   std::atomic<bool> stopping_{false};
 };
 
+// Never destroyed: a keeper still polling at the process's exit must not
+// meet a destroyed thread list (a joinable std::thread ends the process).
 Keepers& keepers() {
-  static Keepers k;
+  static Keepers& k = *new Keepers;
   return k;
 }
 

@@ -1,6 +1,10 @@
 #include "win/toast/toast.h"
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
@@ -183,6 +187,29 @@ TEST_F(ToastTest, AFailedRefilingIsLoggedAndEndsTheKeeper) {
   EXPECT_THAT(out, HasSubstr("通知转入通知中心失败: catastrophic (HRESULT 0x8000FFFF)"));
   EXPECT_THAT(events(), ElementsAre(ToastEvent::kShown, ToastEvent::kHidden, ToastEvent::kReleased,
                                     ToastEvent::kReleased));
+}
+
+}  // namespace
+}  // namespace tw::win
+
+namespace tw::win {
+namespace {
+
+TEST(ToastKeepers, AKeeperStillPollingAtExitLetsTheProcessEndCleanly) {
+  tw::testing::TempDir dir;
+  const pid_t child = ::fork();
+  if (child == 0) {
+    platform::sim::Desktop sim;
+    sim.set_simulation_folder(dir.path());
+    const bool shown = show_elevated_target_toast([] {}).has_value();
+    // Static destructors run with the keeper still waiting for the user.
+    std::exit(shown ? 0 : 3);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << "status " << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 }  // namespace
