@@ -11,14 +11,34 @@
 
 #include "core/cli/command.h"
 #include "core/cli/replies.h"
+#include "core/cli/run_config.h"
 #include "core/files/file_system.h"
 #include "core/i18n/setting.h"
+#include "core/i18n/translate.h"
 #include "core/location/locations.h"
+#include "core/log/engine_log.h"
 #include "core/text/utf8.h"
+#include "platform/clock/desktop_clock.h"
+#include "platform/console/console.h"
+#include "platform/fixture/fixture.h"
+#include "platform/process/process.h"
+#include "win/autostart/autostart.h"
+#include "win/diag/diagnostics.h"
+#include "win/engine/engine_thread.h"
+#include "win/seams/engine_start.h"
 
 namespace {
 
 using tw::cli::Reply;
+
+// The process's desktop, never destroyed (see main).
+tw::platform::sim::Desktop* g_desktop = nullptr;
+
+void print_line(std::FILE* stream, const std::string& text) {
+  std::fputs(text.c_str(), stream);
+  std::fputc('\n', stream);
+  std::fflush(stream);
+}
 
 int emit(const Reply& reply) {
   std::fputs(reply.out.c_str(), stdout);
@@ -43,8 +63,29 @@ std::variant<std::string, Reply> read_text_file(const std::string& path) {
   return std::move(*bytes);
 }
 
-int run_engine_mode(const tw::cli::RunEngine&) {
-  return not_available("the gesture engine");
+int run_engine_mode(const tw::cli::RunEngine& c) {
+  const std::filesystem::path path =
+      c.config_path ? std::filesystem::path(*c.config_path) : tw::location::config_path();
+  auto loaded = tw::cli::load_run_config(
+      path, [](std::string_view program) { return tw::win::find_program(program).has_value(); });
+  if (!loaded) {
+    print_line(stderr, tw::i18n::translate("cli.run.load_failed", {{"err", loaded.error()}}));
+    return tw::cli::kExitFailure;
+  }
+  if (loaded->warning) {
+    print_line(stderr, tw::i18n::translate("cli.run.load_failed", {{"err", *loaded->warning}}));
+  }
+  const std::string scopes = std::to_string(loaded->config.scopes.size());
+  const std::string bindings = std::to_string(tw::cli::binding_count(loaded->config));
+  print_line(stdout, tw::i18n::translate(
+                         "cli.run.loaded",
+                         {{"scopes", scopes}, {"bindings", bindings}, {"path", path.string()}}));
+  auto outcome = tw::win::start_engine_thread(std::move(loaded->config), path);
+  if (!outcome) {
+    print_line(stderr, tw::i18n::translate("cli.run.failed", {{"err", outcome.error()}}));
+    return tw::cli::kExitFailure;
+  }
+  return tw::cli::kExitOk;
 }
 
 struct Dispatch {
@@ -53,14 +94,36 @@ struct Dispatch {
     return not_available("the settings program");
   }
   int operator()(const tw::cli::AfterUpdate& c) const {
-    // A zero id names no process, so there is nothing to wait for.
-    if (c.process_ids[0] != 0 || c.process_ids[1] != 0) {
-      return not_available("waiting for the previous instance to exit");
+    if (!tw::win::wait_for_processes_exit(c.process_ids, tw::platform::desktop_clock())) {
+      // The old instance still runs: starting now would only meet its mutex.
+      print_line(
+          stderr,
+          std::string(
+              tw::i18n::lookup_text("update.error.restart").value_or("update.error.restart")));
+      return tw::cli::kExitFailure;
     }
     return run_engine_mode(c.engine);
   }
-  int operator()(const tw::cli::Autostart&) const { return not_available("start with Windows"); }
-  int operator()(const tw::cli::Diagnose&) const { return not_available("diag"); }
+  int operator()(const tw::cli::Autostart& c) const {
+    using tw::cli::AutostartAction;
+    if (c.action == AutostartAction::kStatus) {
+      const std::string state(
+          tw::i18n::translate(tw::win::autostart_enabled() ? "cli.state_on" : "cli.state_off"));
+      print_line(stdout, tw::i18n::translate("cli.autostart.status", {{"state", state}}));
+      return tw::cli::kExitOk;
+    }
+    const bool on = c.action == AutostartAction::kOn;
+    if (auto changed = tw::win::set_autostart(on); !changed) {
+      print_line(stderr, tw::i18n::translate("error.autostart", {{"err", changed.error()}}));
+      return tw::cli::kExitFailure;
+    }
+    print_line(stdout, tw::i18n::translate(on ? "cli.autostart.on" : "cli.autostart.off"));
+    return tw::cli::kExitOk;
+  }
+  int operator()(const tw::cli::Diagnose&) const {
+    std::fputs(tw::win::diagnostics_report(tw::engine_log_path()).c_str(), stdout);
+    return tw::cli::kExitOk;
+  }
   int operator()(const tw::cli::Import& c) const {
     for (const auto* path : {&c.gestures_path, c.prefs_path ? &*c.prefs_path : nullptr}) {
       if (path == nullptr) continue;
@@ -84,9 +147,15 @@ struct Dispatch {
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  // The streams are inherited here, so the console rule needs no attach.
-  // The preferred UI languages are the simulated desktop's, which this process
-  // does not start yet: the file's setting applies, else English.
-  tw::i18n::init_language(tw::location::config_path(), {});
+  // Every mode runs against the desktop this process sees. It outlives
+  // main: a thread the engine could not wait for may still be using it.
+  auto desktop = tw::platform::start_process_desktop();
+  if (!desktop) {
+    std::fprintf(stderr, "tracewhirl: %s\n", desktop.error().text().c_str());
+    return tw::cli::kExitFailure;
+  }
+  g_desktop = desktop->release();
+  if (tw::cli::attaches_console(args)) (void)tw::platform::attach_parent_console();
+  tw::i18n::init_language(tw::location::config_path(), tw::platform::preferred_ui_languages());
   return std::visit(Dispatch{}, tw::cli::parse_command(args));
 }

@@ -1,6 +1,7 @@
 // The command line of the built executable, run as a person would from a shell.
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -106,14 +107,15 @@ TEST(Cli, UnreadableInputFileFailsWithItsPath) {
 TEST(Cli, MissingSubsystemsFailExplicitly) {
   const TempHome home;
   write_file(home.path() / "g.json", "{}");
+  write_file(home.path() / "a-prefs.json", "{}");
   const std::vector<std::vector<std::string>> cases = {
-      {},
-      {"run"},
-      {"--after-update", "0", "0"},
       {"settings"},
+      {"settings", "--config"},
       {"autostart", "maybe"},
-      {"diag"},
       {"import", "g.json"},
+      // Two plain files: the second is the gestures file, and it reads.
+      {"import", "missing.json", "g.json"},
+      {"import", "g.json", "a-prefs.json", "-o"},
       {"lua", "g.json"},
   };
   for (const auto& args : cases) {
@@ -122,6 +124,63 @@ TEST(Cli, MissingSubsystemsFailExplicitly) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_THAT(run.err, HasSubstr("not available in this build"));
   }
+}
+
+TEST(Cli, DiagReportsTheDesktop) {
+  const TempHome home;
+  const ProgramRun run = run_program({"diag"}, home);
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_THAT(run.err, IsEmpty());
+  const std::string log = (home.path() / "tracewhirl" / "tracewhirl.log").string();
+  EXPECT_THAT(run.out, StartsWith("Engine running: no\nOther mouse tools: none\nLog: " + log +
+                                  "\nUnder cursor (0,0): class "));
+  EXPECT_THAT(run.out,
+              EndsWith("\nForeground window fullscreen: no\nVisible windows judged fullscreen:\n"));
+}
+
+constexpr std::string_view kEngineReady =
+    "引擎已启动：钩子/托盘/热键就绪（托盘菜单或 Ctrl+C 退出）";
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(Engine, MissingConfigIsCreatedAndASecondEngineIsTurnedAway) {
+  const TempHome home;
+  const std::filesystem::path config = home.path() / "tracewhirl" / "config.json";
+  RunningProgram first({}, home);
+  ASSERT_TRUE(first.wait_for_output(kEngineReady)) << first.out() << first.kill_and_collect();
+  EXPECT_THAT(first.out(), StartsWith("[tracewhirl] config loaded: "));
+  EXPECT_THAT(first.out(), HasSubstr(" ← " + config.string() + "\n"));
+  EXPECT_TRUE(std::filesystem::exists(config));
+
+  const ProgramRun second = run_program({"run"}, home);
+  EXPECT_EQ(second.exit_code, 1);
+  EXPECT_EQ(second.err,
+            "[tracewhirl] failed to run: Another Tracewhirl instance is already running\n");
+  EXPECT_TRUE(first.running());
+
+  const ProgramRun diag = run_program({"diag"}, home);
+  EXPECT_THAT(diag.out, StartsWith("Engine running: yes\n"));
+  EXPECT_THAT(first.kill_and_collect(), IsEmpty());
+}
+
+TEST(Engine, UnreadableConfigRunsTheDefaultsAndLeavesTheFile) {
+  const TempHome home;
+  const std::filesystem::path config = home.path() / "c.json";
+  write_file(config, "{\"version\": \xff}");
+  RunningProgram engine({"--config", config.string()}, home);
+  ASSERT_TRUE(engine.wait_for_output(kEngineReady)) << engine.out() << engine.kill_and_collect();
+  EXPECT_THAT(engine.kill_and_collect(), StartsWith("解析 " + config.string() + " 失败: "));
+  EXPECT_EQ(read_file(config), "{\"version\": \xff}");
+}
+
+TEST(Engine, AfterUpdateWithNoOldProcessesStartsAtOnce) {
+  const TempHome home;
+  RunningProgram engine({"--after-update", "0", "+0"}, home);
+  ASSERT_TRUE(engine.wait_for_output(kEngineReady)) << engine.out() << engine.kill_and_collect();
+  EXPECT_THAT(engine.kill_and_collect(), IsEmpty());
 }
 
 }  // namespace

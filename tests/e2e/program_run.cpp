@@ -1,6 +1,7 @@
 #include "program_run.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,7 +22,64 @@ std::string read_all(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::vector<std::string> program_environment(const TempHome& home) {
+  std::vector<std::string> env = {"HOME=" + home.path().string(), "APPDATA=" + home.path().string(),
+                                  "TRACEWHIRL_SIM_DIR=" + sim_folder(home).string()};
+  for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+  }
+  return env;
+}
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+  std::vector<char*> p;
+  for (std::string& t : texts) p.push_back(t.data());
+  p.push_back(nullptr);
+  return p;
+}
+
+// Starts the program with stdin from /dev/null, stderr into `err_file` and
+// stdout into `out_file`, or into the pipe's write end when `out_fd` >= 0.
+pid_t spawn_program(const std::vector<std::string>& args, const TempHome& home,
+                    const fs::path& out_file, int out_fd, const fs::path& err_file) {
+  std::vector<std::string> env = program_environment(home);
+  std::vector<std::string> argv_text = {TW_APP_PATH};
+  argv_text.insert(argv_text.end(), args.begin(), args.end());
+  std::vector<char*> argv = pointers(argv_text);
+  std::vector<char*> envp = pointers(env);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (out_fd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, out_fd, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+  }
+  posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addchdir_np(&actions, home.path().c_str());
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) throw std::runtime_error("posix_spawn failed");
+  return pid;
+}
+
+int wait_for_exit(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) throw std::runtime_error("waitpid failed");
+  }
+  return status;
+}
+
 }  // namespace
+
+fs::path sim_folder(const TempHome& home) {
+  return home.path() / ".sim";
+}
 
 TempHome::TempHome() {
   std::string pattern = (fs::temp_directory_path() / "tw-e2e-XXXXXX").string();
@@ -37,47 +95,61 @@ TempHome::~TempHome() {
 ProgramRun run_program(const std::vector<std::string>& args, const TempHome& home) {
   const fs::path out_file = home.path() / ".stdout";
   const fs::path err_file = home.path() / ".stderr";
-
-  std::vector<std::string> env = {"HOME=" + home.path().string(),
-                                  "APPDATA=" + home.path().string()};
-  for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
-    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
-  }
-  std::vector<std::string> argv_text = {TW_APP_PATH};
-  argv_text.insert(argv_text.end(), args.begin(), args.end());
-
-  const auto pointers = [](std::vector<std::string>& texts) {
-    std::vector<char*> p;
-    for (std::string& t : texts) p.push_back(t.data());
-    p.push_back(nullptr);
-    return p;
-  };
-  std::vector<char*> argv = pointers(argv_text);
-  std::vector<char*> envp = pointers(env);
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_addchdir_np(&actions, home.path().c_str());
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) throw std::runtime_error("posix_spawn failed");
-
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) throw std::runtime_error("waitpid failed");
-  }
+  const int status = wait_for_exit(spawn_program(args, home, out_file, -1, err_file));
   ProgramRun run;
   if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.term_signal = WTERMSIG(status);
   run.out = read_all(out_file);
   run.err = read_all(err_file);
   return run;
+}
+
+RunningProgram::RunningProgram(const std::vector<std::string>& args, const TempHome& home)
+    : err_file_(home.path() / ".stderr-running") {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
+  try {
+    pid_ = spawn_program(args, home, {}, fds[1], err_file_);
+  } catch (...) {
+    close(fds[0]);
+    close(fds[1]);
+    throw;
+  }
+  close(fds[1]);
+  out_fd_ = fds[0];
+}
+
+RunningProgram::~RunningProgram() {
+  if (!reaped_) (void)kill_and_collect();
+  if (out_fd_ >= 0) close(out_fd_);
+}
+
+bool RunningProgram::wait_for_output(std::string_view text) {
+  char buffer[4096];
+  while (out_.find(text) == std::string::npos) {
+    const ssize_t got = read(out_fd_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    out_.append(buffer, static_cast<std::size_t>(got));
+  }
+  return true;
+}
+
+bool RunningProgram::running() {
+  if (reaped_) return false;
+  int status = 0;
+  const pid_t done = waitpid(pid_, &status, WNOHANG);
+  if (done == pid_) reaped_ = true;
+  return done == 0;
+}
+
+std::string RunningProgram::kill_and_collect() {
+  if (!reaped_) {
+    ::kill(pid_, SIGKILL);
+    (void)wait_for_exit(pid_);
+    reaped_ = true;
+  }
+  return read_all(err_file_);
 }
 
 }  // namespace tw::e2e

@@ -2,8 +2,11 @@
 // folder and captures its exit code, standard output and standard error.
 #pragma once
 
+#include <sys/types.h>
+
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tw::e2e {
@@ -28,8 +31,39 @@ class TempHome {
   std::filesystem::path path_;
 };
 
+// The folder the simulated desktop of a program run in `home` shares
+// between processes (TRACEWHIRL_SIM_DIR).
+std::filesystem::path sim_folder(const TempHome& home);
+
 // Runs the program with `args` in `home` (also its working folder); the
-// environment holds only HOME, APPDATA, PATH and the sanitizer options.
+// environment holds only HOME, APPDATA, TRACEWHIRL_SIM_DIR, PATH and the
+// sanitizer options.
 ProgramRun run_program(const std::vector<std::string>& args, const TempHome& home);
+
+// A program that keeps running (the engine) with its standard output read
+// through a pipe; killed when destroyed unless it has ended.
+class RunningProgram {
+ public:
+  RunningProgram(const std::vector<std::string>& args, const TempHome& home);
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  // Reads standard output until it holds `text`; false when the output ends
+  // first. Everything read so far is in out().
+  bool wait_for_output(std::string_view text);
+  const std::string& out() const { return out_; }
+  // Whether the process has not ended yet.
+  bool running();
+  // Ends the process (SIGKILL) and reaps it; its standard error, read whole.
+  std::string kill_and_collect();
+
+ private:
+  pid_t pid_ = -1;
+  int out_fd_ = -1;
+  bool reaped_ = false;
+  std::filesystem::path err_file_;
+  std::string out_;
+};
 
 }  // namespace tw::e2e

@@ -214,7 +214,8 @@ bool get_message(Message& out) {
   auto& s = detail::state();
   std::unique_lock lock(s.mutex);
   Queue* q = nullptr;
-  return next_message(s, lock, q, out, true);
+  // A quit posted to a window ends the loop like one posted to the thread.
+  return next_message(s, lock, q, out, true) && out.message != kWmQuit;
 }
 
 bool peek_message(Message& out) {

@@ -13,7 +13,8 @@ namespace tw::platform {
 // The calling thread's id (made with its queue).
 std::uint32_t current_thread_id();
 
-// Waits for the next message; false when a quit message ends the loop.
+// Waits for the next message; false when a quit message ends the loop
+// (posted to the thread, or to one of its windows).
 // Sent messages and hook calls for this thread run inside the wait.
 [[nodiscard]] bool get_message(Message& out);
 // Lets an outside descriptor (an eventfd; later a display connection) wake

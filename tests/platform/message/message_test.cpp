@@ -46,6 +46,20 @@ TEST(MessageQueue, PostsComeOutInOrderAndSameThreadSendCallsTheProcedure) {
   EXPECT_THAT(seen, ::testing::ElementsAre(kWmApp + 1, kWmApp + 2, kWmApp + 3));
 }
 
+TEST(MessageQueue, AQuitPostedToAWindowEndsTheLoop) {
+  sim::Desktop sim;
+  auto w = create_window({.class_name = "W"});
+  ASSERT_THAT(w, IsOk());
+  ASSERT_THAT(post_message(*w, kWmApp, 0, 0), IsOk());
+  ASSERT_THAT(post_message(*w, kWmQuit, 7, 0), IsOk());
+  Message m;
+  ASSERT_TRUE(get_message(m));
+  EXPECT_EQ(m.message, kWmApp);
+  EXPECT_FALSE(get_message(m));
+  EXPECT_EQ(m.message, kWmQuit);
+  EXPECT_EQ(m.wparam, 7u);
+}
+
 TEST(MessageQueue, PostsToBadOrForeignWindows) {
   sim::Desktop sim;
   const Window foreign = sim.add_window({.class_name = "Notepad", .pid = 9});

@@ -1,0 +1,174 @@
+#include "win/engine/engine_thread.h"
+
+#include <stdlib.h>
+
+#include <optional>
+#include <string>
+#include <thread>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/log/engine_log.h"
+#include "core/log/log.h"
+#include "core/notice/notice_queue.h"
+#include "core/store/default_config.h"
+#include "platform/message/message.h"
+#include "platform/sim/desktop.h"
+#include "platform/window/window.h"
+#include "support/expected_matchers.h"
+#include "support/temp_dir.h"
+#include "win/tray/control_window.h"
+
+namespace tw::win {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+using tw::testing::IsOk;
+namespace p = platform;
+
+// The engine's log file lives beside config.json of the process: keep it
+// out of the real user's folder.
+const bool g_private_appdata = [] {
+  static tw::testing::TempDir appdata;
+  ::setenv("APPDATA", appdata.path().c_str(), 1);
+  return true;
+}();
+
+// A desktop with one 1920 × 1080 monitor, as the engine needs for its overlay.
+struct EngineDesktop {
+  p::sim::Desktop sim;
+  EngineDesktop() { sim.add_monitor({.rect = {0, 0, 1920, 1080}, .primary = true}); }
+};
+
+// Runs engine_thread_main on its own thread, as "tracewhirl-engine" does.
+class EngineThread {
+ public:
+  EngineThread(config::Config config, std::optional<std::filesystem::path> path)
+      : thread_([this, config = std::move(config), path = std::move(path)]() mutable {
+          outcome_ = engine_thread_main(std::move(config), std::move(path));
+        }) {}
+  ~EngineThread() {
+    if (thread_.joinable()) thread_.join();
+  }
+  EngineOutcome join() {
+    thread_.join();
+    return outcome_;
+  }
+
+ private:
+  EngineOutcome outcome_;
+  std::thread thread_;
+};
+
+p::Window find_control_window() {
+  for (const p::Window w : p::top_level_windows()) {
+    if (p::class_name(w) == kControlWindowClass) return w;
+  }
+  return {};
+}
+
+// Waits for the engine to reach its message loop, then posts it the quit.
+void quit_engine(p::sim::Desktop& sim) {
+  ASSERT_THAT(sim.wait_blocked(1), IsOk());
+  const p::Window control = find_control_window();
+  ASSERT_TRUE(control);
+  ASSERT_THAT(p::post_message(control, p::kWmQuit, 0, 0), IsOk());
+}
+
+// What the engine log gained since it was made.
+class LogTail {
+ public:
+  LogTail() : start_(tw::testing::read_bytes(engine_log_path()).size()) {}
+  std::string text() const { return tw::testing::read_bytes(engine_log_path()).substr(start_); }
+
+ private:
+  std::size_t start_;
+};
+
+TEST(EngineThread, StartsHooksRunsTheLoopAndStopsInOrder) {
+  EngineDesktop desk;
+  const tw::testing::TempDir dir;
+  const LogTail log_tail;
+  EngineThread engine(store::default_config(), dir / "config.json");
+  ASSERT_THAT(desk.sim.wait_blocked(1), IsOk());
+  // The hooks reach the engine: the default gesture button is swallowed.
+  EXPECT_FALSE(desk.sim.mouse_button(p::sim::Button::kRight, true));
+  quit_engine(desk.sim);
+  EXPECT_THAT(engine.join(), IsOk());
+  EXPECT_TRUE(desk.sim.mouse_button(p::sim::Button::kLeft, true));  // hooks are gone
+
+  const std::string log = log_tail.text();
+  const auto started = log.find("Tracewhirl 0.4.8 启动（pid 4242）");
+  const auto ready = log.find("引擎已启动：钩子/托盘/热键就绪（托盘菜单或 Ctrl+C 退出）");
+  const auto ended = log.find("引擎退出");
+  ASSERT_NE(started, std::string::npos) << log;
+  ASSERT_NE(ready, std::string::npos) << log;
+  ASSERT_NE(ended, std::string::npos) << log;
+  EXPECT_LT(started, ready);
+  EXPECT_LT(ready, ended);
+}
+
+TEST(EngineThread, HookFailureEndsTheStartWithItsTextAndStopsTheLog) {
+  EngineDesktop desk;
+  desk.sim.fail_next(p::sim::Api::kSetHook, Error(ErrorCode::kIo, "access denied"));
+  const LogTail log_tail;
+  EngineThread engine(store::default_config(), std::nullopt);
+  const EngineOutcome outcome = engine.join();
+  ASSERT_FALSE(outcome.has_value());
+  EXPECT_EQ(outcome.error(), "Failed to install the mouse hook: access denied");
+  EXPECT_TRUE(desk.sim.mouse_button(p::sim::Button::kRight, true));
+  // The log was stopped on the way out: nothing logged later is kept.
+  log_line("after the failed start");
+  stop_log();  // drains what a still running writer would hold
+  EXPECT_THAT(log_tail.text(), Not(HasSubstr("after the failed start")));
+  EXPECT_THAT(log_tail.text(), Not(HasSubstr("引擎已启动")));
+}
+
+TEST(EngineThread, UnreadableConfigQueuesOneNoticeAndRunsOn) {
+  EngineDesktop desk;
+  const tw::testing::TempDir dir;
+  tw::testing::write_bytes(dir / "config.json", "\xff\xfe{");
+  (void)notice_queue().take_newest();
+  EngineThread engine(store::default_config(), dir / "config.json");
+  quit_engine(desk.sim);
+  EXPECT_THAT(engine.join(), IsOk());
+  const std::optional<Notice> notice = notice_queue().take_newest();
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_EQ(notice->text,
+            "The config file could not be read and was left untouched. Built-in defaults are in "
+            "use. Open Settings to review and recover.");
+  EXPECT_EQ(notice->seconds, 8u);
+  EXPECT_EQ(tw::testing::read_bytes(dir / "config.json"), "\xff\xfe{");
+}
+
+TEST(EngineThread, UpdateNoticesFollowTheSettingOnlyWithAConfigPath) {
+  EngineDesktop desk;
+  const tw::testing::TempDir dir;
+  struct Run {
+    std::optional<std::filesystem::path> path;
+    bool update_notify;
+    bool expected;
+  };
+  // Without a path the flag keeps what it was.
+  const Run runs[] = {
+      {dir / "config.json", false, false},
+      {std::nullopt, true, false},
+      {dir / "config.json", true, true},
+  };
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.path ? run.path->string() : "no path");
+    config::Config config = store::default_config();
+    config.settings.update_notify = run.update_notify;
+    EngineThread engine(std::move(config), run.path);
+    quit_engine(desk.sim);
+    EXPECT_THAT(engine.join(), IsOk());
+    EXPECT_EQ(update_notify_enabled(), run.expected);
+    // A missing file is not an unreadable one: no notice.
+    EXPECT_FALSE(notice_queue().take_newest().has_value());
+  }
+}
+
+}  // namespace
+}  // namespace tw::win
