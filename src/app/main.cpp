@@ -27,12 +27,13 @@
 #include "win/engine/engine_thread.h"
 #include "win/seams/engine_start.h"
 
+// The process's desktop, never destroyed: threads that outlive main (the
+// watchdog asleep on its clock) may still reach it during exit.
+tw::platform::sim::Desktop* g_process_desktop = nullptr;
+
 namespace {
 
 using tw::cli::Reply;
-
-// The process's desktop, never destroyed (see main).
-tw::platform::sim::Desktop* g_desktop = nullptr;
 
 void print_line(std::FILE* stream, const std::string& text) {
   std::fputs(text.c_str(), stream);
@@ -154,7 +155,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tracewhirl: %s\n", desktop.error().text().c_str());
     return tw::cli::kExitFailure;
   }
-  g_desktop = desktop->release();
+  g_process_desktop = desktop->release();
   if (tw::cli::attaches_console(args)) (void)tw::platform::attach_parent_console();
   tw::i18n::init_language(tw::location::config_path(), tw::platform::preferred_ui_languages());
   return std::visit(Dispatch{}, tw::cli::parse_command(args));

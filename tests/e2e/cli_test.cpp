@@ -111,7 +111,6 @@ TEST(Cli, MissingSubsystemsFailExplicitly) {
   const std::vector<std::vector<std::string>> cases = {
       {"settings"},
       {"settings", "--config"},
-      {"autostart", "maybe"},
       {"import", "g.json"},
       // Two plain files: the second is the gestures file, and it reads.
       {"import", "missing.json", "g.json"},
@@ -123,6 +122,29 @@ TEST(Cli, MissingSubsystemsFailExplicitly) {
     const ProgramRun run = run_program(args, home);
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_THAT(run.err, HasSubstr("not available in this build"));
+  }
+}
+
+TEST(Cli, AutostartSwitchesTheRunEntryAndReportsIt) {
+  const TempHome home;
+  struct Step {
+    std::vector<std::string> args;
+    std::string out;
+  };
+  const Step steps[] = {
+      {{"autostart", "maybe"}, "Autostart: off (toggle with on|off)\n"},
+      {{"autostart", "on"}, "Autostart: on\n"},
+      {{"autostart"}, "Autostart: on (toggle with on|off)\n"},
+      {{"autostart", "off"}, "Autostart: off\n"},
+      {{"autostart", "off"}, "Autostart: off\n"},
+      {{"autostart", "status"}, "Autostart: off (toggle with on|off)\n"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(::testing::PrintToString(step.args));
+    const ProgramRun run = run_program(step.args, home);
+    EXPECT_EQ(run.exit_code, 0);
+    EXPECT_EQ(run.out, step.out);
+    EXPECT_THAT(run.err, IsEmpty());
   }
 }
 

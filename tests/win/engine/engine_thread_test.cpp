@@ -9,16 +9,21 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/i18n/active.h"
 #include "core/log/engine_log.h"
 #include "core/log/log.h"
 #include "core/notice/notice_queue.h"
 #include "core/store/default_config.h"
+#include "core/thread/named_thread.h"
+#include "engine/stats/stats_thread.h"
 #include "platform/message/message.h"
+#include "platform/named_object/named_mutex.h"
 #include "platform/sim/desktop.h"
 #include "platform/window/window.h"
 #include "support/expected_matchers.h"
 #include "support/temp_dir.h"
 #include "win/tray/control_window.h"
+#include "win/watchdog/watchdog.h"
 
 namespace tw::win {
 namespace {
@@ -39,28 +44,47 @@ const bool g_private_appdata = [] {
 // A desktop with one 1920 × 1080 monitor, as the engine needs for its overlay.
 struct EngineDesktop {
   p::sim::Desktop sim;
-  EngineDesktop() { sim.add_monitor({.rect = {0, 0, 1920, 1080}, .primary = true}); }
+  EngineDesktop() {
+    sim.add_monitor({.rect = {0, 0, 1920, 1080}, .primary = true});
+    i18n::set_active_language(i18n::Language::kEnUs);
+  }
 };
+
+// Lets a cleared stall watchdog reach its next check, and waits for it: once
+// it is asleep (a watchdog just started may not be yet), a second is enough.
+void finish_watchdog(p::sim::Desktop& sim) {
+  EXPECT_THAT(sim.wait_blocked(1), IsOk());
+  EXPECT_THAT(sim.advance(1000), IsOk());
+  join_stall_watchdog();
+}
 
 // Runs engine_thread_main on its own thread, as "tracewhirl-engine" does.
 class EngineThread {
  public:
-  EngineThread(config::Config config, std::optional<std::filesystem::path> path)
-      : thread_([this, config = std::move(config), path = std::move(path)]() mutable {
+  EngineThread(p::sim::Desktop& sim, config::Config config,
+               std::optional<std::filesystem::path> path)
+      : sim_(sim), thread_([this, config = std::move(config), path = std::move(path)]() mutable {
           outcome_ = engine_thread_main(std::move(config), std::move(path));
         }) {}
   ~EngineThread() {
-    if (thread_.joinable()) thread_.join();
+    if (thread_.joinable()) (void)join();
   }
+  // The engine thread's outcome, once it and the stall watchdog it started
+  // (which ends at its next check) are gone.
   EngineOutcome join() {
     thread_.join();
+    finish_watchdog(sim_);
     return outcome_;
   }
 
  private:
+  p::sim::Desktop& sim_;
   EngineOutcome outcome_;
   std::thread thread_;
 };
+
+// The engine thread in its message loop and the watchdog in its sleep.
+constexpr std::size_t kRunningEngineWaiters = 2;
 
 p::Window find_control_window() {
   for (const p::Window w : p::top_level_windows()) {
@@ -71,7 +95,7 @@ p::Window find_control_window() {
 
 // Waits for the engine to reach its message loop, then posts it the quit.
 void quit_engine(p::sim::Desktop& sim) {
-  ASSERT_THAT(sim.wait_blocked(1), IsOk());
+  ASSERT_THAT(sim.wait_blocked(kRunningEngineWaiters), IsOk());
   const p::Window control = find_control_window();
   ASSERT_TRUE(control);
   ASSERT_THAT(p::post_message(control, p::kWmQuit, 0, 0), IsOk());
@@ -91,8 +115,8 @@ TEST(EngineThread, StartsHooksRunsTheLoopAndStopsInOrder) {
   EngineDesktop desk;
   const tw::testing::TempDir dir;
   const LogTail log_tail;
-  EngineThread engine(store::default_config(), dir / "config.json");
-  ASSERT_THAT(desk.sim.wait_blocked(1), IsOk());
+  EngineThread engine(desk.sim, store::default_config(), dir / "config.json");
+  ASSERT_THAT(desk.sim.wait_blocked(kRunningEngineWaiters), IsOk());
   // The hooks reach the engine: the default gesture button is swallowed.
   EXPECT_FALSE(desk.sim.mouse_button(p::sim::Button::kRight, true));
   quit_engine(desk.sim);
@@ -114,7 +138,7 @@ TEST(EngineThread, HookFailureEndsTheStartWithItsTextAndStopsTheLog) {
   EngineDesktop desk;
   desk.sim.fail_next(p::sim::Api::kSetHook, Error(ErrorCode::kIo, "access denied"));
   const LogTail log_tail;
-  EngineThread engine(store::default_config(), std::nullopt);
+  EngineThread engine(desk.sim, store::default_config(), std::nullopt);
   const EngineOutcome outcome = engine.join();
   ASSERT_FALSE(outcome.has_value());
   EXPECT_EQ(outcome.error(), "Failed to install the mouse hook: access denied");
@@ -131,7 +155,7 @@ TEST(EngineThread, UnreadableConfigQueuesOneNoticeAndRunsOn) {
   const tw::testing::TempDir dir;
   tw::testing::write_bytes(dir / "config.json", "\xff\xfe{");
   (void)notice_queue().take_newest();
-  EngineThread engine(store::default_config(), dir / "config.json");
+  EngineThread engine(desk.sim, store::default_config(), dir / "config.json");
   quit_engine(desk.sim);
   EXPECT_THAT(engine.join(), IsOk());
   const std::optional<Notice> notice = notice_queue().take_newest();
@@ -161,13 +185,65 @@ TEST(EngineThread, UpdateNoticesFollowTheSettingOnlyWithAConfigPath) {
     SCOPED_TRACE(run.path ? run.path->string() : "no path");
     config::Config config = store::default_config();
     config.settings.update_notify = run.update_notify;
-    EngineThread engine(std::move(config), run.path);
+    EngineThread engine(desk.sim, std::move(config), run.path);
     quit_engine(desk.sim);
     EXPECT_THAT(engine.join(), IsOk());
     EXPECT_EQ(update_notify_enabled(), run.expected);
     // A missing file is not an unreadable one: no notice.
     EXPECT_FALSE(notice_queue().take_newest().has_value());
   }
+}
+
+// start_engine_thread on the main thread of a test: the simulation keeps
+// the single-instance lock file in a private folder.
+struct MainThreadDesktop : EngineDesktop {
+  tw::testing::TempDir folder;
+  MainThreadDesktop() { sim.set_simulation_folder(folder.path()); }
+};
+
+TEST(StartEngineThread, RunsTheEngineAndSavesStatisticsBeforeReturning) {
+  struct Case {
+    bool mutex_fails;
+    bool running_after;
+  };
+  // A mutex that cannot be made does not stop the engine.
+  for (const Case c : {Case{false, true}, Case{true, false}}) {
+    SCOPED_TRACE(c.mutex_fails);
+    MainThreadDesktop desk;
+    const tw::testing::TempDir dir;
+    if (c.mutex_fails) desk.sim.fail_next_code(p::sim::Api::kCreateNamedObject, 5);
+    std::optional<EngineOutcome> outcome;
+    std::thread main_thread(
+        [&] { outcome = start_engine_thread(store::default_config(), dir / "config.json"); });
+    quit_engine(desk.sim);
+    main_thread.join();
+    ASSERT_TRUE(outcome.has_value());
+    EXPECT_THAT(*outcome, IsOk());
+    // The statistics thread of the engine has ended already.
+    EXPECT_TRUE(engine::stop_stats(std::chrono::milliseconds(0)));
+    EXPECT_EQ(engine_running(), c.running_after);
+    finish_watchdog(desk.sim);
+  }
+}
+
+TEST(StartEngineThread, AnotherInstanceOrNoThreadEndsTheStartAtOnce) {
+  MainThreadDesktop desk;
+  {
+    auto other = p::create_named_mutex(kSingleInstanceMutex);
+    ASSERT_TRUE(other.has_value());
+    EXPECT_TRUE(engine_running());
+    const EngineOutcome outcome = start_engine_thread(store::default_config(), std::nullopt);
+    ASSERT_FALSE(outcome.has_value());
+    EXPECT_EQ(outcome.error(), "Another Tracewhirl instance is already running");
+  }
+  EXPECT_FALSE(engine_running());
+  fail_thread_spawns_for_testing(true);
+  const EngineOutcome outcome = start_engine_thread(store::default_config(), std::nullopt);
+  fail_thread_spawns_for_testing(false);
+  ASSERT_FALSE(outcome.has_value());
+  EXPECT_THAT(outcome.error(), HasSubstr("cannot start thread tracewhirl-engine"));
+  // The mutex stays taken for the life of the process.
+  EXPECT_TRUE(engine_running());
 }
 
 }  // namespace
