@@ -51,7 +51,9 @@ class RealClock final : public Clock {
 }  // namespace
 
 Clock& real_clock() {
-  static RealClock clock;
+  // Never destroyed: threads still running while the process exits (the
+  // desktop's pacer, a watchdog asleep) keep reading it.
+  static RealClock& clock = *new RealClock;
   return clock;
 }
 
