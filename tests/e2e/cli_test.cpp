@@ -16,12 +16,18 @@ namespace {
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 constexpr std::string_view kHelpStart = "Tracewhirl 0.4.8 — global mouse gestures for Windows\n";
 
 void write_file(const std::filesystem::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 TEST(Cli, HelpGoesToStdout) {
@@ -148,25 +154,38 @@ TEST(Cli, AutostartSwitchesTheRunEntryAndReportsIt) {
   }
 }
 
-TEST(Cli, DiagReportsTheDesktop) {
+TEST(Cli, DiagReportsTheDesktopIntoTheParentConsole) {
   const TempHome home;
+  std::filesystem::create_directories(sim_folder(home));
+  write_file(sim_folder(home) / "fixture.json", R"({
+    "processes": [{"pid": 100, "image_path": "C:\\Tools\\AutoHotkey64.exe"},
+                  {"pid": 101, "image_path": "C:\\Tools\\quicker.exe"},
+                  {"pid": 200, "image_path": "C:\\Games\\game.exe"}],
+    "windows": [{"id": "game", "class": "GameWnd", "title": "Game", "pid": 200, "tid": 5,
+                 "rect": [0, 0, 1920, 1080], "style": 0}],
+    "foreground": "game",
+    "cursor": [20, 30]
+  })");
   const ProgramRun run = run_program({"diag"}, home);
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_THAT(run.err, IsEmpty());
   const std::string log = (home.path() / "tracewhirl" / "tracewhirl.log").string();
-  EXPECT_THAT(run.out, StartsWith("Engine running: no\nOther mouse tools: none\nLog: " + log +
-                                  "\nUnder cursor (0,0): class "));
-  EXPECT_THAT(run.out,
-              EndsWith("\nForeground window fullscreen: no\nVisible windows judged fullscreen:\n"));
+  EXPECT_EQ(run.out,
+            "Engine running: no\n"
+            "Other mouse tools: Quicker.exe, AutoHotkey64.exe\n"
+            "Log: " +
+                log +
+                "\n"
+                "Under cursor (20,30): class GameWnd / exe C:\\Games\\game.exe / desktop no / "
+                "shell UI (no gestures) no\n"
+                "Foreground window fullscreen: yes\n"
+                "Visible windows judged fullscreen:\n"
+                "  [GameWnd] Game\n");
+  EXPECT_THAT(read_file(sim_folder(home) / "console-attach.log"), Not(IsEmpty()));
 }
 
 constexpr std::string_view kEngineReady =
     "引擎已启动：钩子/托盘/热键就绪（托盘菜单或 Ctrl+C 退出）";
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(Engine, MissingConfigIsCreatedAndASecondEngineIsTurnedAway) {
   const TempHome home;
@@ -176,6 +195,8 @@ TEST(Engine, MissingConfigIsCreatedAndASecondEngineIsTurnedAway) {
   EXPECT_THAT(first.out(), StartsWith("[tracewhirl] config loaded: "));
   EXPECT_THAT(first.out(), HasSubstr(" ← " + config.string() + "\n"));
   EXPECT_TRUE(std::filesystem::exists(config));
+  // The engine is a windowed mode: no console is attached.
+  EXPECT_FALSE(std::filesystem::exists(sim_folder(home) / "console-attach.log"));
 
   const ProgramRun second = run_program({"run"}, home);
   EXPECT_EQ(second.exit_code, 1);

@@ -204,6 +204,10 @@ void stop_labs_overlay() {
   set_labs_feed(false, false);
 }
 
+bool labs_pet_enabled() {
+  return g_pet_enabled;
+}
+
 bool update_notify_enabled() {
   return g_update_notify;
 }

@@ -51,6 +51,10 @@ void apply_labs_settings(const config::Config& config,
 // Stops a running labs overlay and waits for its thread. Engine thread.
 void stop_labs_overlay();
 
+// Whether the desktop pet is switched on in the labs settings last applied
+// (the tray's pet items follow it).
+bool labs_pet_enabled();
+
 // Whether a found update may be announced: set from `update_notify` when the
 // engine started with a configuration path; unset otherwise.
 bool update_notify_enabled();
