@@ -126,6 +126,11 @@ inline constexpr std::string_view kRestartFromTray = "从托盘菜单重启";
 inline constexpr std::string_view kRestartAsAdmin = "以管理员身份重启";
 inline constexpr std::string_view kRestartAsAdminFailed =
     "以管理员身份重启未完成（UAC 取消或失败）";
+// Sender process id.
+inline constexpr std::string_view kRecorderRequestRefused =
+    "录制快捷键：拒绝进程 {} 的开始/停止请求（不是设置程序或不是录制的发起者）";
+inline constexpr std::string_view kRecorderResultRefused = "录制快捷键：拒绝进程 {} 读取结果";
+inline constexpr std::string_view kRecorderOwnerGone = "录制快捷键：设置程序（进程 {}）已退出，结束录制";
 // x, y, width, height.
 inline constexpr std::string_view kOverlayArea = "覆盖层: ({},{}) {}×{}";
 // Windows error.

@@ -31,6 +31,11 @@ void forget_thread(std::thread::id id) {
   std::erase_if(s->windows,
                 [&](const auto& entry) { return entry.second.local && entry.second.thread == id; });
   std::erase_if(s->z_order, [&](Window w) { return !s->windows.contains(w.id); });
+  // Hotkeys and tray icons go with their windows.
+  std::erase_if(s->hotkeys,
+                [&](const sim::HotkeyRecord& h) { return !s->windows.contains(h.window.id); });
+  std::erase_if(s->tray_icons,
+                [&](const TrayIconRec& t) { return !s->windows.contains(t.window.id); });
   s->bump();
 }
 

@@ -57,6 +57,8 @@ bool destroy_window(Window w) {
   }
   s.windows.erase(w.id);
   std::erase(s.z_order, w);
+  std::erase_if(s.hotkeys, [&](const sim::HotkeyRecord& h) { return h.window == w; });
+  std::erase_if(s.tray_icons, [&](const detail::TrayIconRec& t) { return t.window == w; });
   if (s.foreground == w) s.foreground = Window{};
   if (s.capture == w) s.capture = Window{};
   if (auto* q = detail::queue_of(s, std::this_thread::get_id())) {

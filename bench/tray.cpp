@@ -1,0 +1,48 @@
+// One 250 ms tick of the control window against the simulated desktop with
+// an idle engine behind the slot: the update notice check, the engine's tick,
+// the hook health check and the key recorder's owner check.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "engine/slot/engine_slot.h"
+#include "engine/state/lifecycle.h"
+#include "platform/clock/desktop_clock.h"
+#include "platform/message/message.h"
+#include "platform/sim/desktop.h"
+#include "support/call_log.h"
+#include "support/fake_env.h"
+#include "support/fake_host.h"
+#include "win/hooks/hooks.h"
+#include "win/tray/control_window.h"
+
+namespace {
+
+namespace p = tw::platform;
+
+void BM_TrayTickIdleEngine(benchmark::State& state) {
+  p::sim::Desktop sim;
+  sim.add_monitor({.rect = {0, 0, 1920, 1080}, .primary = true});
+  tw::win::begin_hook_thread(p::desktop_clock());
+  auto log = std::make_shared<tw::engine::testing::CallLog>();
+  auto engine =
+      tw::engine::new_engine({}, std::nullopt, std::make_unique<tw::engine::testing::FakeHost>(log),
+                             p::desktop_clock(), tw::testing::fake_env({}));
+  if (!engine || !tw::win::create_control_window(true, "^%p", std::nullopt)) {
+    state.SkipWithError("no engine or control window");
+    return;
+  }
+  tw::engine::install_engine(std::move(*engine));
+  const p::Window window = tw::win::control_window();
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        tw::win::control_window_proc(window, p::kWmTimer, tw::win::kTickTimer, 0));
+  }
+  tw::win::remove_tray_icon(true);
+}
+BENCHMARK(BM_TrayTickIdleEngine);
+
+}  // namespace
+
+BENCHMARK_MAIN();
