@@ -1,6 +1,6 @@
 // One 250 ms tick of the control window against the simulated desktop with
 // an idle engine behind the slot: the update notice check, the engine's tick,
-// the hook health check and the key recorder's owner check.
+// the hook health check (hooks installed) and the key recorder's owner check.
 
 #include <benchmark/benchmark.h>
 
@@ -29,8 +29,9 @@ void BM_TrayTickIdleEngine(benchmark::State& state) {
   auto engine =
       tw::engine::new_engine({}, std::nullopt, std::make_unique<tw::engine::testing::FakeHost>(log),
                              p::desktop_clock(), tw::testing::fake_env({}));
-  if (!engine || !tw::win::create_control_window(true, "^%p", std::nullopt)) {
-    state.SkipWithError("no engine or control window");
+  if (!engine || !tw::win::create_control_window(true, "^%p", std::nullopt) ||
+      !tw::win::install_hooks()) {
+    state.SkipWithError("no engine, control window or hooks");
     return;
   }
   tw::engine::install_engine(std::move(*engine));
@@ -39,6 +40,7 @@ void BM_TrayTickIdleEngine(benchmark::State& state) {
     benchmark::DoNotOptimize(
         tw::win::control_window_proc(window, p::kWmTimer, tw::win::kTickTimer, 0));
   }
+  tw::win::remove_hooks();
   tw::win::remove_tray_icon(true);
 }
 BENCHMARK(BM_TrayTickIdleEngine);
