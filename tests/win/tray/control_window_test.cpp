@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -14,6 +15,7 @@
 #include "core/keyseq/key_sequence.h"
 #include "core/notice/notice_queue.h"
 #include "core/store/store.h"
+#include "core/update/monitor.h"
 #include "engine/slot/engine_slot.h"
 #include "engine/state/lifecycle.h"
 #include "platform/clock/desktop_clock.h"
@@ -435,6 +437,29 @@ TEST_F(ControlWindowTest, CommandLinesKeepPathsWithBlanksWhole) {
     EXPECT_EQ(logs.shell[0].verb, "runas");
     EXPECT_EQ(logs.shell[0].parameters,
               "--after-update 4242 0 --config \"C:\\Users\\A B\\tracewhirl\\config.json\"");
+  });
+}
+
+TEST_F(ControlWindowTest, AnUpdateWithoutSystemNotificationsGetsABalloonThatOpensAbout) {
+  on_engine_thread([&] {
+    std::promise<bool> reply;
+    auto reached = reply.get_future();
+    update::update_monitor().put_notice({"2.0.0", std::move(reply)});
+    LogCapture cap;
+    send(p::kWmTimer, kTickTimer);
+    EXPECT_THAT(cap.take(), HasSubstr("系统通知失败，改用托盘气泡: "));
+    ASSERT_EQ(reached.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+    EXPECT_TRUE(reached.get());
+    EXPECT_THAT(balloon_texts(), ::testing::ElementsAre(
+                                     i18n::translate("update.available", {{"version", "2.0.0"}})));
+    ASSERT_THAT(sim_.tray_event(window_, 1, p::kNinBalloonUserClick), IsOk());
+    pump();
+    ASSERT_EQ(sim_.logs().launches.size(), 1u);
+    EXPECT_THAT(sim_.logs().launches[0].command_line, ::testing::EndsWith(" settings --about"));
+    // The flag is used up by the click.
+    ASSERT_THAT(sim_.tray_event(window_, 1, p::kNinBalloonUserClick), IsOk());
+    pump();
+    EXPECT_EQ(sim_.logs().launches.size(), 1u);
   });
 }
 
