@@ -57,8 +57,4 @@ void set_floater_hidden(FloaterVisibility) {}
 
 void apply_floater_settings(config::Config, const std::optional<std::filesystem::path>&) {}
 
-Result<void> show_update_notification(std::string_view) {
-  return fail(ErrorCode::kUnsupported, "system notifications are not available");
-}
-
 }  // namespace tw::win

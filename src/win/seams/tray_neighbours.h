@@ -1,6 +1,6 @@
 // Where the tray meets units of other parts that are not built yet: the
-// settings program's key recorder, the labs overlays and desktop pet, the
-// floater and the update notification. Each gives the answer of "not there".
+// settings program's key recorder, the labs overlays and desktop pet, and
+// the floater. Each gives the answer of "not there".
 #pragma once
 
 #include <cstdint>
@@ -64,10 +64,5 @@ bool floater_shown();
 void set_floater_hidden(FloaterVisibility how);
 void apply_floater_settings(config::Config config,
                             const std::optional<std::filesystem::path>& config_path);
-
-// ---- the update notification ----
-// Shows the system notification of a new version; none yet, so the tray
-// falls back to its balloon.
-[[nodiscard]] Result<void> show_update_notification(std::string_view version);
 
 }  // namespace tw::win

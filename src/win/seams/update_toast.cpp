@@ -28,7 +28,4 @@ Result<platform::Toast> build_update_toast(std::string_view version, UpdateToast
   return toast;
 }
 
-// Weak, so the control window's own definition replaces it when it lands.
-[[gnu::weak]] void restart_as_admin() {}
-
 }  // namespace tw::win

@@ -1,6 +1,5 @@
 // Where the toasts meet units of other parts that are not built yet: the
-// update toast's document and handlers (the update code's), and the
-// control window's restart as administrator.
+// update toast's document and handlers (the update code's).
 #pragma once
 
 #include <atomic>
@@ -24,9 +23,5 @@ void handle_update_toast_action(std::string_view arguments);
 // Until the update code lands: no buttons.
 [[nodiscard]] Result<platform::Toast> build_update_toast(
     std::string_view version, UpdateToastAction action, std::shared_ptr<std::atomic<bool>> handled);
-
-// Restarts the engine elevated. Until the control window has it: nothing
-// (a weak definition that the control window's replaces).
-void restart_as_admin();
 
 }  // namespace tw::win

@@ -16,6 +16,7 @@
 #include "platform/registry/registry.h"
 #include "platform/toast/toast.h"
 #include "win/seams/update_toast.h"
+#include "win/tray/commands.h"
 
 namespace tw::win {
 namespace {

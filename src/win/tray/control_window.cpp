@@ -35,6 +35,7 @@
 #include "win/autostart/autostart.h"
 #include "win/hooks/hooks.h"
 #include "win/seams/tray_neighbours.h"
+#include "win/toast/toast.h"
 #include "win/tray/commands.h"
 #include "win/tray/recorder_gate.h"
 
@@ -137,7 +138,7 @@ void offer_update_notice() {
   auto notice = update::update_monitor().take_notice();
   if (!notice) return;
   bool reached = false;
-  if (auto shown = show_update_notification(notice->version)) {
+  if (auto shown = show_update_toast(notice->version)) {
     reached = true;
   } else {
     log_line(logtext::win::kToastFailedUseBalloon, shown.error().text());
@@ -563,9 +564,7 @@ p::LResult control_window_proc(p::Window, std::uint32_t message, p::WParam wpara
       on_tray_callback(lparam);
       return 0;
     case kSettingsRequestMessage:
-      // The settings program's process id comes with messages from the
-      // bridge; until then every request counts as the engine's own.
-      return handle_settings_request(wparam, lparam, p::current_process_id());
+      return handle_settings_request(wparam, lparam, p::message_sender_pid());
     case kPetMenuMessage:
       show_pet_menu(p::Window{static_cast<std::uint64_t>(wparam)});
       return 0;

@@ -440,11 +440,12 @@ TEST_F(ControlWindowTest, CommandLinesKeepPathsWithBlanksWhole) {
   });
 }
 
-TEST_F(ControlWindowTest, AnUpdateWithoutSystemNotificationsGetsABalloonThatOpensAbout) {
+TEST_F(ControlWindowTest, AnUpdateWhoseToastFailsGetsABalloonThatOpensAbout) {
   on_engine_thread([&] {
     std::promise<bool> reply;
     auto reached = reply.get_future();
     update::update_monitor().put_notice({"2.0.0", std::move(reply)});
+    sim_.fail_next(p::sim::Api::kToastShow, Error(ErrorCode::kIo, "notifications off"));
     LogCapture cap;
     send(p::kWmTimer, kTickTimer);
     EXPECT_THAT(cap.take(), HasSubstr("系统通知失败，改用托盘气泡: "));
@@ -460,6 +461,16 @@ TEST_F(ControlWindowTest, AnUpdateWithoutSystemNotificationsGetsABalloonThatOpen
     ASSERT_THAT(sim_.tray_event(window_, 1, p::kNinBalloonUserClick), IsOk());
     pump();
     EXPECT_EQ(sim_.logs().launches.size(), 1u);
+  });
+}
+
+TEST_F(ControlWindowTest, DisplayChangeRebuildsTheOverlayOnlyWhenTheEngineIsFree) {
+  on_engine_thread([&] {
+    host_log_->clear();
+    send(kWmDisplayChange, 0);
+    EXPECT_EQ(host_log_->count("create_overlay"), 1u);
+    ASSERT_TRUE(engine::with_engine([&](engine::Engine&) { send(kWmDisplayChange, 0); }));
+    EXPECT_EQ(host_log_->count("create_overlay"), 1u);
   });
 }
 
