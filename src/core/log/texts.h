@@ -129,8 +129,11 @@ inline constexpr std::string_view kRestartAsAdminFailed =
 // Sender process id.
 inline constexpr std::string_view kRecorderRequestRefused =
     "录制快捷键：拒绝进程 {} 的开始/停止请求（不是设置程序或不是录制的发起者）";
+// Error text.
+inline constexpr std::string_view kBridgeListenFailed = "设置程序的消息通道不可用: {}";
 inline constexpr std::string_view kRecorderResultRefused = "录制快捷键：拒绝进程 {} 读取结果";
-inline constexpr std::string_view kRecorderOwnerGone = "录制快捷键：设置程序（进程 {}）已退出，结束录制";
+inline constexpr std::string_view kRecorderOwnerGone =
+    "录制快捷键：设置程序（进程 {}）已退出，结束录制";
 // x, y, width, height.
 inline constexpr std::string_view kOverlayArea = "覆盖层: ({},{}) {}×{}";
 // Windows error.

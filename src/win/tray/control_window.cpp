@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <utility>
 #include <variant>
@@ -10,6 +11,7 @@
 
 #include "core/i18n/translate.h"
 #include "core/keyseq/key_sequence.h"
+#include "core/location/environment.h"
 #include "core/log/log.h"
 #include "core/log/texts.h"
 #include "core/notice/notice_queue.h"
@@ -23,6 +25,7 @@
 #include "engine/state/lifecycle.h"
 #include "engine/state/reload.h"
 #include "engine/state/tick.h"
+#include "platform/bridge/bridge.h"
 #include "platform/hotkey/hotkey.h"
 #include "platform/icon/icon.h"
 #include "platform/input/input.h"
@@ -62,6 +65,8 @@ struct TrayState {
   RecorderGate recorder;
   // Who set the recorder area; the area goes when that process has ended.
   std::optional<std::uint32_t> area_sender;
+  // Carries the settings program's messages to the window.
+  std::unique_ptr<p::bridge::Listener> listener;
 };
 thread_local TrayState t_tray;
 
@@ -367,6 +372,13 @@ bool create_control_window(bool show_tray, std::string_view pause_hotkey,
   t_tray = TrayState{};
   t_tray.window = window;
   t_tray.taskbar_created = p::register_window_message(p::kTaskbarCreatedMessage);
+  auto listener = p::bridge::listen(window, kControlWindowClass,
+                                    p::bridge::bridge_folder(location::process_environment()));
+  if (listener) {
+    t_tray.listener = std::move(*listener);
+  } else {
+    log_line(logtext::win::kBridgeListenFailed, listener.error().text());
+  }
   {
     std::lock_guard lock(g_path_mutex);
     g_config_path = std::move(config_path);
@@ -383,6 +395,7 @@ bool create_control_window(bool show_tray, std::string_view pause_hotkey,
 
 void remove_tray_icon(bool created) {
   if (created) (void)set_tray_icon(p::TrayAction::kDelete, false);
+  t_tray.listener.reset();
   t_tray.icon = IconState::kTornDown;
   (void)p::destroy_icon(std::exchange(t_tray.normal, p::Icon{}));
   (void)p::destroy_icon(std::exchange(t_tray.paused, p::Icon{}));
