@@ -35,8 +35,6 @@ LabsMenuState labs_menu_state() {
 
 void labs_tray_command(std::uint16_t) {}
 
-void apply_labs_settings(const config::Config&, const std::optional<std::filesystem::path>&) {}
-
 std::vector<PetMenuItem> pet_menu_items(const config::Settings&) {
   return {};
 }

@@ -37,9 +37,6 @@ struct LabsMenuState {
 LabsMenuState labs_menu_state();
 // Tray commands 8 (pause), 9 (pet move) and 10 (pet hide); nothing yet.
 void labs_tray_command(std::uint16_t id);
-// Hands reloaded settings to the labs runtime; nothing yet.
-void apply_labs_settings(const config::Config& config,
-                         const std::optional<std::filesystem::path>& config_path);
 
 // One row of the desktop pet's menu.
 struct PetMenuItem {

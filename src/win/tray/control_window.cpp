@@ -36,6 +36,7 @@
 #include "platform/window/window.h"
 #include "win/activity/activity.h"
 #include "win/autostart/autostart.h"
+#include "win/engine/engine_thread.h"
 #include "win/hooks/hooks.h"
 #include "win/seams/tray_neighbours.h"
 #include "win/toast/toast.h"
