@@ -63,7 +63,10 @@ float seconds_between(Clock::SteadyTime from, Clock::SteadyTime to) {
 
 void stall_watchdog_main(Clock& clock) {
   auto last_report = clock.steady_now();
-  std::optional<Clock::SteadyTime> stall_start;
+  // A flag beside a plain time rather than an optional: g++ 12 at -O2 takes
+  // the optional's time for uninitialised and fails the release build.
+  bool stalled = false;
+  Clock::SteadyTime stall_start{};
   for (;;) {
     clock.sleep_for(kPingEvery);
     auto window = ping_window();
@@ -72,9 +75,9 @@ void stall_watchdog_main(Clock& clock) {
     auto answer = platform::send_message_timeout(*window, kMessageNull, 0, 0,
                                                  {kPingTimeoutMs, /*abort_if_hung=*/true});
     if (answer) {
-      if (stall_start) {
-        log_line(logtext::win::kStallEnded, seconds_between(*stall_start, clock.steady_now()));
-        stall_start.reset();
+      if (stalled) {
+        log_line(logtext::win::kStallEnded, seconds_between(stall_start, clock.steady_now()));
+        stalled = false;
       }
       continue;
     }
@@ -82,14 +85,15 @@ void stall_watchdog_main(Clock& clock) {
     const ActivityMark mark = read_activity();
     const std::string_view phase = phase_name(mark.phase);
     const auto now = clock.steady_now();
-    if (!stall_start) {
+    if (!stalled) {
       log_line(logtext::win::kStallStarted, kPingTimeoutMs / 1000, phase, mark.detail);
+      stalled = true;
       stall_start = t;
       last_report = now;
     } else if (now - last_report >= kReportEvery) {
       last_report = now;
       log_line(logtext::win::kStillStalled,
-               fmt::format("{:.0f}", seconds_between(*stall_start, now)), phase, mark.detail);
+               fmt::format("{:.0f}", seconds_between(stall_start, now)), phase, mark.detail);
     }
   }
 }
