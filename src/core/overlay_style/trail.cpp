@@ -19,24 +19,6 @@ GlowProfile GlowProfile::for_radius(double radius) {
   return {radius + 0.5, 2.0 * radius + 0.5, 4.0 * radius + 0.5, 4.0 * radius + 1.5};
 }
 
-double GlowProfile::value(double d) const {
-  const auto band = [d](double limit, double strength) {
-    return std::clamp(limit - d, 0.0, 1.0) * strength;
-  };
-  return std::max({band(core_limit, 255.0), band(middle_limit, 110.0), band(outer_limit, 36.0)});
-}
-
-raster::Pixel glow_pixel(double value, Color color) {
-  if (!(value >= 1.0)) return 0;
-  const auto alpha =
-      static_cast<std::uint32_t>(std::clamp(value * color.alpha / 255.0, 0.0, 255.0));
-  const auto scaled = [alpha](std::uint8_t c) {
-    return static_cast<std::uint8_t>(alpha * c / 255);
-  };
-  return raster::pack_bgra(scaled(color.blue), scaled(color.green), scaled(color.red),
-                           static_cast<std::uint8_t>(alpha));
-}
-
 raster::Pixel fade_pixel(raster::Pixel p) {
   raster::Pixel out = 0;
   for (int shift = 0; shift < 32; shift += 8) {

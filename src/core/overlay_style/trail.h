@@ -4,6 +4,7 @@
 // Windows overlay's.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -42,8 +43,12 @@ struct GlowProfile {
 
   [[nodiscard]] static GlowProfile for_radius(double radius);
   // The strongest band value 0..255 at distance `d` from the piece.
-  [[nodiscard]] double value(double d) const;
+  [[nodiscard]] inline double value(double d) const;
 };
+
+// The alpha of the trail pixel for a band value in `color`; 0 for a value
+// below 1.
+[[nodiscard]] std::uint8_t glow_alpha(double value, Color color);
 
 // The premultiplied trail pixel for a band value in `color`; 0 (leave the
 // surface alone) for a value below 1.
@@ -52,5 +57,29 @@ struct GlowProfile {
 // One fade step of a pixel: every channel, alpha included, times
 // kFadeFactor / 65536, truncated.
 [[nodiscard]] raster::Pixel fade_pixel(raster::Pixel p);
+
+// ---- inline bodies: these run once a trail pixel ----
+
+inline double GlowProfile::value(double d) const {
+  const auto band = [d](double limit, double strength) {
+    return std::min(std::max(limit - d, 0.0), 1.0) * strength;
+  };
+  return std::max(std::max(band(core_limit, 255.0), band(middle_limit, 110.0)),
+                  band(outer_limit, 36.0));
+}
+
+inline std::uint8_t glow_alpha(double value, Color color) {
+  if (!(value >= 1.0)) return 0;
+  return static_cast<std::uint8_t>(std::min(std::max(value * color.alpha / 255.0, 0.0), 255.0));
+}
+
+inline raster::Pixel glow_pixel(double value, Color color) {
+  const std::uint32_t alpha = glow_alpha(value, color);
+  const auto scaled = [alpha](std::uint8_t c) {
+    return static_cast<std::uint8_t>(alpha * c / 255);
+  };
+  return raster::pack_bgra(scaled(color.blue), scaled(color.green), scaled(color.red),
+                           static_cast<std::uint8_t>(alpha));
+}
 
 }  // namespace tw::overlay

@@ -1,6 +1,7 @@
 #include "win/overlay/trail_overlay.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -147,17 +148,28 @@ class TrailOverlay final : public engine::Overlay {
     const std::int32_t n = overlay::piece_count(curve.control_length());
     if (n < 1) return;
     const overlay::GlowProfile glow = overlay::GlowProfile::for_radius(radius_);
+    // Overlapping pieces keep the strongest value, which is the one of the
+    // nearest piece: measure every piece first, then write each pixel once.
+    std::array<Piece, overlay::kMaxPieces> pieces;
+    std::size_t count = 0;
     Area bounds;
     PointD from = curve.start;
     for (std::int32_t i = 1; i <= n; ++i) {
       const PointD to = curve.at(static_cast<double>(i) / n);
-      if (auto box = draw_piece(from, to, glow)) bounds.add(*box);
+      if (auto box = piece_box(from, to, glow.box_margin)) {
+        pieces[count++] = {raster::SegmentMeasure(from, to),
+                           {std::min(from.x, to.x), std::min(from.y, to.y)},
+                           {std::max(from.x, to.x), std::max(from.y, to.y)},
+                           *box};
+        bounds.add(*box);
+      }
       from = to;
     }
-    if (bounds.set && !is_empty(bounds.rect)) {
-      add_drawn(bounds.rect);
-      present(bounds.rect, false);
-    }
+    if (!bounds.set) return;
+    measure_pieces(std::span(pieces.data(), count), bounds.rect, glow.outer_limit);
+    draw_glow(bounds.rect, glow);
+    add_drawn(bounds.rect);
+    present(bounds.rect, false);
   }
 
   void clear_trail() override {
@@ -296,38 +308,83 @@ class TrailOverlay final : public engine::Overlay {
     (void)p::kill_timer(window_, kFadeTimer);
   }
 
-  // Draws one straight piece of the trail; returns the box it visited.
-  std::optional<Rect> draw_piece(PointD a, PointD b, const overlay::GlowProfile& glow) {
-    const double m = glow.box_margin;
-    const std::int32_t x0 = std::max(saturate_i32(std::floor(std::min(a.x, b.x) - m)), 0);
-    const std::int32_t x1 = std::min(saturate_i32(std::ceil(std::max(a.x, b.x) + m)), width_ - 1);
-    const std::int32_t y0 = std::max(saturate_i32(std::floor(std::min(a.y, b.y) - m)), 0);
-    const std::int32_t y1 = std::min(saturate_i32(std::ceil(std::max(a.y, b.y) + m)), height_ - 1);
+  struct Piece {
+    raster::SegmentMeasure measure{{}, {}};
+    PointD lo{};  // the piece's extent
+    PointD hi{};
+    Rect box{};  // the pixels it may reach, right and bottom exclusive
+  };
+
+  // The pixel box of a piece from `a` to `b`: its extent grown by `margin`,
+  // within the surface; none when that is empty.
+  std::optional<Rect> piece_box(PointD a, PointD b, double margin) const {
+    const std::int32_t x0 = std::max(saturate_i32(std::floor(std::min(a.x, b.x) - margin)), 0);
+    const std::int32_t x1 =
+        std::min(saturate_i32(std::ceil(std::max(a.x, b.x) + margin)), width_ - 1);
+    const std::int32_t y0 = std::max(saturate_i32(std::floor(std::min(a.y, b.y) - margin)), 0);
+    const std::int32_t y1 =
+        std::min(saturate_i32(std::ceil(std::max(a.y, b.y) + margin)), height_ - 1);
     if (x0 > x1 || y0 > y1) return std::nullopt;
-    const bool keep_label = label_shown_ && !under_label_.empty();
-    const std::int32_t label_w = label_rect_.width();
-    for (std::int32_t py = y0; py <= y1; ++py) {
-      Pixel* row = row_of(py);
-      for (std::int32_t px = x0; px <= x1; ++px) {
-        const double d = raster::distance_to_segment({double(px), double(py)}, a, b);
-        const Pixel glow_px = overlay::glow_pixel(glow.value(d), color_);
-        const std::uint8_t alpha = raster::alpha_of(glow_px);
-        if (alpha == 0) continue;
-        if (keep_label && label_rect_.contains({px, py})) {
-          // Under the label: the trail goes into the saved background and the
-          // label is laid over it again.
-          const std::size_t k = static_cast<std::size_t>(py - label_rect_.top) * label_w +
-                                static_cast<std::size_t>(px - label_rect_.left);
-          if (raster::alpha_of(under_label_[k]) < alpha) {
-            under_label_[k] = glow_px;
-            row[px] = raster::over(label_pixels_[k], glow_px);
-          }
-        } else if (raster::alpha_of(row[px]) < alpha) {
-          row[px] = glow_px;
+    return Rect{x0, y0, x1 + 1, y1 + 1};
+  }
+
+  // Fills nearest_ over `area` with each pixel's squared distance to the
+  // nearest piece, where that is within `reach` (infinity elsewhere).
+  void measure_pieces(std::span<const Piece> pieces, const Rect& area, double reach) {
+    const auto w = static_cast<std::size_t>(area.width());
+    nearest_.assign(w * static_cast<std::size_t>(area.height()),
+                    std::numeric_limits<double>::infinity());
+    for (const Piece& piece : pieces) {
+      for (std::int32_t py = piece.box.top; py < piece.box.bottom; ++py) {
+        // Columns farther than `reach` from the piece's extent on this row
+        // cannot be within reach of the piece.
+        const double dy = std::max({piece.lo.y - py, py - piece.hi.y, 0.0});
+        if (dy >= reach) continue;
+        const double half = std::sqrt(reach * reach - dy * dy);
+        const std::int32_t x0 =
+            std::max(piece.box.left, static_cast<std::int32_t>(std::floor(piece.lo.x - half)));
+        const std::int32_t x1 =
+            std::min(piece.box.right, static_cast<std::int32_t>(std::ceil(piece.hi.x + half)) + 1);
+        double* row = nearest_.data() + static_cast<std::size_t>(py - area.top) * w;
+        for (std::int32_t px = x0; px < x1; ++px) {
+          double& best = row[px - area.left];
+          best = std::min(best, piece.measure.squared({double(px), double(py)}));
         }
       }
     }
-    return Rect{x0, y0, x1 + 1, y1 + 1};
+  }
+
+  // Writes the glow of the measured distances over `area`: a pixel only
+  // grows stronger, and under the label it goes into the saved background
+  // with the label laid over it again.
+  void draw_glow(const Rect& area, const overlay::GlowProfile& glow) {
+    const auto w = static_cast<std::size_t>(area.width());
+    const double reach2 = glow.outer_limit * glow.outer_limit;
+    const bool keep_label = label_shown_ && !under_label_.empty();
+    const auto label_w = static_cast<std::size_t>(label_rect_.width());
+    for (std::int32_t py = area.top; py < area.bottom; ++py) {
+      Pixel* row = row_of(py);
+      const double* near_row = nearest_.data() + static_cast<std::size_t>(py - area.top) * w;
+      for (std::int32_t px = area.left; px < area.right; ++px) {
+        const double d2 = near_row[px - area.left];
+        if (!(d2 < reach2)) continue;  // beyond the outer band: nothing to add
+        // Already as strong as this colour gets.
+        if (raster::alpha_of(row[px]) >= color_.alpha && !keep_label) continue;
+        const double value = glow.value(std::sqrt(d2));
+        const std::uint8_t alpha = overlay::glow_alpha(value, color_);
+        if (alpha == 0) continue;
+        if (keep_label && label_rect_.contains({px, py})) {
+          const std::size_t k = static_cast<std::size_t>(py - label_rect_.top) * label_w +
+                                static_cast<std::size_t>(px - label_rect_.left);
+          if (raster::alpha_of(under_label_[k]) < alpha) {
+            under_label_[k] = overlay::glow_pixel(value, color_);
+            row[px] = raster::over(label_pixels_[k], under_label_[k]);
+          }
+        } else if (raster::alpha_of(row[px]) < alpha) {
+          row[px] = overlay::glow_pixel(value, color_);
+        }
+      }
+    }
   }
 
   void clear_now() {
@@ -455,6 +512,7 @@ class TrailOverlay final : public engine::Overlay {
 
   bool trail_active_ = false;
   std::optional<overlay::TrailPen> pen_;
+  std::vector<double> nearest_;  // a segment's squared distances, reused
 
   // The label block and the surface it covers, both label_rect_'s shape.
   std::vector<Pixel> label_pixels_;

@@ -39,6 +39,11 @@ TEST(Distance, MeasuresToTheNearestPointOfTheSegment) {
   EXPECT_DOUBLE_EQ(distance_to_segment({-3, 4}, {0, 0}, {10, 0}), 5.0);  // before the start
   EXPECT_DOUBLE_EQ(distance_to_segment({13, 4}, {0, 0}, {10, 0}), 5.0);  // past the end
   EXPECT_DOUBLE_EQ(distance_to_segment({3, 4}, {0, 0}, {0, 0}), 5.0);    // zero length
+  // The prepared form measures the same, squared.
+  const SegmentMeasure m({0, 0}, {10, 0});
+  EXPECT_DOUBLE_EQ(m.squared({5, 3}), 9.0);
+  EXPECT_DOUBLE_EQ(m.squared({13, 4}), 25.0);
+  EXPECT_DOUBLE_EQ(SegmentMeasure({0, 0}, {0, 0}).squared({3, 4}), 25.0);
 }
 
 }  // namespace
