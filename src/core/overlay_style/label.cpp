@@ -78,8 +78,12 @@ raster::Pixel pill_pixel(std::int32_t col, std::int32_t row, SizeI pill) {
       std::fabs(static_cast<float>(col) + 0.5f - half_w) - (half_w - kPillCornerRadius);
   const float dy =
       std::fabs(static_cast<float>(row) + 0.5f - half_h) - (half_h - kPillCornerRadius);
-  const float dist = std::min(std::max(dx, dy), 0.0f) +
-                     std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) - kPillCornerRadius;
+  // Outside the corners one term is 0, and the hypotenuse is the other
+  // exactly: the root is only needed at the corners.
+  const float ex = std::max(dx, 0.0f);
+  const float ey = std::max(dy, 0.0f);
+  const float outside = ex == 0.0f ? ey : ey == 0.0f ? ex : std::hypot(ex, ey);
+  const float dist = std::min(std::max(dx, dy), 0.0f) + outside - kPillCornerRadius;
   const float coverage = std::clamp(0.5f - dist, 0.0f, 1.0f);
   if (!(coverage > 0.0f)) return 0;
   const auto alpha = static_cast<std::uint32_t>(

@@ -251,8 +251,9 @@ class TrailOverlay final : public engine::Overlay {
         overlay::pill_position({x, y}, {origin_x_, origin_y_}, *pill, {width_, height_});
     const std::int32_t cx = shaped->extent.width;
     const std::int32_t cy = shaped->extent.height;
-    label_pixels_.resize(static_cast<std::size_t>(pill->width) * pill->height);
-    under_label_.resize(label_pixels_.size());
+    const std::vector<Pixel>& blank = pill_pixels(*pill);
+    label_pixels_.resize(blank.size());
+    under_label_.resize(blank.size());
     for (std::int32_t row = 0; row < pill->height; ++row) {
       Pixel* dst = row_of(at.y + row) + at.x;
       const std::size_t base = static_cast<std::size_t>(row) * pill->width;
@@ -261,14 +262,14 @@ class TrailOverlay final : public engine::Overlay {
           j >= 0 && j < cy ? text_bitmap_.data() + static_cast<std::size_t>(j) * text_width_
                            : nullptr;
       for (std::int32_t col = 0; col < pill->width; ++col) {
-        Pixel px = overlay::pill_pixel(col, row, *pill);
+        Pixel px = blank[base + col];
         const std::int32_t i = col - overlay::kTextLeft;
         if (text_row != nullptr && i >= 0 && i < cx) {
           px = overlay::text_over_pill(text_row[i], ink, px);
         }
         label_pixels_[base + col] = px;
         under_label_[base + col] = dst[col];
-        dst[col] = raster::over(px, dst[col]);
+        dst[col] = dst[col] == 0 ? px : raster::over(px, dst[col]);
       }
     }
     label_shown_ = true;
@@ -422,6 +423,21 @@ class TrailOverlay final : public engine::Overlay {
     label_shown_ = false;
   }
 
+  // The pill without text for `size`, kept while labels keep that size.
+  const std::vector<Pixel>& pill_pixels(overlay::SizeI size) {
+    if (pill_size_ != size || pill_cache_.empty()) {
+      pill_cache_.resize(static_cast<std::size_t>(size.width) * size.height);
+      for (std::int32_t row = 0; row < size.height; ++row) {
+        for (std::int32_t col = 0; col < size.width; ++col) {
+          pill_cache_[static_cast<std::size_t>(row) * size.width + col] =
+              overlay::pill_pixel(col, row, size);
+        }
+      }
+      pill_size_ = size;
+    }
+    return pill_cache_;
+  }
+
   // Renders the shaped text into the text bitmap, growing it when needed;
   // false when it cannot be had.
   bool prepare_text_bitmap(const p::ShapedText& shaped) {
@@ -525,6 +541,8 @@ class TrailOverlay final : public engine::Overlay {
   p::TextFont* label_font_ = nullptr;
   std::string font_language_;  // the language label_font_ was made for
   std::uint32_t font_size_ = overlay::kDefaultFontSize;
+  std::vector<Pixel> pill_cache_;  // the blank pill of pill_size_
+  overlay::SizeI pill_size_{};
   std::vector<std::uint8_t> text_bitmap_;  // coverage, text_width_ a row
   std::int32_t text_width_ = 0;
   std::int32_t text_height_ = 0;
