@@ -1,8 +1,8 @@
 #include "core/i18n/plural.h"
 
 #include <array>
-#include <charconv>
 
+#include "core/text/decimal.h"
 #include "core/text/unicode.h"
 
 namespace tw::i18n {
@@ -63,17 +63,7 @@ PluralCategory plural_category(Language lang, std::int64_t n) {
 }
 
 std::optional<std::int64_t> parse_count(std::string_view value) {
-  value = text::trim_white_space(value);
-  // from_chars takes "-" but not "+"; a "+" followed by another sign is still refused.
-  if (value.starts_with('+')) {
-    value.remove_prefix(1);
-    if (value.starts_with('-')) return std::nullopt;
-  }
-  std::int64_t n = 0;
-  const char* end = value.data() + value.size();
-  const auto [ptr, ec] = std::from_chars(value.data(), end, n);
-  if (ec != std::errc{} || ptr != end) return std::nullopt;
-  return n;
+  return text::parse_decimal<std::int64_t>(text::trim_white_space(value));
 }
 
 }  // namespace tw::i18n

@@ -181,6 +181,17 @@ inline constexpr std::string_view kElevatedTarget = "前台/目标进程 {} 以�
 inline constexpr std::string_view kToastFailedUseNotice = "系统通知失败，改用光标旁提示: {}";
 // Effect name.
 inline constexpr std::string_view kEffectBusy = "特效 {} 正在播放，忽略新的请求";
+inline constexpr std::string_view kNoSelectionForUrl = "没有读到选中的文字，未打开网页";
+// The key-sequence error as the settings program shows it.
+inline constexpr std::string_view kKeysUnparsable = "按键序列错误: {}";
+// Action type, error text.
+inline constexpr std::string_view kActionFailed = "动作 {} 执行失败: {}";
+// kCopyVerb or kCutVerb, then the outcome.
+inline constexpr std::string_view kHeldButtonMessageCopy = "按住左键{}：{}";
+inline constexpr std::string_view kCopyVerb = "复制";
+inline constexpr std::string_view kCutVerb = "剪切";
+inline constexpr std::string_view kControlHandledMessage = "焦点控件已处理消息";
+inline constexpr std::string_view kControlIgnoredMessage = "控件不处理消息，改发按键";
 }  // namespace actions
 
 namespace labs {

@@ -37,7 +37,8 @@ struct WindowRec {
   Window owner;
   Window parent;
   bool visible = true;
-  bool local = false;  // made by a thread of this process: has a queue
+  std::uint32_t show_cmd = 1;  // the placement's: 1 normal, 2 minimised, 3 maximised
+  bool local = false;          // made by a thread of this process: has a queue
   std::thread::id thread;
   WindowProc proc;
   std::map<std::string, LParam, std::less<>> props;
@@ -59,6 +60,11 @@ struct ProcessRec {
   std::string image_path;  // UTF-8; empty when the process has none
   bool elevated = false;
   bool protected_ = false;
+};
+
+struct PrivilegeRec {
+  bool held = false;     // the account has it
+  bool enabled = false;  // enabled in this process's token
 };
 
 struct TimerRec {
@@ -185,6 +191,14 @@ struct State {
   // they talk to us.
   std::set<std::uint32_t> peer_processes;
   std::uint32_t own_pid = 4242;
+  // The own token's privileges by name, and how many handles to it are open.
+  std::map<std::string, PrivilegeRec, std::less<>> privileges{
+      {"SeShutdownPrivilege", {true, false}}};
+  std::uint64_t next_token = 0x30001;
+  std::uint32_t open_tokens = 0;
+  // The focused window of each thread (by thread id), as a thread's GUI
+  // information tells it.
+  std::map<std::uint32_t, Window> focus;
 
   std::map<std::thread::id, Queue> queues;
   std::uint32_t next_tid = 1000;

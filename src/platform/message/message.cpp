@@ -9,6 +9,7 @@
 
 #include "platform/detail/peer_delivery.h"
 #include "platform/detail/state.h"
+#include "platform/window/placement.h"
 
 namespace tw::platform {
 namespace {
@@ -119,6 +120,11 @@ bool next_message(State& s, std::unique_lock<std::mutex>& lock, Queue*& q, Messa
 
 Result<void> post_locked(State& s, Window w, std::uint32_t message, WParam wparam, LParam lparam,
                          std::uint32_t sender_pid = 0) {
+  if (w == kHwndBroadcast) {
+    // Other programs' top-level windows only record it; none of ours listens.
+    s.logs.posts.push_back({w, message, wparam, lparam});
+    return {};
+  }
   auto* rec = detail::find_window(s, w);
   if (rec == nullptr) return fail(ErrorCode::kNotFound, "invalid window handle");
   s.logs.posts.push_back({w, message, wparam, lparam});

@@ -212,6 +212,35 @@ std::shared_ptr<detail::Delivery> physical(detail::State& s, std::uint32_t messa
 
 }  // namespace
 
+void Desktop::set_show_state(Window w, std::uint32_t show_cmd) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  if (auto* rec = detail::find_window(s, w)) rec->show_cmd = show_cmd;
+}
+
+void Desktop::set_focus(Window w) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  if (auto* rec = detail::find_window(s, w)) s.focus[rec->tid] = w;
+}
+
+void Desktop::set_privilege(const std::string& name, bool held, bool enabled) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  s.privileges[name] = {held, enabled};
+}
+
+bool Desktop::privilege_enabled(const std::string& name) const {
+  std::lock_guard lock(state_->mutex);
+  const auto it = state_->privileges.find(name);
+  return it != state_->privileges.end() && it->second.enabled;
+}
+
+std::uint32_t Desktop::open_tokens() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->open_tokens;
+}
+
 bool Desktop::play(std::uint32_t message, HookKind kind, std::uint32_t mouse_data, std::uint32_t vk,
                    std::uint32_t scan, std::uint32_t flags, std::optional<PointI> pt) {
   auto& s = *state_;

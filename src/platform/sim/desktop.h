@@ -93,6 +93,15 @@ class Desktop {
   // The last interest the hook code reported (input_interest); none before
   // the first report.
   std::optional<InputInterest> input_interest() const;
+  // The window's placement show state (1 normal, 2 minimised, 3 maximised).
+  void set_show_state(Window w, std::uint32_t show_cmd);
+  // Makes `w` the focused window of the thread that owns it.
+  void set_focus(Window w);
+  // Whether the account holds privilege `name` and the token has it enabled.
+  void set_privilege(const std::string& name, bool held, bool enabled);
+  bool privilege_enabled(const std::string& name) const;
+  // How many handles to the own token are open.
+  std::uint32_t open_tokens() const;
 
   // ---- players: physical input, as a person gives it ----
   // Each stamps the last-input tick, runs the hook chains (blocking until

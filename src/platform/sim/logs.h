@@ -36,6 +36,12 @@ enum class Api : std::uint8_t {
   kToastNotifier,
   kToastShow,
   kToastHide,
+  kWindowPlacement,
+  kSetWindowPos,
+  kOpenProcessToken,
+  kLookupPrivilegeValue,
+  kAdjustTokenPrivileges,
+  kSetSuspendState,
   // These fail with a system error code (fail_next_code).
   kRegOpenKey,
   kRegQueryValue,
@@ -85,6 +91,27 @@ struct DeliveryRecord {
   PointI pt{};
   std::uint32_t vk = 0;
   bool injected = false;
+};
+
+// A show command given to a window (ShowWindow).
+struct ShowRecord {
+  Window window{};
+  std::uint32_t command = 0;
+};
+
+// A SetWindowPos call; `insert_after` may be one of the special handles.
+struct WindowPosRecord {
+  Window window{};
+  Window insert_after{};
+  RectI rect{};  // x, y and size as passed, in left/top/right/bottom form
+  std::uint32_t flags = 0;
+};
+
+// A sleep request (SetSuspendState); the simulated machine wakes at once.
+struct SuspendRecord {
+  bool hibernate = false;
+  bool force = false;
+  bool wake_events_disabled = false;
 };
 
 // One present of a layered window.
@@ -202,6 +229,9 @@ struct Logs {
   std::vector<TrayRecord> tray{};
   std::vector<BalloonRecord> balloons{};
   std::vector<HotkeyCall> hotkeys{};
+  std::vector<ShowRecord> shows{};
+  std::vector<WindowPosRecord> window_positions{};
+  std::vector<SuspendRecord> suspends{};
 };
 
 struct Switches {
@@ -213,6 +243,8 @@ struct Switches {
   // and drops the rest (input blocked, for instance by a higher-integrity
   // foreground program).
   std::optional<std::uint32_t> insert_only{};
+  // The system refuses to change the foreground window (foreground lock).
+  bool refuse_foreground = false;
 };
 
 }  // namespace tw::platform::sim

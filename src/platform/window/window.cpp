@@ -208,7 +208,7 @@ Window foreground_window() {
 bool set_foreground_window(Window w) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
-  if (find_window(s, w) == nullptr) return false;
+  if (find_window(s, w) == nullptr || s.switches.refuse_foreground) return false;
   s.foreground = w;
   return true;
 }

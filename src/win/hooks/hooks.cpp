@@ -20,6 +20,7 @@
 #include "platform/monitor/monitor.h"
 #include "platform/process/process.h"
 #include "platform/window/window.h"
+#include "win/actions/executor.h"
 #include "win/activity/activity.h"
 #include "win/hooks/hook_event.h"
 #include "win/hooks/pressed_keys.h"

@@ -14,6 +14,7 @@
 #include "platform/monitor/monitor.h"
 #include "platform/process/process.h"
 #include "platform/window/window.h"
+#include "win/actions/executor.h"
 #include "win/activity/activity.h"
 #include "win/effect/launch.h"
 #include "win/input/injection.h"

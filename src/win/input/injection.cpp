@@ -11,6 +11,7 @@
 #include "platform/input/input.h"
 #include "platform/text/utf16.h"
 #include "win/hooks/hook_event.h"
+#include "win/input/message_copy.h"
 #include "win/seams/neighbours.h"
 
 namespace tw::win {
@@ -244,7 +245,7 @@ std::optional<std::string> copy_selection_by_keys(Clock& clock) {
 }
 
 std::optional<std::string> read_selected_text(Clock& clock) {
-  if (!copy_via_focused_control()) return copy_selection_by_keys(clock);
+  if (!copy_or_cut_by_message(false)) return copy_selection_by_keys(clock);
   const auto deadline = clock.steady_now() + kCopyWait;
   for (;;) {
     if (auto text = text_if_not_blank(read_clipboard_text())) return text;

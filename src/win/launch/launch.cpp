@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/argv/quote.h"
 #include "core/log/log.h"
 #include "core/log/texts.h"
 #include "platform/process/process.h"
@@ -80,7 +81,11 @@ std::string url_for_log(std::string_view url) {
 
 void open_url(std::string_view url, std::optional<std::string_view> browser) {
   if (browser && !browser->empty()) {
-    if (!shell_open("open", *browser, url)) log_line(lt::kBrowserFailed, *browser);
+    // One argument whatever the URL holds: a blank or quote in it (from an
+    // inserted selection, say) must not become a further browser argument.
+    if (!shell_open("open", *browser, argv::quote_argument(url))) {
+      log_line(lt::kBrowserFailed, *browser);
+    }
     return;
   }
   // A URL can carry a password or a token: keep them out of the log.

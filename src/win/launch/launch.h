@@ -23,8 +23,9 @@ bool launch_process(std::optional<std::string> application, std::string command_
 bool launch_program(std::string_view program, std::string_view arguments);
 // Opens `file` with the shell's `verb`; see the elevated rule in the .cpp.
 bool shell_open(std::string_view verb, std::string_view file, std::string_view parameters);
-// Opens a URL in `browser` when given, else with the shell; failures are
-// logged without the URL's user part, query or fragment.
+// Opens a URL in `browser` (the URL quoted as its one argument) when given,
+// else with the shell; failures are logged without the URL's user part,
+// query or fragment.
 void open_url(std::string_view url, std::optional<std::string_view> browser);
 // The cmd.exe command line that runs `text`.
 std::string shell_command_line(std::string_view text);

@@ -1,8 +1,8 @@
 #include "win/seams/neighbours.h"
 
 #include "core/log/log.h"
+#include "core/log/texts.h"
 #include "platform/clipboard/clipboard.h"
-#include "win/input/injection.h"
 
 namespace tw::win {
 
@@ -27,29 +27,42 @@ bool labs_takes_actions() {
 void report_action_to_labs(const config::Action&, const std::optional<TargetWindow>&,
                            const vars::Variables&) {}
 
-bool copy_via_focused_control() {
-  return false;
-}
 
 std::optional<std::string> read_clipboard_text() {
   return platform::clipboard_text();
 }
 
-void warn_elevated_target(std::uint32_t) {}
-
-void execute_action(const config::Action&, const std::optional<TargetWindow>&,
-                    const vars::Variables&, std::int32_t, std::int32_t) {
-  log_line("action executor is not available in this build");
+Result<void> show_elevated_target_toast() {
+  return fail(ErrorCode::kUnsupported, "system notifications are not available in this build");
 }
 
-void run_with_button_release(const std::optional<config::Action>& action,
-                             const std::optional<TargetWindow>& target,
-                             const vars::Variables& variables, std::int32_t x, std::int32_t y,
-                             std::uint8_t button) {
-  if (button <= static_cast<std::uint8_t>(keyseq::MouseButton::kX2)) {
-    (void)send_marked_input(button_input(static_cast<keyseq::MouseButton>(button), false));
-  }
-  if (action) execute_action(*action, target, variables, x, y);
+void request_gesture_list(const std::optional<TargetWindow>&, const vars::Variables&) {
+  log_line(logtext::win::kNoControlWindow);
+}
+
+Result<void> open_settings_program(bool) {
+  return fail(ErrorCode::kUnsupported, "Open settings: not available in this build");
+}
+
+void run_lua_action(std::string, const std::optional<TargetWindow>&, std::int32_t, std::int32_t) {
+  log_line("Lua actions are not available in this build");
+}
+
+void launch_app(const config::LaunchApp&) {
+  log_line("launch_app actions are not available in this build");
+}
+
+Result<void> run_system_key(std::string_view, std::optional<std::uint32_t>) {
+  return fail(ErrorCode::kUnsupported, "System keys are not available in this build");
+}
+
+void snip_session_body(SnipRequest) {
+  snip_session_flag().store(false);
+}
+
+std::optional<config::MenuItem> show_popup_menu(const std::vector<config::MenuItem>&, std::int32_t,
+                                                std::int32_t) {
+  return std::nullopt;
 }
 
 }  // namespace tw::win

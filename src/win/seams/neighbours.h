@@ -1,6 +1,8 @@
-// Where the hooks meet units of other parts that are not built yet: the
-// floater's claim, the key-capture filter, the labs input queue and the
-// elevated-target warning. Each gives the answer of "not there".
+// Where the hooks and the action executor meet units of other parts that
+// are not built yet: the floater's claim, the key-capture filter, the labs
+// input queue, typing, toasts, the gesture list, settings, Lua,
+// launching, system keys, the snip session and popup menus. Each gives the
+// answer of "not there".
 #pragma once
 
 #include <chrono>
@@ -8,11 +10,15 @@
 #include <optional>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "core/config/action.h"
+#include "core/error/error.h"
 #include "core/target/target_window.h"
 #include "core/vars/expand.h"
 #include "engine/input/input_event.h"
+#include "platform/types/types.h"
+#include "win/actions/snip_request.h"
 
 namespace tw::win {
 
@@ -58,27 +64,40 @@ bool labs_takes_actions();
 void report_action_to_labs(const config::Action& action, const std::optional<TargetWindow>& target,
                            const vars::Variables& variables);
 
-// Asks the focused control to copy its selection; true when it took the
-// request. Not built yet: never taken.
-bool copy_via_focused_control();
 // The clipboard's text. Until the clipboard readers are built, the plain
 // text as the system holds it.
 std::optional<std::string> read_clipboard_text();
 
-// Tells the user once per run that the foreground program runs elevated.
-// Not built yet: does nothing.
-void warn_elevated_target(std::uint32_t pid);
+// Shows the elevated-target system notification. Not built yet: fails.
+[[nodiscard]] Result<void> show_elevated_target_toast();
 
-// Runs one action for a gesture (worker thread). Not built yet: logs that
-// the executor is missing and runs nothing.
-void execute_action(const config::Action& action, const std::optional<TargetWindow>& target,
-                    const vars::Variables& variables, std::int32_t x, std::int32_t y);
-// Releases the held `button` (its marked up event, exactly once) and runs
-// the action when there is one (worker thread). Not built yet: only the
-// release, then execute_action.
-void run_with_button_release(const std::optional<config::Action>& action,
-                             const std::optional<TargetWindow>& target,
-                             const vars::Variables& variables, std::int32_t x, std::int32_t y,
-                             std::uint8_t button);
+// Hands the gesture list request of a fired cheat sheet to the engine
+// thread. Not built yet: logs that the control window is unavailable.
+void request_gesture_list(const std::optional<TargetWindow>& target,
+                          const vars::Variables& variables);
+
+// Starts the settings program. Not built yet: fails.
+[[nodiscard]] Result<void> open_settings_program(bool about);
+
+// Runs a Lua action's code for the target on a thread of its own. Not
+// built yet: logs that scripts cannot run.
+void run_lua_action(std::string code, const std::optional<TargetWindow>& target, std::int32_t x,
+                    std::int32_t y);
+
+// Starts a launch_app action (variables already expanded). Not built yet:
+// logs that programs cannot be started this way.
+void launch_app(const config::LaunchApp& action);
+
+// Runs a system_key action. Not built yet: fails.
+[[nodiscard]] Result<void> run_system_key(std::string_view key, std::optional<std::uint32_t> step);
+
+// The body of the snip session thread; it clears the session flag when it
+// ends. Not built yet: ends at once.
+void snip_session_body(SnipRequest request);
+
+// The item chosen from a popup menu of `items` at (x, y); none when
+// dismissed. Not built yet: none.
+std::optional<config::MenuItem> show_popup_menu(const std::vector<config::MenuItem>& items,
+                                                std::int32_t x, std::int32_t y);
 
 }  // namespace tw::win

@@ -1,0 +1,381 @@
+#include "win/actions/executor.h"
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <string_view>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "core/i18n/active.h"
+#include "core/i18n/translate.h"
+#include "core/keyseq/key_sequence.h"
+#include "core/log/log.h"
+#include "core/log/texts.h"
+#include "core/notice/notice_queue.h"
+#include "core/presets/action_checks.h"
+#include "core/vars/cmd_literal.h"
+#include "engine/actions/preset_status.h"
+#include "platform/clock/desktop_clock.h"
+#include "platform/event/event.h"
+#include "platform/message/message.h"
+#include "platform/process/process.h"
+#include "platform/window/placement.h"
+#include "platform/window/window.h"
+#include "win/actions/system_ops.h"
+#include "win/effect/launch.h"
+#include "win/hooks/hooks.h"
+#include "win/input/injection.h"
+#include "win/input/message_copy.h"
+#include "win/launch/launch.h"
+#include "win/seams/neighbours.h"
+#include "win/tray/control_window.h"
+#include "win/worker/detached.h"
+
+namespace tw::win {
+namespace {
+
+namespace p = platform;
+namespace lt = logtext::actions;
+using namespace std::chrono_literals;
+
+constexpr std::uint8_t kWindows = 0;  // the platform argument of preset expansion
+constexpr std::string_view kCheatsheetId = "tracewhirl.cheatsheet";
+constexpr std::uint32_t kControlMessage = 0x8007;  // WM_APP + 7
+constexpr std::uint32_t kWmSysCommand = 0x0112;
+constexpr p::WParam kScMonitorPower = 0xF170;
+constexpr p::LParam kMonitorOff = 2;
+constexpr auto kForegroundSettle = 30ms;
+constexpr auto kHeldActionWait = 500ms;
+constexpr std::uint64_t kNoSelectionNoticeMs = 1600;
+constexpr std::uint64_t kElevatedNoticeMs = 4000;
+constexpr std::string_view kClipboardTextRef = "%TW_CLIPBOARD_TEXT%";
+
+// Presets that act on the window or its program: nothing to do over the desktop.
+constexpr std::array<std::string_view, 6> kDesktopSkippedPresets = {"app.quit",
+                                                                    "app.kill",
+                                                                    "window.close",
+                                                                    "window.minimize",
+                                                                    "window.toggle_topmost",
+                                                                    "window.toggle_maximize"};
+
+// Every mode but a lone press or release taps; `secured` changes nothing here.
+constexpr std::array<PlayMode, 5> kPlayModes = {
+    PlayMode::kTap,          // down_up
+    PlayMode::kTap,          // mapping
+    PlayMode::kTap,          // toggle
+    PlayMode::kPressOnly,    // down
+    PlayMode::kReleaseOnly,  // up
+};
+
+// The built-in handlers by number, for messages.
+constexpr std::array<std::string_view, 18> kHandlerNames = {
+    "window layout",      "type text",   "date and time",
+    "copy as plain text", "display off", "system sleep",
+    "toggle pause",       "settings",    "cheat sheet",
+    "disable here",       "floater",     "screen effect",
+    "system volume",      "contrast",    "application volume",
+    "microphone volume",  "snip",        "text recognition"};
+
+// Set by the first elevated-target notice of the run; shared with the
+// hook health check, which warns through the same function.
+std::atomic<bool> g_elevated_noticed{false};
+
+const config::Preset* preset_of(const config::Action& action) {
+  return std::get_if<config::Preset>(&action);
+}
+
+bool skipped_over_desktop(const config::Action& action) {
+  if (std::holds_alternative<config::WindowOp>(action)) return true;
+  const auto* preset = preset_of(action);
+  return preset != nullptr &&
+         std::ranges::find(kDesktopSkippedPresets, preset->id) != kDesktopSkippedPresets.end();
+}
+
+bool warns_elevated(const config::Action& action) {
+  if (const auto* preset = preset_of(action)) return !preset->id.starts_with("fun.");
+  return std::holds_alternative<config::KeySequence>(action) ||
+         std::holds_alternative<config::Lua>(action) ||
+         std::holds_alternative<config::WindowOp>(action);
+}
+
+Clock& clock() {
+  return p::desktop_clock();
+}
+
+// Reads what `text` refers to into `variables`: the selection (unless read
+// already) and the clipboard text. False when the selection was needed and
+// none could be read.
+bool fill_text_variables(std::string_view text, vars::Variables& variables) {
+  bool selection_ok = true;
+  if (text.find(vars::kSelectedTextRef) != std::string_view::npos &&
+      !variables.contains(vars::kSelectedText)) {
+    if (auto selected = read_selected_text(clock())) {
+      variables.insert_or_assign(std::string(vars::kSelectedText), std::move(*selected));
+    } else {
+      selection_ok = false;
+    }
+  }
+  if (text.find(kClipboardTextRef) != std::string_view::npos) {
+    if (auto clip = read_clipboard_text()) {
+      variables.insert_or_assign(std::string(vars::kClipboardText), std::move(*clip));
+    }
+  }
+  return selection_ok;
+}
+
+std::string key_error_text(const keyseq::KeySeqError& error) {
+  std::vector<i18n::TextArg> args;
+  for (const auto& [name, value] : error.params) args.push_back({name, value});
+  const std::string reason = i18n::translate(error.key, args);
+  const std::string pos = std::to_string(error.pos + 1);
+  return i18n::translate("keyseq.error.near", {{"pos", pos}, {"reason", reason}});
+}
+
+// Raises the target (restoring it when minimised) and gives it a moment
+// when the foreground actually changed.
+void bring_to_foreground(p::Window window) {
+  if (p::is_iconic(window)) (void)p::show_window_command(window, p::kSwRestore);
+  const p::Window before = p::foreground_window();
+  (void)p::set_foreground_window(window);
+  if (p::foreground_window() != before) clock().sleep_for(kForegroundSettle);
+}
+
+void run_key_sequence(const config::KeySequence& action,
+                      const std::optional<TargetWindow>& target) {
+  if (target && !target->edge_gesture) bring_to_foreground(p::Window{target->window});
+  const auto steps = keyseq::parse_key_sequence(action.keys, false);
+  if (!steps) {
+    log_line(lt::kKeysUnparsable, key_error_text(steps.error()));
+    return;
+  }
+  play_key_sequence(*steps, kPlayModes.at(static_cast<std::size_t>(action.mode)), clock());
+}
+
+void run_shell(const config::Shell& action, vars::Variables variables) {
+  (void)fill_text_variables(action.script, variables);
+  // Inserted values are text for cmd.exe, never syntax.
+  const std::string command = vars::expand_variables(
+      action.script, variables, [](std::string_view value, std::string_view before) {
+        return vars::cmd_literal(value, vars::inside_double_quotes(before));
+      });
+  run_shell_command(command);
+}
+
+void run_open_url(const config::OpenUrl& action, vars::Variables variables) {
+  if (!fill_text_variables(action.url_template, variables)) {
+    log_line(lt::kNoSelectionForUrl);
+    queue_notice(i18n::translate("overlay.no_selection"), kNoSelectionNoticeMs);
+    return;
+  }
+  const std::string url = vars::expand_url_template(action.url_template, variables);
+  open_url(url, action.browser ? std::optional<std::string_view>(*action.browser) : std::nullopt);
+}
+
+void run_menu(const config::Menu& action, const std::optional<TargetWindow>& target,
+              const vars::Variables& variables, std::int32_t x, std::int32_t y) {
+  (void)start_detached("menu", "menu", [items = action.items, target, variables, x, y] {
+    if (auto chosen = show_popup_menu(items, x, y)) {
+      execute_action(chosen->action, target, variables, x, y);
+    }
+  });
+}
+
+void run_launch_app(config::LaunchApp action, vars::Variables variables) {
+  (void)fill_text_variables(action.exe + action.args.value_or(""), variables);
+  action.exe = vars::expand_variables(action.exe, variables);
+  if (action.args) action.args = vars::expand_variables(*action.args, variables);
+  launch_app(action);
+}
+
+void run_concrete(const config::Action& action, const std::optional<TargetWindow>& target,
+                  const vars::Variables& variables, std::int32_t x, std::int32_t y) {
+  if (const auto* keys = std::get_if<config::KeySequence>(&action)) {
+    run_key_sequence(*keys, target);
+  } else if (const auto* shell = std::get_if<config::Shell>(&action)) {
+    run_shell(*shell, variables);
+  } else if (const auto* lua = std::get_if<config::Lua>(&action)) {
+    run_lua_action(lua->code, target, x, y);
+  } else if (const auto* url = std::get_if<config::OpenUrl>(&action)) {
+    run_open_url(*url, variables);
+  } else if (const auto* menu = std::get_if<config::Menu>(&action)) {
+    run_menu(*menu, target, variables, x, y);
+  } else if (const auto* launch = std::get_if<config::LaunchApp>(&action)) {
+    run_launch_app(*launch, variables);
+  } else if (const auto* op = std::get_if<config::WindowOp>(&action)) {
+    if (target) window_op(p::Window{target->window}, op->op);
+  } else if (const auto* key = std::get_if<config::SystemKey>(&action)) {
+    if (auto done = run_system_key(key->key, key->step); !done) {
+      log_line(lt::kActionFailed, "system_key", done.error().message());
+    }
+  }
+}
+
+Result<void> post_control(p::WParam request) {
+  const p::Window window = p::find_window(kControlWindowClass);
+  const auto owner = p::window_thread_process(window);
+  if (!window || !owner || owner->pid == 0 ||
+      !p::post_message(window, kControlMessage, request, 0)) {
+    return fail(ErrorCode::kNotFound, "Engine control window is unavailable");
+  }
+  return {};
+}
+
+Result<void> not_built(std::uint8_t kind) {
+  return fail(ErrorCode::kUnsupported,
+              fmt::format("Built-in action {} ({}) is not available in this build", kind,
+                          kHandlerNames.at(kind)));
+}
+
+// Sends the held button's marked up event exactly once: on release() or
+// when it goes out of scope, whichever comes first.
+class HeldButton {
+ public:
+  explicit HeldButton(std::uint8_t button) : button_(button) {}
+  ~HeldButton() { release(); }
+  HeldButton(const HeldButton&) = delete;
+  HeldButton& operator=(const HeldButton&) = delete;
+
+  void release() {
+    if (released_) return;
+    released_ = true;
+    if (button_ > static_cast<std::uint8_t>(keyseq::MouseButton::kX2)) return;
+    (void)send_marked_input(button_input(static_cast<keyseq::MouseButton>(button_), false));
+  }
+
+ private:
+  std::uint8_t button_;
+  bool released_ = false;
+};
+
+}  // namespace
+
+void warn_elevated_target(std::uint32_t pid) {
+  if (process_elevation(p::current_process_id()) == 1) return;
+  if (process_elevation(pid) != 1) return;
+  if (g_elevated_noticed.exchange(true)) return;
+  log_line(lt::kElevatedTarget, pid);
+  if (auto shown = show_elevated_target_toast(); !shown) {
+    log_line(lt::kToastFailedUseNotice, shown.error().message());
+    queue_notice(i18n::translate("overlay.elevated_target"), kElevatedNoticeMs);
+  }
+}
+
+void reset_elevated_notice_for_testing() {
+  g_elevated_noticed.store(false);
+}
+
+Result<void> dispatch_action_kind(const presets::NativeAction& native,
+                                  const std::optional<TargetWindow>& target,
+                                  const vars::Variables& variables) {
+  switch (native.kind) {
+    case 0:
+      if (!target) return fail(ErrorCode::kNotFound, "Gesture target window is missing");
+      return not_built(native.kind);
+    case 1:
+    case 2:
+    case 3:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      return not_built(native.kind);
+    case 4:
+      if (auto posted =
+              p::post_message(p::kHwndBroadcast, kWmSysCommand, kScMonitorPower, kMonitorOff);
+          !posted) {
+        return fail(ErrorCode::kIo,
+                    fmt::format("Post display-off request: {}", posted.error().message()));
+      }
+      return {};
+    case 5:
+      return system_sleep();
+    case 6:
+      return post_control(1);
+    case 7:
+      return open_settings_program(false);
+    case 8:
+    case 9:
+      return {};  // the engine handles these before a worker is started
+    case 10:
+      return post_control(static_cast<p::WParam>(static_cast<std::uint8_t>(native.variant) + 8));
+    case 11:
+      launch_effect(static_cast<std::uint8_t>(native.variant), std::nullopt);
+      return {};
+    case 16:
+      return start_snip_session({.folder = native.text,
+                                 .mode = static_cast<std::uint8_t>(native.variant),
+                                 .gesture_box = gesture_box(variables),
+                                 .ocr_engine = kNoRecognition});
+    case 17:
+      return start_snip_session({.folder = std::nullopt,
+                                 .mode = static_cast<std::uint8_t>(native.flag),
+                                 .gesture_box = gesture_box(variables),
+                                 .ocr_engine = static_cast<std::uint8_t>(native.variant)});
+    default:
+      return fail(ErrorCode::kInvalidArgument,
+                  fmt::format("Unknown built-in action {}", native.kind));
+  }
+}
+
+void execute_action(const config::Action& action, const std::optional<TargetWindow>& target,
+                    const vars::Variables& variables, std::int32_t x, std::int32_t y) {
+  if (target && target->desktop && skipped_over_desktop(action)) {
+    log_line(logtext::engine::kDesktopSkip);
+    return;
+  }
+  const auto* preset = preset_of(action);
+  if (preset != nullptr && preset->id == kCheatsheetId) {
+    request_gesture_list(target, variables);
+    return;
+  }
+  if (target && warns_elevated(action)) warn_elevated_target(target->process_id);
+  auto resolved = engine::resolve_preset_action(action, i18n::active_language_index());
+  if (!resolved) return;
+  if (const auto* native = std::get_if<presets::NativeAction>(&*resolved)) {
+    if (auto done = dispatch_action_kind(*native, target, variables); !done) {
+      engine::report_preset_failure(preset != nullptr ? std::string_view(preset->id) : "native",
+                                    done.error().message());
+    }
+    return;
+  }
+  run_concrete(std::get<config::Action>(*resolved), target, variables, x, y);
+}
+
+void run_with_button_release(const std::optional<config::Action>& action,
+                             const std::optional<TargetWindow>& target,
+                             const vars::Variables& variables, std::int32_t x, std::int32_t y,
+                             std::uint8_t button) {
+  HeldButton held(button);
+  if (!action) return;
+  const std::uint8_t language = i18n::active_language_index();
+  const auto intent = presets::classify_clipboard_action(*action, kWindows, language);
+  if (intent != vars::ClipboardIntent::kOther) {
+    if (copy_or_cut_by_message(intent == vars::ClipboardIntent::kCut)) return;
+    // The keys go out while the button is down, on a thread of their own, so
+    // a slow target cannot hold the button longer than the wait.
+    auto done = std::make_shared<p::Event>();
+    const bool started = start_detached("action", "copy while held",
+                                        [done, action = *action, target, variables, x, y] {
+                                          struct Signal {
+                                            p::Event& event;
+                                            ~Signal() { event.set(); }
+                                          } signal{*done};
+                                          execute_action(action, target, variables, x, y);
+                                        });
+    if (started) (void)done->wait_for(kHeldActionWait);
+    return;
+  }
+  vars::Variables filled = variables;
+  if (presets::uses_selected_text(*action, kWindows, language)) {
+    if (auto selected = read_selected_text(clock())) {
+      filled.insert_or_assign(std::string(vars::kSelectedText), std::move(*selected));
+    }
+  }
+  held.release();
+  execute_action(*action, target, filled, x, y);
+}
+
+}  // namespace tw::win

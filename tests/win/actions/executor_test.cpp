@@ -1,0 +1,397 @@
+#include "win/actions/executor.h"
+
+#include <functional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/i18n/translate.h"
+#include "core/notice/notice_queue.h"
+#include "core/thread/named_thread.h"
+#include "platform/clipboard/clipboard.h"
+#include "platform/message/message.h"
+#include "platform/sim/desktop.h"
+#include "platform/window/placement.h"
+#include "platform/window/window.h"
+#include "support/expected_matchers.h"
+#include "win/effect/launch.h"
+#include "win/hooks/hook_event.h"
+#include "win/tray/control_window.h"
+#include "win/worker/detached.h"
+
+namespace tw::win {
+namespace {
+
+namespace p = platform;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+using tw::testing::ErrText;
+using tw::testing::IsOk;
+
+struct LogCapture {
+  LogCapture() { ::testing::internal::CaptureStdout(); }
+  std::string take() { return ::testing::internal::GetCapturedStdout(); }
+};
+
+// The injected log as short texts: "11↓", "56↑", "LEFTUP"; every record
+// must carry the marker.
+std::vector<std::string> sent(const p::sim::Desktop& sim) {
+  std::vector<std::string> out;
+  for (const auto& r : sim.logs().injected) {
+    if (const auto* k = std::get_if<p::KeyInput>(&r.input)) {
+      EXPECT_EQ(k->extra_info, kInjectedMarker);
+      out.push_back(fmt::format("{:X}{}", k->vk, (k->flags & p::kKeyEventKeyUp) ? "↑" : "↓"));
+    } else {
+      const auto& m = std::get<p::MouseInput>(r.input);
+      EXPECT_EQ(m.extra_info, kInjectedMarker);
+      out.push_back(m.flags == p::kMouseEventLeftUp ? "LEFTUP"
+                                                    : fmt::format("MOUSE({:X})", m.flags));
+    }
+  }
+  return out;
+}
+
+std::optional<Notice> newest_notice() {
+  return notice_queue().take_newest();
+}
+
+TargetWindow target_of(p::Window w, std::uint32_t pid, bool desktop = false,
+                       bool edge_gesture = false) {
+  TargetWindow target;
+  target.window_class = "Notepad";
+  target.window = w.id;
+  target.process_id = pid;
+  target.desktop = desktop;
+  target.edge_gesture = edge_gesture;
+  return target;
+}
+
+// A window of this process on a pumping thread of its own, focused and in
+// the foreground; `proc` answers its messages.
+class FocusedWindow {
+ public:
+  FocusedWindow(p::sim::Desktop& sim, p::WindowProc proc) {
+    thread_ = std::thread([this, proc = std::move(proc)] {
+      window_ = *p::create_window({.class_name = "Edit", .proc = proc});
+      p::Message m;
+      while (p::get_message(m) && m.message != p::kWmQuit) p::dispatch_message(m);
+      (void)p::destroy_window(window_);
+    });
+    EXPECT_THAT(sim.wait_blocked(1), IsOk());
+    sim.set_foreground(window_);
+    sim.set_focus(window_);
+  }
+  ~FocusedWindow() {
+    (void)p::post_message(window_, p::kWmQuit, 0, 0);
+    thread_.join();
+  }
+  p::Window window() const { return window_; }
+
+ private:
+  p::Window window_{};
+  std::thread thread_;
+};
+
+config::Action keys(std::string text, config::KeySequenceMode mode = {}) {
+  return config::KeySequence{.keys = std::move(text), .mode = mode};
+}
+
+config::Action preset(std::string id) {
+  config::Preset action;
+  action.id = std::move(id);
+  return action;
+}
+
+presets::NativeAction native(std::uint8_t kind, std::int8_t variant = 0) {
+  presets::NativeAction action;
+  action.kind = kind;
+  action.variant = variant;
+  return action;
+}
+
+// ---- guards -------------------------------------------------------------------
+
+TEST(ExecuteAction, WindowActionsOverTheDesktopAreSkipped) {
+  p::sim::Desktop sim;
+  const TargetWindow desk = target_of(p::desktop_window(), 0, true);
+  const config::Action skipped[] = {config::WindowOp{.op = config::WindowOpKind::kClose},
+                                    preset("window.close"), preset("app.kill")};
+  for (const auto& action : skipped) {
+    LogCapture cap;
+    execute_action(action, desk, {}, 0, 0);
+    EXPECT_THAT(cap.take(), HasSubstr("桌面上跳过窗口操作、退出与结束程序"));
+  }
+  const auto logs = sim.logs();
+  EXPECT_THAT(logs.posts, IsEmpty());
+  EXPECT_THAT(logs.shows, IsEmpty());
+  EXPECT_THAT(logs.launches, IsEmpty());
+
+  // An effect is not about the window: it plays over the desktop too, in a
+  // window of the "fx" thread that shows at least one frame.
+  sim.add_monitor({.rect = {0, 0, 64, 48}, .primary = true});
+  LogCapture cap;
+  execute_action(preset("fun.fireworks"), desk, {}, 0, 0);
+  const bool idle = wait_detached_idle(std::chrono::seconds(5));
+  EXPECT_THAT(cap.take(), Not(HasSubstr("桌面上跳过")));
+  ASSERT_TRUE(idle);
+  EXPECT_EQ(sim.logs().presents.size(), 1u);
+}
+
+TEST(ExecuteAction, AnElevatedTargetIsReportedOncePerRunAndFallsBackToANotice) {
+  p::sim::Desktop sim;
+  sim.own_process(100, "C:\\Tracewhirl\\tracewhirl.exe");
+  sim.add_process(4242, {.image_path = "C:\\Admin\\tool.exe", .elevated = true});
+  const p::Window w = sim.add_window({.class_name = "Tool", .pid = 4242, .tid = 9});
+  reset_elevated_notice_for_testing();
+  (void)newest_notice();
+  // An edge gesture keeps the foreground as it is, so nothing waits.
+  const TargetWindow target = target_of(w, 4242, false, true);
+  LogCapture cap;
+  execute_action(keys("{F5}"), target, {}, 0, 0);
+  const auto notice = newest_notice();
+  execute_action(config::WindowOp{.op = config::WindowOpKind::kMinimize}, target, {}, 0, 0);
+  const std::string out = cap.take();
+  const std::string line = "前台/目标进程 4242 以管理员身份运行，已提示";
+  ASSERT_THAT(out, HasSubstr(line));
+  EXPECT_EQ(out.find(line), out.rfind(line));
+  EXPECT_THAT(out, HasSubstr("系统通知失败，改用光标旁提示: "));
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_EQ(notice->text, i18n::translate("overlay.elevated_target"));
+  EXPECT_EQ(notice->duration(), std::chrono::milliseconds(4000));
+  // The actions still ran.
+  EXPECT_THAT(sent(sim), ElementsAre("74↓", "74↑"));
+  EXPECT_TRUE(p::is_iconic(w));
+  EXPECT_EQ(newest_notice(), std::nullopt);
+}
+
+// ---- the held left button --------------------------------------------------
+
+TEST(RunWithButtonRelease, ACopyTheFocusedControlTakesRunsNoKeys) {
+  p::sim::Desktop sim;
+  std::vector<std::uint32_t> seen;
+  FocusedWindow edit(sim, [&](p::Window, std::uint32_t message, p::WParam, p::LParam) {
+    seen.push_back(message);
+    if (message == 0x0301) p::set_clipboard_text("copied");
+    return p::LResult{0};
+  });
+  LogCapture cap;
+  run_with_button_release(keys("^C"), std::nullopt, {}, 0, 0, 0);
+  EXPECT_THAT(cap.take(), HasSubstr("按住左键复制：焦点控件已处理消息"));
+  EXPECT_THAT(seen, ElementsAre(0x0301u));
+  EXPECT_THAT(sent(sim), ElementsAre("LEFTUP"));
+}
+
+TEST(RunWithButtonRelease, AnIgnoredCopyRunsTheKeysBeforeTheButtonGoesUp) {
+  p::sim::Desktop sim;
+  FocusedWindow edit(sim, [](p::Window, std::uint32_t, p::WParam, p::LParam) {
+    return p::LResult{0};  // answers, but copies nothing
+  });
+  LogCapture cap;
+  run_with_button_release(keys("^x"), std::nullopt, {}, 0, 0, 0);
+  ASSERT_TRUE(wait_detached_idle(std::chrono::seconds(5)));
+  EXPECT_THAT(cap.take(), HasSubstr("按住左键剪切：控件不处理消息，改发按键"));
+  EXPECT_THAT(sent(sim), ElementsAre("11↓", "58↓", "58↑", "11↑", "LEFTUP"));
+}
+
+TEST(RunWithButtonRelease, EveryOtherPathSendsExactlyOneButtonUp) {
+  p::sim::Desktop sim;
+  run_with_button_release(std::nullopt, std::nullopt, {}, 0, 0, 0);
+  EXPECT_THAT(sent(sim), ElementsAre("LEFTUP"));
+
+  // No focused control: the copy goes to a thread that cannot start.
+  sim.clear_logs();
+  fail_thread_spawns_for_testing(true);
+  LogCapture cap;
+  run_with_button_release(keys("^c"), std::nullopt, {}, 0, 0, 0);
+  fail_thread_spawns_for_testing(false);
+  EXPECT_THAT(cap.take(), HasSubstr("failed to spawn thread"));
+  EXPECT_THAT(sent(sim), ElementsAre("LEFTUP"));
+
+  // Anything else runs after the release, on this thread.
+  sim.clear_logs();
+  run_with_button_release(keys("{F2}"), std::nullopt, {}, 0, 0, 0);
+  EXPECT_THAT(sent(sim), ElementsAre("LEFTUP", "71↓", "71↑"));
+}
+
+TEST(RunWithButtonRelease, TheSelectionIsReadWhileTheButtonIsDown) {
+  p::sim::Desktop sim;
+  const config::Action search =
+      config::OpenUrl{.url_template = "https://find.example/?q=%TW_SELECTED_TEXT%"};
+  std::thread worker([&] { run_with_button_release(search, std::nullopt, {}, 0, 0, 0); });
+  ASSERT_THAT(sim.wait_blocked(1), IsOk());
+  p::set_clipboard_text("two words");
+  ASSERT_THAT(sim.advance(20), IsOk());
+  worker.join();
+  EXPECT_THAT(sent(sim), ElementsAre("11↓", "43↓", "43↑", "11↑", "LEFTUP"));
+  const auto shell = sim.logs().shell;
+  ASSERT_EQ(shell.size(), 1u);
+  EXPECT_EQ(shell[0].file, "https://find.example/?q=two%20words");
+}
+
+// ---- concrete actions -------------------------------------------------------
+
+TEST(ExecuteAction, KeySequenceModesChooseTapPressOrRelease) {
+  struct Case {
+    config::KeySequenceMode mode;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {config::KeySequenceMode::kDownUp, {"11↓", "56↓", "56↑", "11↑"}},
+      {config::KeySequenceMode::kMapping, {"11↓", "56↓", "56↑", "11↑"}},
+      {config::KeySequenceMode::kToggle, {"11↓", "56↓", "56↑", "11↑"}},
+      {config::KeySequenceMode::kDown, {"11↓", "56↓"}},
+      {config::KeySequenceMode::kUp, {"56↑", "11↑"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.mode));
+    p::sim::Desktop sim;
+    execute_action(keys("^v", c.mode), std::nullopt, {}, 0, 0);
+    EXPECT_EQ(sent(sim), c.want);
+  }
+}
+
+TEST(ExecuteAction, AKeySequenceThatDoesNotParseIsLoggedAndNotPlayed) {
+  p::sim::Desktop sim;
+  LogCapture cap;
+  execute_action(keys("{NOSUCHKEY}"), std::nullopt, {}, 0, 0);
+  const std::string reason = i18n::translate("keyseq.error.unknown_key", {{"name", "NOSUCHKEY"}});
+  EXPECT_THAT(cap.take(),
+              HasSubstr(fmt::format(
+                  "按键序列错误: {}",
+                  i18n::translate("keyseq.error.near", {{"pos", "2"}, {"reason", reason}}))));
+  EXPECT_THAT(sent(sim), IsEmpty());
+}
+
+TEST(ExecuteAction, AKeySequenceRaisesAMinimisedTargetAndLetsItSettle) {
+  p::sim::Desktop sim;
+  const p::Window w = sim.add_window({.class_name = "Notepad", .pid = 77, .tid = 7});
+  sim.set_show_state(w, p::kSwShowMinimized);
+  std::thread worker([&] { execute_action(keys("a"), target_of(w, 77), {}, 0, 0); });
+  ASSERT_THAT(sim.wait_blocked(1), IsOk());
+  EXPECT_THAT(sent(sim), IsEmpty());  // waiting for the window
+  ASSERT_THAT(sim.advance(30), IsOk());
+  worker.join();
+  EXPECT_EQ(p::foreground_window(), w);
+  EXPECT_FALSE(p::is_iconic(w));
+  EXPECT_THAT(sent(sim), ElementsAre("41↓", "41↑"));
+
+  // A refused foreground, or an edge gesture, does not wait.
+  sim.clear_logs();
+  const p::Window other = sim.add_window({.class_name = "Other", .pid = 78, .tid = 8});
+  sim.set_switches({.refuse_foreground = true});
+  execute_action(keys("b"), target_of(other, 78), {}, 0, 0);
+  sim.set_switches({});
+  execute_action(keys("c"), target_of(other, 78, false, true), {}, 0, 0);
+  EXPECT_EQ(p::foreground_window(), w);
+  EXPECT_THAT(sent(sim), ElementsAre("42↓", "42↑", "43↓", "43↑"));
+}
+
+TEST(ExecuteAction, ShellValuesStayTextForTheCommandInterpreter) {
+  struct Case {
+    std::string script;
+    vars::Variables vars;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"echo %TW_SELECTED_TEXT%", {{"TW_SELECTED_TEXT", "a & b"}}, "echo a ^& b"},
+      {"echo %TW_SELECTED_TEXT%", {{"TW_SELECTED_TEXT", "x & del *"}}, "echo x ^& del *"},
+      {"echo \"%TW_SELECTED_TEXT%\"",
+       {{"TW_SELECTED_TEXT", "say \"hi\" | more"}},
+       "echo \"say hi | more\""},
+      {"taskkill /F /PID %TW_PID%", {{"TW_PID", "1234"}}, "taskkill /F /PID 1234"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    p::sim::Desktop sim;
+    execute_action(config::Shell{.script = c.script}, std::nullopt, c.vars, 0, 0);
+    const auto launches = sim.logs().launches;
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].command_line, fmt::format("cmd.exe /S /C \"{}\"", c.want));
+  }
+}
+
+TEST(ExecuteAction, ABrowserGetsTheUrlAsOneArgument) {
+  p::sim::Desktop sim;
+  execute_action(config::OpenUrl{.url_template = "https://x.example/a b\" --flag",
+                                 .browser = "C:\\b\\browser.exe"},
+                 std::nullopt, {}, 0, 0);
+  const auto shell = sim.logs().shell;
+  ASSERT_EQ(shell.size(), 1u);
+  EXPECT_EQ(shell[0].file, "C:\\b\\browser.exe");
+  EXPECT_EQ(shell[0].parameters, "\"https://x.example/a b\\\" --flag\"");
+}
+
+TEST(ExecuteAction, AUrlThatNeedsAMissingSelectionOpensNothing) {
+  p::sim::Desktop sim;
+  (void)newest_notice();
+  LogCapture cap;
+  std::thread worker([&] {
+    execute_action(config::OpenUrl{.url_template = "https://find.example/?q=%TW_SELECTED_TEXT%"},
+                   std::nullopt, {}, 0, 0);
+  });
+  ASSERT_THAT(sim.wait_blocked(1), IsOk());
+  ASSERT_THAT(sim.advance(500), IsOk());
+  worker.join();
+  EXPECT_THAT(cap.take(), HasSubstr("没有读到选中的文字，未打开网页"));
+  const auto notice = newest_notice();
+  ASSERT_TRUE(notice.has_value());
+  EXPECT_EQ(notice->text, i18n::translate("overlay.no_selection"));
+  EXPECT_EQ(notice->duration(), std::chrono::milliseconds(1600));
+  EXPECT_THAT(sim.logs().shell, IsEmpty());
+}
+
+// ---- built-in handlers ------------------------------------------------------
+
+TEST(DispatchActionKind, ControlRequestsArePostedToTheControlWindow) {
+  p::sim::Desktop sim;
+  EXPECT_THAT(dispatch_action_kind(native(6), std::nullopt, {}),
+              ErrText("Engine control window is unavailable"));
+  ASSERT_TRUE(create_control_window(false, "", std::nullopt));
+  EXPECT_THAT(dispatch_action_kind(native(6), std::nullopt, {}), IsOk());
+  EXPECT_THAT(dispatch_action_kind(native(10, 2), std::nullopt, {}), IsOk());
+  EXPECT_THAT(dispatch_action_kind(native(10, 0), std::nullopt, {}), IsOk());
+  EXPECT_THAT(dispatch_action_kind(native(4), std::nullopt, {}), IsOk());
+  sim.fail_next(p::sim::Api::kPostMessage, Error(ErrorCode::kIo, "queue full"));
+  EXPECT_THAT(dispatch_action_kind(native(6), std::nullopt, {}),
+              ErrText("Engine control window is unavailable"));
+  sim.fail_next(p::sim::Api::kPostMessage, Error(ErrorCode::kIo, "queue full"));
+  EXPECT_THAT(dispatch_action_kind(native(4), std::nullopt, {}),
+              ErrText("Post display-off request: queue full"));
+
+  const auto posts = sim.logs().posts;
+  ASSERT_EQ(posts.size(), 4u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(posts[i].window, control_window());
+    EXPECT_EQ(posts[i].message, 0x8007u);
+  }
+  EXPECT_EQ(posts[0].wparam, 1u);
+  EXPECT_EQ(posts[1].wparam, 10u);
+  EXPECT_EQ(posts[2].wparam, 8u);
+  EXPECT_EQ(posts[3].window, p::kHwndBroadcast);
+  EXPECT_EQ(posts[3].message, 0x0112u);
+  EXPECT_EQ(posts[3].wparam, 0xF170u);
+  EXPECT_EQ(posts[3].lparam, 2);
+}
+
+TEST(DispatchActionKind, HandlersWithoutWhatTheyNeedSayWhy) {
+  p::sim::Desktop sim;
+  EXPECT_THAT(dispatch_action_kind(native(0), std::nullopt, {}),
+              ErrText("Gesture target window is missing"));
+  for (const std::uint8_t kind : {1, 2, 3, 12, 13, 14, 15}) {
+    SCOPED_TRACE(kind);
+    EXPECT_THAT(dispatch_action_kind(native(kind), std::nullopt, {}),
+                ErrText(HasSubstr(fmt::format("Built-in action {} (", kind))));
+  }
+  EXPECT_THAT(dispatch_action_kind(native(8), std::nullopt, {}), IsOk());
+  EXPECT_THAT(dispatch_action_kind(native(40), std::nullopt, {}),
+              ErrText("Unknown built-in action 40"));
+}
+
+}  // namespace
+}  // namespace tw::win
