@@ -24,6 +24,7 @@
 #include "platform/process/process.h"
 #include "platform/window/placement.h"
 #include "platform/window/window.h"
+#include "win/actions/popup_menu.h"
 #include "win/actions/system_ops.h"
 #include "win/effect/launch.h"
 #include "win/hooks/hooks.h"

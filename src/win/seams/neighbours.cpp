@@ -60,9 +60,4 @@ void snip_session_body(SnipRequest) {
   snip_session_flag().store(false);
 }
 
-std::optional<config::MenuItem> show_popup_menu(const std::vector<config::MenuItem>&, std::int32_t,
-                                                std::int32_t) {
-  return std::nullopt;
-}
-
 }  // namespace tw::win

@@ -1,7 +1,7 @@
 // Where the hooks and the action executor meet units of other parts that
 // are not built yet: the floater's claim, the key-capture filter, the labs
 // input queue, typing, toasts, the gesture list, settings, Lua,
-// launching, system keys, the snip session and popup menus. Each gives the
+// launching, system keys, and the snip session. Each gives the
 // answer of "not there".
 #pragma once
 
@@ -94,10 +94,5 @@ void launch_app(const config::LaunchApp& action);
 // The body of the snip session thread; it clears the session flag when it
 // ends. Not built yet: ends at once.
 void snip_session_body(SnipRequest request);
-
-// The item chosen from a popup menu of `items` at (x, y); none when
-// dismissed. Not built yet: none.
-std::optional<config::MenuItem> show_popup_menu(const std::vector<config::MenuItem>& items,
-                                                std::int32_t x, std::int32_t y);
 
 }  // namespace tw::win
