@@ -254,7 +254,7 @@ class HeldButton {
 }  // namespace
 
 void warn_elevated_target(std::uint32_t pid) {
-  if (process_elevation(p::current_process_id()) == 1) return;
+  if (p::own_process_elevated()) return;
   if (process_elevation(pid) != 1) return;
   if (g_elevated_noticed.exchange(true)) return;
   log_line(lt::kElevatedTarget, pid);

@@ -2,6 +2,7 @@
 
 #include "platform/message/message.h"
 #include "platform/window/window.h"
+#include "win/plain_window/plain_window.h"
 
 namespace tw::win {
 namespace {
