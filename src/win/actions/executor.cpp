@@ -32,6 +32,7 @@
 #include "win/input/message_copy.h"
 #include "win/launch/launch.h"
 #include "win/seams/neighbours.h"
+#include "win/toast/toast.h"
 #include "win/tray/control_window.h"
 #include "win/worker/detached.h"
 

@@ -27,13 +27,8 @@ bool labs_takes_actions() {
 void report_action_to_labs(const config::Action&, const std::optional<TargetWindow>&,
                            const vars::Variables&) {}
 
-
 std::optional<std::string> read_clipboard_text() {
   return platform::clipboard_text();
-}
-
-Result<void> show_elevated_target_toast() {
-  return fail(ErrorCode::kUnsupported, "system notifications are not available in this build");
 }
 
 void request_gesture_list(const std::optional<TargetWindow>&, const vars::Variables&) {

@@ -149,6 +149,7 @@ TEST(ExecuteAction, AnElevatedTargetIsReportedOncePerRunAndFallsBackToANotice) {
   sim.add_process(4242, {.image_path = "C:\\Admin\\tool.exe", .elevated = true});
   const p::Window w = sim.add_window({.class_name = "Tool", .pid = 4242, .tid = 9});
   reset_elevated_notice_for_testing();
+  sim.fail_next(p::sim::Api::kToastShow, Error(ErrorCode::kIo, "no notification platform"));
   (void)newest_notice();
   // An edge gesture keeps the foreground as it is, so nothing waits.
   const TargetWindow target = target_of(w, 4242, false, true);
@@ -161,6 +162,7 @@ TEST(ExecuteAction, AnElevatedTargetIsReportedOncePerRunAndFallsBackToANotice) {
   ASSERT_THAT(out, HasSubstr(line));
   EXPECT_EQ(out.find(line), out.rfind(line));
   EXPECT_THAT(out, HasSubstr("系统通知失败，改用光标旁提示: "));
+  for (const auto& toast : sim.logs().toasts) EXPECT_NE(toast.event, p::sim::ToastEvent::kShown);
   ASSERT_TRUE(notice.has_value());
   EXPECT_EQ(notice->text, i18n::translate("overlay.elevated_target"));
   EXPECT_EQ(notice->duration(), std::chrono::milliseconds(4000));
