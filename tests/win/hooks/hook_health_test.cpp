@@ -7,7 +7,9 @@
 #include "platform/clock/desktop_clock.h"
 #include "platform/sim/desktop.h"
 #include "support/expected_matchers.h"
+#include "win/actions/executor.h"
 #include "win/hooks/hooks.h"
+#include "win/toast/toast.h"
 
 namespace tw::win {
 namespace {
@@ -29,7 +31,10 @@ class HookHealth : public ::testing::Test {
     begin_hook_thread(p::desktop_clock());
     ASSERT_THAT(install_hooks(), IsOk());
   }
-  void TearDown() override { remove_hooks(); }
+  void TearDown() override {
+    remove_hooks();
+    stop_toast_keepers();
+  }
 
   // Input the system records but the hooks miss.
   void unseen_input() {
@@ -87,11 +92,21 @@ TEST_F(HookHealth, AnElevatedForegroundProgramStopsEveryAttempt) {
   sim_.set_foreground(sim_.add_window({.class_name = "Tool", .pid = 300}));
   EXPECT_THAT(sim_.advance(31000), IsOk());
   unseen_input();
+  reset_elevated_notice_for_testing();
+  std::string all;
   for (int i = 0; i < 5; ++i) {
     const std::string out = check_after(1000);
     EXPECT_THAT(out, Not(HasSubstr(kReinstalled)));
     EXPECT_THAT(out, Not(HasSubstr(kFailed)));
+    all += out;
   }
+  // The user is told once per run, by one toast; the executor shares the flag.
+  const std::string warned = "前台/目标进程 300 以管理员身份运行，已提示";
+  EXPECT_THAT(all, HasSubstr(warned));
+  EXPECT_EQ(all.find(warned), all.rfind(warned));
+  std::size_t shown = 0;
+  for (const auto& toast : sim_.logs().toasts) shown += toast.event == p::sim::ToastEvent::kShown;
+  EXPECT_EQ(shown, 1u);
 }
 
 TEST_F(HookHealth, ElevatedOurselvesAnElevatedForegroundIsNoObstacle) {
