@@ -33,6 +33,7 @@
 #include "win/launch/launch.h"
 #include "win/seams/neighbours.h"
 #include "win/toast/toast.h"
+#include "win/tray/commands.h"
 #include "win/tray/control_window.h"
 #include "win/worker/detached.h"
 
@@ -216,10 +217,8 @@ void run_concrete(const config::Action& action, const std::optional<TargetWindow
 }
 
 Result<void> post_control(p::WParam request) {
-  const p::Window window = p::find_window(kControlWindowClass);
-  const auto owner = p::window_thread_process(window);
-  if (!window || !owner || owner->pid == 0 ||
-      !p::post_message(window, kControlMessage, request, 0)) {
+  const auto control = find_control_window();
+  if (!control || !p::post_message(control->window, kControlMessage, request, 0)) {
     return fail(ErrorCode::kNotFound, "Engine control window is unavailable");
   }
   return {};
@@ -297,7 +296,10 @@ Result<void> dispatch_action_kind(const presets::NativeAction& native,
     case 6:
       return post_control(1);
     case 7:
-      return open_settings_program(false);
+      if (auto opened = open_settings_program(false); !opened) {
+        return fail(ErrorCode::kIo, std::move(opened.error()));
+      }
+      return {};
     case 8:
     case 9:
       return {};  // the engine handles these before a worker is started
@@ -330,7 +332,7 @@ void execute_action(const config::Action& action, const std::optional<TargetWind
   }
   const auto* preset = preset_of(action);
   if (preset != nullptr && preset->id == kCheatsheetId) {
-    request_gesture_list(target, variables);
+    request_gesture_list({.target = target, .variables = variables, .x = x, .y = y});
     return;
   }
   if (target && warns_elevated(action)) warn_elevated_target(target->process_id);

@@ -31,14 +31,6 @@ std::optional<std::string> read_clipboard_text() {
   return platform::clipboard_text();
 }
 
-void request_gesture_list(const std::optional<TargetWindow>&, const vars::Variables&) {
-  log_line(logtext::win::kNoControlWindow);
-}
-
-Result<void> open_settings_program(bool) {
-  return fail(ErrorCode::kUnsupported, "Open settings: not available in this build");
-}
-
 void run_lua_action(std::string, const std::optional<TargetWindow>&, std::int32_t, std::int32_t) {
   log_line("Lua actions are not available in this build");
 }

@@ -1,6 +1,6 @@
 // Where the hooks and the action executor meet units of other parts that
 // are not built yet: the floater's claim, the key-capture filter, the labs
-// input queue, the gesture list, settings, Lua,
+// input queue, Lua,
 // launching, system keys, and the snip session. Each gives the
 // answer of "not there".
 #pragma once
@@ -67,14 +67,6 @@ void report_action_to_labs(const config::Action& action, const std::optional<Tar
 // The clipboard's text. Until the clipboard readers are built, the plain
 // text as the system holds it.
 std::optional<std::string> read_clipboard_text();
-
-// Hands the gesture list request of a fired cheat sheet to the engine
-// thread. Not built yet: logs that the control window is unavailable.
-void request_gesture_list(const std::optional<TargetWindow>& target,
-                          const vars::Variables& variables);
-
-// Starts the settings program. Not built yet: fails.
-[[nodiscard]] Result<void> open_settings_program(bool about);
 
 // Runs a Lua action's code for the target on a thread of its own. Not
 // built yet: logs that scripts cannot run.
