@@ -41,13 +41,6 @@ const config::Preset* preset_named(const config::Action& action, std::string_vie
   return preset != nullptr && preset->id == id ? preset : nullptr;
 }
 
-bool needs_a_window(const config::Action& action) {
-  if (std::holds_alternative<config::WindowOp>(action)) return true;
-  const auto* preset = std::get_if<config::Preset>(&action);
-  return preset != nullptr &&
-         std::ranges::find(kDesktopDropped, preset->id) != kDesktopDropped.end();
-}
-
 void notice_unavailable() {
   queue_notice(std::string(i18n::lookup_text(kUnavailableKey).value_or(kUnavailableKey)),
                kUnavailableNoticeMs);
@@ -110,6 +103,13 @@ void disable_here(Engine& engine, const std::optional<TargetWindow>& target) {
 }
 
 }  // namespace
+
+bool needs_a_window(const config::Action& action) {
+  if (std::holds_alternative<config::WindowOp>(action)) return true;
+  const auto* preset = std::get_if<config::Preset>(&action);
+  return preset != nullptr &&
+         std::ranges::find(kDesktopDropped, preset->id) != kDesktopDropped.end();
+}
 
 std::optional<config::Action> handle_builtin_action(Engine& engine, config::Action action,
                                                     const std::optional<TargetWindow>& target,

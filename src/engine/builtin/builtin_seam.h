@@ -16,6 +16,11 @@ namespace tw::engine {
 inline constexpr std::uint64_t kUnavailableNoticeMs = 1500;
 inline constexpr std::uint64_t kDisabledNoticeMs = 2500;
 
+// Whether `action` needs a window to act on (a window operation, or a preset
+// that closes, kills, minimises, pins or maximises): dropped over the
+// desktop. Any thread.
+bool needs_a_window(const config::Action& action);
+
 // Runs what the engine does itself and gives back what is left for the
 // host's run_action (nothing: dealt with or dropped). Engine thread only;
 // disabling reads and saves config.json synchronously.

@@ -1,6 +1,5 @@
 #include "win/actions/executor.h"
 
-#include <algorithm>
 #include <array>
 #include <atomic>
 #include <chrono>
@@ -18,6 +17,7 @@
 #include "core/presets/action_checks.h"
 #include "core/vars/cmd_literal.h"
 #include "engine/actions/preset_status.h"
+#include "engine/builtin/builtin_seam.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/event/event.h"
 #include "platform/message/message.h"
@@ -56,14 +56,6 @@ constexpr std::uint64_t kNoSelectionNoticeMs = 1600;
 constexpr std::uint64_t kElevatedNoticeMs = 4000;
 constexpr std::string_view kClipboardTextRef = "%TW_CLIPBOARD_TEXT%";
 
-// Presets that act on the window or its program: nothing to do over the desktop.
-constexpr std::array<std::string_view, 6> kDesktopSkippedPresets = {"app.quit",
-                                                                    "app.kill",
-                                                                    "window.close",
-                                                                    "window.minimize",
-                                                                    "window.toggle_topmost",
-                                                                    "window.toggle_maximize"};
-
 // Every mode but a lone press or release taps; `secured` changes nothing here.
 constexpr std::array<PlayMode, 5> kPlayModes = {
     PlayMode::kTap,          // down_up
@@ -88,13 +80,6 @@ std::atomic<bool> g_elevated_noticed{false};
 
 const config::Preset* preset_of(const config::Action& action) {
   return std::get_if<config::Preset>(&action);
-}
-
-bool skipped_over_desktop(const config::Action& action) {
-  if (std::holds_alternative<config::WindowOp>(action)) return true;
-  const auto* preset = preset_of(action);
-  return preset != nullptr &&
-         std::ranges::find(kDesktopSkippedPresets, preset->id) != kDesktopSkippedPresets.end();
 }
 
 bool warns_elevated(const config::Action& action) {
@@ -326,7 +311,7 @@ Result<void> dispatch_action_kind(const presets::NativeAction& native,
 
 void execute_action(const config::Action& action, const std::optional<TargetWindow>& target,
                     const vars::Variables& variables, std::int32_t x, std::int32_t y) {
-  if (target && target->desktop && skipped_over_desktop(action)) {
+  if (target && target->desktop && engine::needs_a_window(action)) {
     log_line(logtext::engine::kDesktopSkip);
     return;
   }
