@@ -1,8 +1,7 @@
 // Where the hooks and the action executor meet units of other parts that
 // are not built yet: the floater's claim, the key-capture filter, the labs
-// input queue, Lua,
-// launching, system keys, and the snip session. Each gives the
-// answer of "not there".
+// input queue, Lua actions, launch_app, system keys and the snip session.
+// Each gives the answer of "not there".
 #pragma once
 
 #include <chrono>
