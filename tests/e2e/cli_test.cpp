@@ -75,9 +75,13 @@ TEST(Cli, UsageErrorsExitTwo) {
 TEST(Cli, AfterUpdateWithoutTwoUsableIdsDoesNothing) {
   const TempHome home;
   const std::vector<std::vector<std::string>> cases = {
-      {"--after-update"},           {"--after-update", "5"},
-      {"--after-update", "5", "x"}, {"--after-update", "", "1"},
-      {"--after-update", "-", "1"}, {"--after-update", "1", "4294967296"},
+      {"--after-update"},
+      {"--after-update", "5"},
+      {"--after-update", "5", "x"},
+      {"--after-update", "", "1"},
+      {"--after-update", "-", "1"},
+      {"--after-update", "+", "1"},
+      {"--after-update", "1", "4294967296"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(::testing::PrintToString(args));
@@ -219,9 +223,10 @@ TEST(Engine, UnreadableConfigRunsTheDefaultsAndLeavesTheFile) {
   EXPECT_EQ(read_file(config), "{\"version\": \xff}");
 }
 
-TEST(Engine, AfterUpdateWithNoOldProcessesStartsAtOnce) {
+TEST(Engine, AfterUpdateWhenTheOldProcessesAreGoneStartsAtOnce) {
   const TempHome home;
-  RunningProgram engine({"--after-update", "0", "+0"}, home);
+  // "+5" names no process of the desktop: it has ended already.
+  RunningProgram engine({"--after-update", "+5", "0"}, home);
   ASSERT_TRUE(engine.wait_for_output(kEngineReady)) << engine.out() << engine.kill_and_collect();
   EXPECT_THAT(engine.kill_and_collect(), IsEmpty());
 }

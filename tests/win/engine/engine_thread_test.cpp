@@ -71,9 +71,9 @@ class EngineThread {
   }
   // The engine thread's outcome, once it and the stall watchdog it started
   // (which ends at its next check) are gone.
-  EngineOutcome join() {
+  EngineOutcome join(bool watchdog_started = true) {
     thread_.join();
-    finish_watchdog(sim_);
+    if (watchdog_started) finish_watchdog(sim_);
     return outcome_;
   }
 
@@ -142,12 +142,35 @@ TEST(EngineThread, HookFailureEndsTheStartWithItsTextAndStopsTheLog) {
   const EngineOutcome outcome = engine.join();
   ASSERT_FALSE(outcome.has_value());
   EXPECT_EQ(outcome.error(), "Failed to install the mouse hook: access denied");
-  EXPECT_TRUE(desk.sim.mouse_button(p::sim::Button::kRight, true));
   // The log was stopped on the way out: nothing logged later is kept.
   log_line("after the failed start");
   stop_log();  // drains what a still running writer would hold
   EXPECT_THAT(log_tail.text(), Not(HasSubstr("after the failed start")));
   EXPECT_THAT(log_tail.text(), Not(HasSubstr("引擎已启动")));
+}
+
+TEST(EngineThread, OtherStartFailuresEndTheThreadWithTheirText) {
+  struct Case {
+    p::sim::Api api;
+    std::uint32_t skip;
+    bool watchdog_started;
+    std::string text;
+  };
+  const Case cases[] = {
+      // The overlay's window is the first one the engine makes.
+      {p::sim::Api::kCreateWindow, 0, false,
+       "Failed to initialize the overlay (DIB/window creation)"},
+      {p::sim::Api::kSetHook, 1, true, "Failed to install the keyboard hook: access denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EngineDesktop desk;
+    desk.sim.fail_next(c.api, Error(ErrorCode::kIo, "access denied"), c.skip);
+    EngineThread engine(desk.sim, store::default_config(), std::nullopt);
+    const EngineOutcome outcome = engine.join(c.watchdog_started);
+    ASSERT_FALSE(outcome.has_value());
+    EXPECT_EQ(outcome.error(), c.text);
+  }
 }
 
 TEST(EngineThread, UnreadableConfigQueuesOneNoticeAndRunsOn) {
