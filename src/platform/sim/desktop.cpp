@@ -18,11 +18,6 @@
 #include "platform/text/utf16.h"
 
 namespace tw::platform::sim {
-namespace {
-
-constexpr auto kSettleLimit = std::chrono::seconds(5);
-
-}  // namespace
 
 Desktop::Desktop() : state_(std::make_unique<detail::State>()) {
   auto& s = *state_;
@@ -331,8 +326,9 @@ Result<void> Desktop::advance(std::uint32_t ms) {
     return true;
   };
   auto settle = [&]() -> Result<void> {
-    if (s.settle.wait_for(lock, kSettleLimit, settled)) return {};
-    return fail(ErrorCode::kInternal, "a thread did not settle within 5 s");
+    if (s.settle.wait_for(lock, settle_limit_, settled)) return {};
+    return fail(ErrorCode::kInternal,
+                fmt::format("a thread did not settle within {} ms", settle_limit_.count()));
   };
   const std::int64_t target = s.now_ms() + ms;
   if (auto r = settle(); !r) return r;
@@ -400,13 +396,18 @@ Result<void> Desktop::follow_real_time() {
 Result<void> Desktop::wait_blocked(std::size_t threads) {
   auto& s = *state_;
   std::unique_lock lock(s.mutex);
-  const bool ok = s.settle.wait_for(lock, kSettleLimit, [&] {
+  const bool ok = s.settle.wait_for(lock, settle_limit_, [&] {
     std::size_t n = 0;
     for (const auto& [id, w] : s.waiters) n += w.idle && w.seen_gen == s.gen;
     return n >= threads;
   });
   if (ok) return {};
-  return fail(ErrorCode::kInternal, "threads did not block within 5 s");
+  return fail(ErrorCode::kInternal,
+              fmt::format("threads did not block within {} ms", settle_limit_.count()));
+}
+
+void Desktop::set_settle_limit(std::chrono::milliseconds limit) {
+  settle_limit_ = limit;
 }
 
 bool Desktop::activate_toast(std::uint64_t toast, std::string arguments) {

@@ -3,6 +3,7 @@
 // physical input players, virtual time, logs, failures and switches.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -115,11 +116,14 @@ class Desktop {
   // ---- time ----
   // Moves desktop time forward, waking waiters in deadline order; returns
   // once every thread waiting through the platform is blocked again, and
-  // fails when one does not settle within 5 real seconds.
+  // fails when one does not settle within the settle limit (real time).
   [[nodiscard]] Result<void> advance(std::uint32_t ms);
-  // Waits (real time, at most 5 s) until `threads` threads are blocked in
-  // the platform, so a test knows a thread it started has reached its wait.
+  // Waits (real time, at most the settle limit) until `threads` threads are
+  // blocked in the platform, so a test knows a thread it started has
+  // reached its wait.
   [[nodiscard]] Result<void> wait_blocked(std::size_t threads);
+  // How long advance and wait_blocked wait for threads (default 5 s).
+  void set_settle_limit(std::chrono::milliseconds limit);
   // Desktop time in milliseconds since the desktop was made.
   std::int64_t now_ms() const;
   // From now on desktop time is the system's: readings follow it and waiters
@@ -197,6 +201,7 @@ class Desktop {
 
   std::unique_ptr<detail::State> state_{};
   std::thread pacer_{};
+  std::chrono::milliseconds settle_limit_{5000};
 };
 
 }  // namespace tw::platform::sim

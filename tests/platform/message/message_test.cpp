@@ -1,6 +1,7 @@
 #include "platform/message/message.h"
 
 #include <atomic>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -189,6 +190,25 @@ TEST(MessageQueue, AnOutsideDescriptorWakesTheMessageWait) {
   EXPECT_EQ(got[0].message, kWmApp);
   EXPECT_EQ(got[1].message, kWmDescriptorReady);
   EXPECT_EQ(got[1].wparam, static_cast<WParam>(efd));
+}
+
+TEST(DesktopClock, AdvanceFailsWhenAThreadNeverSettles) {
+  sim::Desktop sim;
+  sim.set_settle_limit(std::chrono::milliseconds(50));
+  std::mutex gate;
+  std::unique_lock closed(gate);
+  std::thread stuck([&] {
+    desktop_clock().sleep_for(std::chrono::milliseconds(10));
+    // Busy outside the platform from here on: never blocked in it again.
+    std::lock_guard wait(gate);
+  });
+  ASSERT_THAT(sim.wait_blocked(1), IsOk());
+  const auto r = sim.advance(10);
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error().code(), ErrorCode::kInternal);
+  EXPECT_FALSE(sim.wait_blocked(1).has_value());
+  closed.unlock();
+  stuck.join();
 }
 
 TEST(DesktopClock, TickWrapsAndSleepsWaitForDesktopTime) {
