@@ -1,6 +1,8 @@
 #include "win/tray/control_window.h"
 
+#include <stdlib.h>
 #include <chrono>
+
 #include <functional>
 #include <future>
 #include <string>
@@ -13,11 +15,13 @@
 #include "core/i18n/active.h"
 #include "core/i18n/translate.h"
 #include "core/keyseq/key_sequence.h"
+#include "core/location/environment.h"
 #include "core/notice/notice_queue.h"
 #include "core/store/store.h"
 #include "core/update/monitor.h"
 #include "engine/slot/engine_slot.h"
 #include "engine/state/lifecycle.h"
+#include "platform/bridge/bridge.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/hotkey/hotkey.h"
 #include "platform/menu/menu.h"
@@ -25,6 +29,7 @@
 #include "platform/process/process.h"
 #include "platform/sim/desktop.h"
 #include "platform/window/window.h"
+#include "support/child_process.h"
 #include "support/expected_matchers.h"
 #include "support/fake_env.h"
 #include "support/fake_host.h"
@@ -383,6 +388,52 @@ TEST_F(ControlWindowTest, TheKeyRecorderAnswersOnlyTheSettingsProgramThatStarted
                 HasSubstr(fmt::format("设置程序（进程 {}）已退出，结束录制", kSettingsPid)));
     EXPECT_FALSE(hotkey_recording_running());
   });
+}
+
+TEST_F(ControlWindowTest, ASettingsProcessRecordsThroughTheBridgeUntilItEnds) {
+  // A private runtime folder, so no other engine answers for the class.
+  const tw::testing::TempDir runtime;
+  const char* old_runtime = ::getenv("XDG_RUNTIME_DIR");
+  const std::string restore = old_runtime != nullptr ? old_runtime : "";
+  ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+  constexpr std::uint32_t kDone = p::kWmApp + 99;
+  tw::testing::Child settings([]() -> std::string {
+    const auto folder = p::bridge::bridge_folder(location::process_environment());
+    auto found = p::bridge::find_window(folder, kControlWindowClass);
+    if (!found || !*found) return "not found";
+    const p::SendTimeout how{.timeout_ms = 2000};
+    auto start = p::bridge::send_timeout(**found, kSettingsRequestMessage, 5, 1, how);
+    auto result = p::bridge::send_timeout(**found, kSettingsRequestMessage, 6, 0, how);
+    return fmt::format("start {} result {}", start.value_or(-1), result.value_or(-1));
+  });
+  on_engine_thread([&] {
+    std::string report;
+    std::thread waiter([&] {
+      report = settings.report();
+      (void)p::post_message(window_, kDone, 0, 0);
+    });
+    settings.go();
+    p::Message m;
+    while (p::get_message(m) && m.message != kDone) p::dispatch_message(m);
+    waiter.join();
+    EXPECT_EQ(report, "start 1 result 0");
+    EXPECT_TRUE(hotkey_recording_running());
+    // Once the process has gone, the next tick ends its recording.
+    const auto peer = static_cast<std::uint32_t>(settings.pid());
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (p::process_image_path(peer) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::yield();
+    }
+    LogCapture cap;
+    send(p::kWmTimer, kTickTimer);
+    EXPECT_THAT(cap.take(), HasSubstr(fmt::format("设置程序（进程 {}）已退出，结束录制", peer)));
+    EXPECT_FALSE(hotkey_recording_running());
+  });
+  if (old_runtime != nullptr) {
+    ::setenv("XDG_RUNTIME_DIR", restore.c_str(), 1);
+  } else {
+    ::unsetenv("XDG_RUNTIME_DIR");
+  }
 }
 
 TEST_F(ControlWindowTest, RecorderAreaFromPackedRectangles) {
