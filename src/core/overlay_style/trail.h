@@ -54,6 +54,9 @@ struct GlowProfile {
 // surface alone) for a value below 1.
 [[nodiscard]] raster::Pixel glow_pixel(double value, Color color);
 
+// glow_pixel for a value whose glow_alpha is already known.
+[[nodiscard]] raster::Pixel glow_pixel_of_alpha(std::uint8_t alpha, Color color);
+
 // One fade step of a pixel: every channel, alpha included, times
 // kFadeFactor / 65536, truncated.
 [[nodiscard]] raster::Pixel fade_pixel(raster::Pixel p);
@@ -73,13 +76,15 @@ inline std::uint8_t glow_alpha(double value, Color color) {
   return static_cast<std::uint8_t>(std::min(std::max(value * color.alpha / 255.0, 0.0), 255.0));
 }
 
-inline raster::Pixel glow_pixel(double value, Color color) {
-  const std::uint32_t alpha = glow_alpha(value, color);
-  const auto scaled = [alpha](std::uint8_t c) {
-    return static_cast<std::uint8_t>(alpha * c / 255);
+inline raster::Pixel glow_pixel_of_alpha(std::uint8_t alpha, Color color) {
+  const auto scaled = [a = std::uint32_t{alpha}](std::uint8_t c) {
+    return static_cast<std::uint8_t>(a * c / 255);
   };
-  return raster::pack_bgra(scaled(color.blue), scaled(color.green), scaled(color.red),
-                           static_cast<std::uint8_t>(alpha));
+  return raster::pack_bgra(scaled(color.blue), scaled(color.green), scaled(color.red), alpha);
+}
+
+inline raster::Pixel glow_pixel(double value, Color color) {
+  return glow_pixel_of_alpha(glow_alpha(value, color), color);
 }
 
 }  // namespace tw::overlay

@@ -16,18 +16,21 @@ struct PointD {
 class SegmentMeasure {
  public:
   SegmentMeasure(PointD a, PointD b)
-      : a_(a), dx_(b.x - a.x), dy_(b.y - a.y), len2_(dx_ * dx_ + dy_ * dy_) {}
+      : a_(a),
+        dx_(b.x - a.x),
+        dy_(b.y - a.y),
+        len2_(dx_ * dx_ + dy_ * dy_),
+        b_{a_.x + dx_, a_.y + dy_} {}
 
   // From the nearest point of the segment to `p`.
   PointD offset(PointD p) const {
-    double t = 0.0;
-    if (len2_ > 0.0) {
-      t = ((p.x - a_.x) * dx_ + (p.y - a_.y) * dy_) / len2_;
-      // Written so that they compile to min/max instructions, branch-free in
-      // the pixel loops.
-      t = t > 0.0 ? t : 0.0;
-      t = t < 1.0 ? t : 1.0;
-    }
+    const PointD e{p.x - a_.x, p.y - a_.y};
+    const double along = e.x * dx_ + e.y * dy_;
+    // Past either end the projection clamps to that end exactly, so only
+    // points beside the segment pay for the division.
+    if (!(len2_ > 0.0) || along <= 0.0) return e;
+    if (along >= len2_) return {p.x - b_.x, p.y - b_.y};
+    const double t = along / len2_;
     return {p.x - (a_.x + t * dx_), p.y - (a_.y + t * dy_)};
   }
   // The squared distance, for comparing without a root.
@@ -41,6 +44,7 @@ class SegmentMeasure {
   double dx_;
   double dy_;
   double len2_;
+  PointD b_;  // a_ + (dx_, dy_), the end as the projection reaches it
 };
 
 // Euclidean distance from `p` to the segment a→b, the projection clamped to the

@@ -378,11 +378,11 @@ class TrailOverlay final : public engine::Overlay {
           const std::size_t k = static_cast<std::size_t>(py - label_rect_.top) * label_w +
                                 static_cast<std::size_t>(px - label_rect_.left);
           if (raster::alpha_of(under_label_[k]) < alpha) {
-            under_label_[k] = overlay::glow_pixel(value, color_);
+            under_label_[k] = overlay::glow_pixel_of_alpha(alpha, color_);
             row[px] = raster::over(label_pixels_[k], under_label_[k]);
           }
         } else if (raster::alpha_of(row[px]) < alpha) {
-          row[px] = overlay::glow_pixel(value, color_);
+          row[px] = overlay::glow_pixel_of_alpha(alpha, color_);
         }
       }
     }
