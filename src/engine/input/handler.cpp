@@ -8,6 +8,7 @@
 #include "core/log/texts.h"
 #include "core/recognition/quantizer.h"
 #include "core/scopes/active_scopes.h"
+#include "core/scopes/exe_match.h"
 #include "core/zones/edge_zones.h"
 #include "engine/chord/chord_seam.h"
 #include "engine/input/alternatives.h"
@@ -29,9 +30,7 @@ namespace {
 // The program's file name, else the window class.
 std::string_view target_name(const TargetWindow& target) {
   if (!target.program_path) return target.window_class;
-  const std::string_view path = *target.program_path;
-  const std::size_t slash = path.find_last_of("\\/");
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return exe_file_name(*target.program_path);
 }
 
 bool in_recorder_area(const RecorderArea& area, std::int32_t x, std::int32_t y) {

@@ -1,4 +1,5 @@
 #include "engine/vars/target_variables.h"
+#include "core/scopes/exe_match.h"
 
 #include <string>
 #include <string_view>
@@ -8,11 +9,6 @@
 namespace tw::engine {
 
 namespace {
-
-std::string_view after_last_separator(std::string_view path) {
-  const std::size_t cut = path.find_last_of("\\/");
-  return cut == std::string_view::npos ? path : path.substr(cut + 1);
-}
 
 std::string decimal(std::int64_t value) {
   return fmt::format_int(value).str();
@@ -26,7 +22,7 @@ vars::Variables build_target_variables(Engine& engine, std::int32_t x, std::int3
     out["TW_PID"] = decimal(target->process_id);
     if (target->program_path) {
       out["TW_EXE"] = *target->program_path;
-      out["TW_APP_NAME"] = std::string(after_last_separator(*target->program_path));
+      out["TW_APP_NAME"] = std::string(exe_file_name(*target->program_path));
     }
     out["TW_WID"] = fmt::format_int(target->window).str();
     out["TW_WIN_NAME"] = engine.host->window_title(target->window);

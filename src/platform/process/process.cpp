@@ -1,5 +1,6 @@
 #include "platform/process/process.h"
 
+#include "core/scopes/exe_match.h"
 #include "platform/detail/state.h"
 #include "platform/text/utf16.h"
 
@@ -56,10 +57,7 @@ std::vector<ProcessEntry> process_snapshot() {
   std::lock_guard lock(s.mutex);
   std::vector<ProcessEntry> out;
   for (const auto& [pid, p] : s.processes) {
-    const auto slash = p.image_path.find_last_of("\\/");
-    const std::string name =
-        slash == std::string::npos ? p.image_path : p.image_path.substr(slash + 1);
-    out.push_back({pid, to_utf8(to_utf16(name), 260)});
+    out.push_back({pid, to_utf8(to_utf16(exe_file_name(p.image_path)), 260)});
   }
   return out;
 }

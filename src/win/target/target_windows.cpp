@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "core/scopes/exe_match.h"
 #include "core/text/ascii.h"
 #include "core/text/unicode.h"
 #include "platform/message/message.h"
@@ -35,11 +36,6 @@ constexpr std::array<std::string_view, 8> kShellClasses = {
 
 bool is_desktop_class(std::string_view c) {
   return std::ranges::find(kDesktopClasses, c) != kDesktopClasses.end();
-}
-
-std::string_view file_name(std::string_view path) {
-  const auto slash = path.find_last_of("\\/");
-  return slash == std::string_view::npos ? path : path.substr(slash + 1);
 }
 
 std::uint32_t pid_of(p::Window w) {
@@ -125,7 +121,7 @@ std::optional<std::string> image_path_by_name(std::string_view name) {
 
 std::string own_exe_name() {
   const std::string path = p::current_exe_path();
-  const std::string_view name = file_name(path);
+  const std::string_view name = exe_file_name(path);
   return name.empty() ? std::string("tracewhirl.exe") : std::string(name);
 }
 
@@ -138,7 +134,7 @@ std::size_t close_windows_by_name(std::string_view name) {
     const std::uint32_t pid = pid_of(w);
     if (pid == 0 || pid == self) continue;
     const auto path = process_image_path(pid);
-    if (!path || !text::ascii_iequals(file_name(*path), name)) continue;
+    if (!path || !text::ascii_iequals(exe_file_name(*path), name)) continue;
     if (p::window_text(w, kTitleUnits).value_or("").empty()) continue;
     if (p::post_message(w, p::kWmClose, 0, 0)) ++posted;
   }
@@ -174,7 +170,7 @@ bool exe_matches_path(std::string_view exe, std::string_view program_path) {
     };
     return text::ascii_iequals(backslashed(exe), backslashed(program_path));
   }
-  return text::ascii_iequals(exe, file_name(program_path));
+  return text::ascii_iequals(exe, exe_file_name(program_path));
 }
 
 std::vector<ProgramWindow> list_program_windows() {
