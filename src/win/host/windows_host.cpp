@@ -30,7 +30,6 @@ namespace {
 
 namespace p = platform;
 
-constexpr std::string_view kSettingsExe = "tracewhirl-settings.exe";
 constexpr std::string_view kWorkerName = "tw-worker";
 
 constexpr std::int32_t saturate(std::int64_t v) {
@@ -76,7 +75,7 @@ class WindowsHost final : public engine::Host {
   bool is_settings_window(const TargetWindow& target) override {
     if (target.process_id == p::current_process_id() || !target.program_path) return false;
     const std::string_view name = exe_file_name(*target.program_path);
-    return text::ascii_iequals(name, kSettingsExe) || text::ascii_iequals(name, own_exe_name());
+    return text::ascii_iequals(name, kSettingsExeName) || text::ascii_iequals(name, own_exe_name());
   }
 
   std::string window_title(std::uint64_t window) override {

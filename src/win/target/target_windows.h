@@ -35,6 +35,8 @@ std::vector<std::uint32_t> process_ids_by_name(std::string_view name);
 std::optional<std::string> image_path_by_name(std::string_view name);
 // This program's file name; "tracewhirl.exe" when it cannot be had.
 std::string own_exe_name();
+// The settings program's file name.
+inline constexpr std::string_view kSettingsExeName = "tracewhirl-settings.exe";
 // Posts a close to each titled, unowned top-level window of program `name`
 // in another process; returns how many were asked.
 std::size_t close_windows_by_name(std::string_view name);

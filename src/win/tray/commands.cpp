@@ -18,8 +18,6 @@
 namespace tw::win {
 namespace {
 
-constexpr std::string_view kSettingsExeName = "tracewhirl-settings.exe";
-
 // The folder part of a stored path in either separator style.
 std::optional<std::string> parent_folder(const std::string& path) {
   const auto cut = path.find_last_of("\\/");
