@@ -227,8 +227,7 @@ class HeldButton {
   void release() {
     if (released_) return;
     released_ = true;
-    if (button_ > static_cast<std::uint8_t>(keyseq::MouseButton::kX2)) return;
-    (void)send_marked_input(button_input(static_cast<keyseq::MouseButton>(button_), false));
+    if (const auto b = engine_button(button_)) (void)send_marked_input(button_input(*b, false));
   }
 
  private:

@@ -89,9 +89,9 @@ class WindowsHost final : public engine::Host {
   }
 
   void replay_button(std::uint8_t button, bool click) override {
-    if (button > static_cast<std::uint8_t>(keyseq::MouseButton::kX2)) return;
-    const auto b = static_cast<keyseq::MouseButton>(button);
-    (void)start_detached(std::string(kWorkerName), "replay_button", [b, click] {
+    const auto b = engine_button(button);
+    if (!b) return;
+    (void)start_detached(std::string(kWorkerName), "replay_button", [b = *b, click] {
       send_button(b, true);
       if (click) send_button(b, false);
     });

@@ -130,6 +130,11 @@ p::KeyInput key_input(std::uint16_t vk, bool down) {
   return r;
 }
 
+std::optional<keyseq::MouseButton> engine_button(std::uint8_t number) {
+  if (number > static_cast<std::uint8_t>(keyseq::MouseButton::kX2)) return std::nullopt;
+  return static_cast<keyseq::MouseButton>(number);
+}
+
 p::MouseInput button_input(keyseq::MouseButton button, bool down) {
   const auto& f = kButtonFlags[static_cast<std::size_t>(button)];
   return p::MouseInput{

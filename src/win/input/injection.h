@@ -20,6 +20,8 @@ namespace tw::win {
 platform::KeyInput key_input(std::uint16_t vk, bool down);
 // A marked mouse record for a button's down or up.
 platform::MouseInput button_input(keyseq::MouseButton button, bool down);
+// The button of an engine button number (0 left … 4 X2); none for others.
+std::optional<keyseq::MouseButton> engine_button(std::uint8_t number);
 // A marked mouse record for one wheel turn of `wheel.amount`.
 platform::MouseInput wheel_input(const keyseq::Wheel& wheel);
 
