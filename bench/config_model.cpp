@@ -9,10 +9,10 @@
 
 #include <fmt/format.h>
 
-#include "core/config/action_json.h"
-#include "core/config/step_json.h"
-#include "core/json/reader.h"
-#include "core/json/writer.h"
+#include "core/config/config/action_json.h"
+#include "core/config/config/step_json.h"
+#include "core/base/json/reader.h"
+#include "core/base/json/writer.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
-#include "core/i18n/active.h"
-#include "core/i18n/catalog.h"
-#include "core/i18n/translate.h"
+#include "core/config/i18n/active.h"
+#include "core/config/i18n/catalog.h"
+#include "core/config/i18n/translate.h"
 #include "matching_alloc.h"
 
 namespace {

@@ -12,9 +12,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/clock/virtual_clock.h"
-#include "core/config/config.h"
-#include "core/log/log.h"
+#include "core/base/clock/virtual_clock.h"
+#include "core/config/config/config.h"
+#include "core/os/log/log.h"
 #include "engine/input/handler.h"
 #include "engine/state/lifecycle.h"
 

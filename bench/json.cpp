@@ -6,8 +6,8 @@
 
 #include <fmt/format.h>
 
-#include "core/json/reader.h"
-#include "core/json/writer.h"
+#include "core/base/json/reader.h"
+#include "core/base/json/writer.h"
 
 namespace {
 

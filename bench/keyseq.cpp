@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/keyseq/key_sequence.h"
+#include "core/gesture/keyseq/key_sequence.h"
 
 namespace {
 

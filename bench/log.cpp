@@ -8,8 +8,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/log/log.h"
-#include "core/log/ring.h"
+#include "core/os/log/log.h"
+#include "core/os/log/ring.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/config/scope.h"
-#include "core/matching/binding_matcher.h"
-#include "core/recognition/corners.h"
-#include "core/recognition/quantizer.h"
-#include "core/recognition/shape.h"
+#include "core/config/config/scope.h"
+#include "core/gesture/matching/binding_matcher.h"
+#include "core/gesture/recognition/corners.h"
+#include "core/gesture/recognition/quantizer.h"
+#include "core/gesture/recognition/shape.h"
 #include "matching_alloc.h"
 
 namespace {

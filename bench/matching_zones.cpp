@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/zones/edge_zones.h"
+#include "core/gesture/zones/edge_zones.h"
 #include "matching_alloc.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/cheatsheet/pinyin_match.h"
+#include "core/shell/cheatsheet/pinyin_match.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/presets/catalog.h"
-#include "core/presets/expand.h"
+#include "core/action/presets/catalog.h"
+#include "core/action/presets/expand.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/recognition/corners.h"
-#include "core/recognition/quantizer.h"
-#include "core/recognition/shape.h"
-#include "core/recognition/shape_choice.h"
-#include "core/recognition/trace_match.h"
+#include "core/gesture/recognition/corners.h"
+#include "core/gesture/recognition/quantizer.h"
+#include "core/gesture/recognition/shape.h"
+#include "core/gesture/recognition/shape_choice.h"
+#include "core/gesture/recognition/trace_match.h"
 #include "support/strokes.h"
 
 // Counts heap allocations so that the push benchmark can show it makes none

@@ -7,8 +7,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/recognition/shape.h"
-#include "core/recognition/shape_sets.h"
+#include "core/gesture/recognition/shape.h"
+#include "core/gesture/recognition/shape_sets.h"
 
 namespace {
 

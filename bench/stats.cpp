@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "core/stats/stats.h"
+#include "core/shell/stats/stats.h"
 
 namespace {
 

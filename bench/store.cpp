@@ -5,9 +5,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/schema/default_document.h"
-#include "core/store/default_config.h"
-#include "core/store/store.h"
+#include "core/config/schema/default_document.h"
+#include "core/config/store/default_config.h"
+#include "core/config/store/store.h"
 
 namespace {
 

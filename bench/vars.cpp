@@ -4,7 +4,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/vars/legacy_names.h"
+#include "core/action/vars/legacy_names.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/config/config.h"
+#include "core/config/config/config.h"
 
 namespace tw::testing {
 

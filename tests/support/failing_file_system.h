@@ -13,7 +13,7 @@
 #include <string_view>
 #include <utility>
 
-#include "core/files/file_system.h"
+#include "core/os/files/file_system.h"
 
 namespace tw::testing {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/location/environment.h"
+#include "core/os/location/environment.h"
 
 namespace tw::testing {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/json/reader.h"
-#include "core/json/writer.h"
+#include "core/base/json/reader.h"
+#include "core/base/json/writer.h"
 
 namespace tw::testing {
 

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "core/recognition/geometry.h"
+#include "core/gesture/recognition/geometry.h"
 
 namespace tw::recognition {
 

@@ -8,7 +8,7 @@
 #include <numbers>
 #include <vector>
 
-#include "core/recognition/geometry.h"
+#include "core/gesture/recognition/geometry.h"
 
 namespace tw::testing {
 

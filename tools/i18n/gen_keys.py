@@ -1,12 +1,12 @@
 #!/usr/bin/env python3
-"""Writes src/core/i18n/keys.txt, the translation key manifest.
+"""Writes src/core/config/i18n/keys.txt, the translation key manifest.
 
 Reads the grouped key list on stdin, one group per line:
     - prefix. (count): rest {placeholder}, rest* {count}, ...
 where a trailing "*" marks a plural base. Checks every group's count, then
 prints one line per key (sorted by bytes): the key (plural bases keep their
 "*"), a tab, and the allowed placeholder names separated by spaces.
-Usage: tools/i18n/gen_keys.py < list.txt > src/core/i18n/keys.txt
+Usage: tools/i18n/gen_keys.py < list.txt > src/core/config/i18n/keys.txt
 """
 import re
 import sys

@@ -1,6 +1,6 @@
 // Build-time generator of core/cheatsheet's pinyin table: reads the Unihan
 // readings file (bzip2-compressed, as Debian's unicode-data ships it) and
-// writes the C++ arrays that core/cheatsheet/pinyin_table.cpp includes.
+// writes the C++ arrays that core/shell/cheatsheet/pinyin_table.cpp includes.
 //
 //   tw_pinyin_table_gen <Unihan_Readings.txt.bz2> <pinyin_data.inc>
 
@@ -21,7 +21,7 @@
 
 #include <fmt/format.h>
 
-#include "core/cheatsheet/pinyin_table.h"
+#include "core/shell/cheatsheet/pinyin_table.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "core/matching/binding_matcher.h"
-#include "core/matching/input_pattern.h"
-#include "core/recognition/quantizer.h"
-#include "core/scopes/active_scopes.h"
+#include "core/gesture/matching/binding_matcher.h"
+#include "core/gesture/matching/input_pattern.h"
+#include "core/gesture/recognition/quantizer.h"
+#include "core/gesture/scopes/active_scopes.h"
 
 namespace tw::tools {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "core/config/config.h"
-#include "core/json/writer.h"
+#include "core/config/config/config.h"
+#include "core/base/json/writer.h"
 #include "stroke_lines.h"
 
 namespace tw::tools {

@@ -16,10 +16,10 @@
 #include <fmt/format.h>
 
 #include "binding_match.h"
-#include "core/config/config_json.h"
-#include "core/json/reader.h"
-#include "core/json/writer.h"
-#include "core/text/utf8.h"
+#include "core/config/config/config_json.h"
+#include "core/base/json/reader.h"
+#include "core/base/json/writer.h"
+#include "core/base/text/utf8.h"
 #include "recognizer.h"
 #include "stroke_lines.h"
 

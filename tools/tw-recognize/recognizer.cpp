@@ -5,12 +5,12 @@
 
 #include <fmt/format.h>
 
-#include "core/matching/binding_matcher.h"
-#include "core/recognition/quantizer.h"
-#include "core/recognition/shape.h"
-#include "core/recognition/shape_choice.h"
-#include "core/recognition/trace_match.h"
-#include "core/recognition/trace_pattern.h"
+#include "core/gesture/matching/binding_matcher.h"
+#include "core/gesture/recognition/quantizer.h"
+#include "core/gesture/recognition/shape.h"
+#include "core/gesture/recognition/shape_choice.h"
+#include "core/gesture/recognition/trace_match.h"
+#include "core/gesture/recognition/trace_pattern.h"
 
 namespace tw::tools {
 

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "core/config/config.h"
-#include "core/config/scope.h"
-#include "core/json/writer.h"
+#include "core/config/config/config.h"
+#include "core/config/config/scope.h"
+#include "core/base/json/writer.h"
 #include "stroke_lines.h"
 
 namespace tw::tools {

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/json/reader.h"
+#include "core/base/json/reader.h"
 
 namespace tw::tools {
 

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "core/error/error.h"
-#include "core/json/value.h"
-#include "core/recognition/geometry.h"
+#include "core/base/error/error.h"
+#include "core/base/json/value.h"
+#include "core/gesture/recognition/geometry.h"
 
 namespace tw::tools {
 

@@ -5,10 +5,10 @@
 
 #include <fmt/format.h>
 
-#include "core/i18n/translate.h"
-#include "core/log/log.h"
-#include "core/log/texts.h"
-#include "core/notice/notice_queue.h"
+#include "core/config/i18n/translate.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
+#include "core/shell/notice/notice_queue.h"
 
 namespace tw::engine {
 namespace {

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/config/action.h"
-#include "core/presets/expand.h"
+#include "core/config/config/action.h"
+#include "core/action/presets/expand.h"
 
 namespace tw::engine {
 

@@ -10,12 +10,12 @@
 
 #include <fmt/format.h>
 
-#include "core/i18n/translate.h"
-#include "core/log/log.h"
-#include "core/log/texts.h"
-#include "core/notice/notice_queue.h"
-#include "core/scopes/exe_match.h"
-#include "core/store/store.h"
+#include "core/config/i18n/translate.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
+#include "core/shell/notice/notice_queue.h"
+#include "core/gesture/scopes/exe_match.h"
+#include "core/config/store/store.h"
 #include "engine/panel/open_cheatsheet.h"
 
 namespace tw::engine {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/config/action.h"
-#include "core/target/target_window.h"
-#include "core/vars/expand.h"
+#include "core/config/config/action.h"
+#include "core/gesture/target/target_window.h"
+#include "core/action/vars/expand.h"
 #include "engine/state/engine.h"
 
 namespace tw::engine {

@@ -6,12 +6,12 @@
 #include <utility>
 #include <vector>
 
-#include "core/config/pattern_label.h"
-#include "core/log/log.h"
-#include "core/log/texts.h"
-#include "core/matching/input_pattern.h"
-#include "core/scopes/active_scopes.h"
-#include "core/scopes/triggers.h"
+#include "core/config/config/pattern_label.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
+#include "core/gesture/matching/input_pattern.h"
+#include "core/gesture/scopes/active_scopes.h"
+#include "core/gesture/scopes/triggers.h"
 #include "engine/builtin/builtin_seam.h"
 #include "engine/input/alternatives.h"
 #include "engine/input/fire.h"

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/action_datetime/format.h"
-#include "core/config/action.h"
-#include "core/target/target_window.h"
-#include "core/vars/expand.h"
-#include "core/zones/edge_zones.h"
+#include "core/action/action_datetime/format.h"
+#include "core/config/config/action.h"
+#include "core/gesture/target/target_window.h"
+#include "core/action/vars/expand.h"
+#include "core/gesture/zones/edge_zones.h"
 #include "engine/host/overlay.h"
 #include "engine/panel/open_panel.h"
 

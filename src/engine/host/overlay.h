@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/zones/edge_zones.h"
+#include "core/gesture/zones/edge_zones.h"
 
 namespace tw::engine {
 

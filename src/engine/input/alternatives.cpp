@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/matching/input_pattern.h"
+#include "core/gesture/matching/input_pattern.h"
 
 namespace tw::engine {
 

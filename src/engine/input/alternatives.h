@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/config/binding.h"
-#include "core/config/step.h"
-#include "core/scopes/active_scopes.h"
-#include "core/target/target_window.h"
+#include "core/config/config/binding.h"
+#include "core/config/config/step.h"
+#include "core/gesture/scopes/active_scopes.h"
+#include "core/gesture/target/target_window.h"
 #include "engine/state/engine.h"
 
 namespace tw::engine {

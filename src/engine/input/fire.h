@@ -3,7 +3,7 @@
 // gestures) and handing the action to the built-ins or the host.
 #pragma once
 
-#include "core/config/binding.h"
+#include "core/config/config/binding.h"
 #include "engine/state/engine.h"
 
 namespace tw::engine {

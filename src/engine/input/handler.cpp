@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/log/log.h"
-#include "core/log/texts.h"
-#include "core/recognition/quantizer.h"
-#include "core/scopes/active_scopes.h"
-#include "core/scopes/exe_match.h"
-#include "core/zones/edge_zones.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
+#include "core/gesture/recognition/quantizer.h"
+#include "core/gesture/scopes/active_scopes.h"
+#include "core/gesture/scopes/exe_match.h"
+#include "core/gesture/zones/edge_zones.h"
 #include "engine/chord/chord_seam.h"
 #include "engine/input/alternatives.h"
 #include "engine/input/fire.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/target/target_window.h"
+#include "core/gesture/target/target_window.h"
 #include "engine/input/input_event.h"
 #include "engine/state/engine.h"
 

@@ -4,12 +4,12 @@
 #include <chrono>
 #include <string>
 
-#include "core/i18n/translate.h"
-#include "core/log/log.h"
-#include "core/log/texts.h"
-#include "core/recognition/quantizer.h"
-#include "core/recognition/trace_pattern.h"
-#include "core/zones/edge_zones.h"
+#include "core/config/i18n/translate.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
+#include "core/gesture/recognition/quantizer.h"
+#include "core/gesture/recognition/trace_pattern.h"
+#include "core/gesture/zones/edge_zones.h"
 #include "engine/input/alternatives.h"
 #include "engine/input/handler.h"
 #include "engine/input/input_event.h"

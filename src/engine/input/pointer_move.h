@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-#include "core/config/binding.h"
-#include "core/recognition/geometry.h"
+#include "core/config/config/binding.h"
+#include "core/gesture/recognition/geometry.h"
 #include "engine/state/engine.h"
 
 namespace tw::engine {

@@ -7,9 +7,9 @@
 #include <span>
 #include <vector>
 
-#include "core/config/binding.h"
-#include "core/recognition/geometry.h"
-#include "core/zones/edge_zones.h"
+#include "core/config/config/binding.h"
+#include "core/gesture/recognition/geometry.h"
+#include "core/gesture/zones/edge_zones.h"
 #include "engine/input/alternatives.h"
 #include "engine/state/engine.h"
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "core/log/log.h"
-#include "core/log/texts.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
 #include "engine/state/lifecycle.h"
 
 namespace tw::engine {

@@ -2,4 +2,4 @@
 // stays for engine code written before the move.
 #pragma once
 
-#include "core/notice/notice_queue.h"
+#include "core/shell/notice/notice_queue.h"

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/target/target_window.h"
-#include "core/vars/expand.h"
+#include "core/gesture/target/target_window.h"
+#include "core/action/vars/expand.h"
 #include "engine/state/engine.h"
 
 namespace tw::engine {

@@ -12,14 +12,14 @@
 #include <string>
 #include <vector>
 
-#include "core/clock/clock.h"
-#include "core/config/config.h"
-#include "core/config/step.h"
-#include "core/recognition/geometry.h"
-#include "core/recognition/quantizer.h"
-#include "core/target/target_window.h"
-#include "core/vars/expand.h"
-#include "core/zones/edge_zones.h"
+#include "core/base/clock/clock.h"
+#include "core/config/config/config.h"
+#include "core/config/config/step.h"
+#include "core/gesture/recognition/geometry.h"
+#include "core/gesture/recognition/quantizer.h"
+#include "core/gesture/target/target_window.h"
+#include "core/action/vars/expand.h"
+#include "core/gesture/zones/edge_zones.h"
 #include "engine/host/host.h"
 #include "engine/host/overlay.h"
 #include "engine/panel/open_panel.h"

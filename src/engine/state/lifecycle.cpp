@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/i18n/active.h"
-#include "core/i18n/language.h"
-#include "core/location/locations.h"
-#include "core/scopes/triggers.h"
+#include "core/config/i18n/active.h"
+#include "core/config/i18n/language.h"
+#include "core/os/location/locations.h"
+#include "core/gesture/scopes/triggers.h"
 #include "engine/state/label.h"
 #include "engine/stats/stats_thread.h"
 

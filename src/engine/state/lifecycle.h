@@ -6,9 +6,9 @@
 #include <memory>
 #include <optional>
 
-#include "core/clock/clock.h"
-#include "core/config/config.h"
-#include "core/location/environment.h"
+#include "core/base/clock/clock.h"
+#include "core/config/config/config.h"
+#include "core/os/location/environment.h"
 #include "engine/host/host.h"
 #include "engine/state/engine.h"
 

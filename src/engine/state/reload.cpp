@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "core/store/store.h"
+#include "core/config/store/store.h"
 #include "engine/state/lifecycle.h"
 
 namespace tw::engine {

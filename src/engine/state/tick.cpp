@@ -1,8 +1,8 @@
 #include "engine/state/tick.h"
 
-#include "core/log/log.h"
-#include "core/log/texts.h"
-#include "core/notice/notice_queue.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
+#include "core/shell/notice/notice_queue.h"
 
 namespace tw::engine {
 

@@ -2,7 +2,7 @@
 // builds one UsageEvent and hands it to the statistics thread without waiting.
 #pragma once
 
-#include "core/config/binding.h"
+#include "core/config/config/binding.h"
 #include "engine/state/engine.h"
 
 namespace tw::engine {

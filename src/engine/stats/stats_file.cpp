@@ -5,9 +5,9 @@
 
 #include <fmt/format.h>
 
-#include "core/files/side_file.h"
-#include "core/store/file_time.h"
-#include "core/text/utf8.h"
+#include "core/os/files/side_file.h"
+#include "core/config/store/file_time.h"
+#include "core/base/text/utf8.h"
 
 namespace tw::engine {
 

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "core/error/error.h"
-#include "core/files/file_system.h"
-#include "core/stats/stats.h"
+#include "core/base/error/error.h"
+#include "core/os/files/file_system.h"
+#include "core/shell/stats/stats.h"
 
 namespace tw::engine {
 

@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/log/log.h"
-#include "core/log/texts.h"
-#include "core/thread/named_thread.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
+#include "core/os/thread/named_thread.h"
 #include "engine/stats/stats_file.h"
 
 namespace tw::engine {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <variant>
 
-#include "core/clock/clock.h"
-#include "core/files/file_system.h"
+#include "core/base/clock/clock.h"
+#include "core/os/files/file_system.h"
 #include "engine/stats/usage.h"
 
 namespace tw::engine {

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "core/action_datetime/format.h"
-#include "core/stats/stats.h"
+#include "core/action/action_datetime/format.h"
+#include "core/shell/stats/stats.h"
 
 namespace tw::engine {
 

@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-#include "core/recognition/trace_pattern.h"
+#include "core/gesture/recognition/trace_pattern.h"
 
 namespace tw::engine {
 

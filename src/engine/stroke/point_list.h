@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "core/recognition/geometry.h"
-#include "core/vars/expand.h"
+#include "core/gesture/recognition/geometry.h"
+#include "core/action/vars/expand.h"
 
 namespace tw::engine {
 

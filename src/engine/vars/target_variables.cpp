@@ -1,5 +1,5 @@
 #include "engine/vars/target_variables.h"
-#include "core/scopes/exe_match.h"
+#include "core/gesture/scopes/exe_match.h"
 
 #include <string>
 #include <string_view>

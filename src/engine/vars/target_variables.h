@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "core/vars/expand.h"
+#include "core/action/vars/expand.h"
 #include "engine/state/engine.h"
 
 namespace tw::engine {

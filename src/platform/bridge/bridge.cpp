@@ -18,10 +18,10 @@
 
 #include <fmt/format.h>
 
-#include "core/files/unique_fd.h"
-#include "core/log/log.h"
-#include "core/log/texts.h"
-#include "core/thread/named_thread.h"
+#include "core/os/files/unique_fd.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
+#include "core/os/thread/named_thread.h"
 #include "platform/bridge/wire.h"
 #include "platform/detail/peer_delivery.h"
 

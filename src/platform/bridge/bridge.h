@@ -20,8 +20,8 @@
 #include <optional>
 #include <string_view>
 
-#include "core/error/error.h"
-#include "core/location/environment.h"
+#include "core/base/error/error.h"
+#include "core/os/location/environment.h"
 #include "platform/message/message.h"
 #include "platform/types/types.h"
 

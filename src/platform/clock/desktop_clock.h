@@ -5,7 +5,7 @@
 
 #include <atomic>
 
-#include "core/clock/clock.h"
+#include "core/base/clock/clock.h"
 
 namespace tw::platform {
 

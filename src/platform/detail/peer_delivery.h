@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "core/error/error.h"
+#include "core/base/error/error.h"
 #include "platform/types/types.h"
 
 namespace tw::platform::detail {

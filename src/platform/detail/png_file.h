@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "core/error/error.h"
+#include "core/base/error/error.h"
 
 namespace tw::platform::detail {
 

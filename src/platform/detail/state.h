@@ -19,8 +19,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/clock/virtual_clock.h"
-#include "core/error/error.h"
+#include "core/base/clock/virtual_clock.h"
+#include "core/base/error/error.h"
 #include "platform/sim/logs.h"
 #include "platform/types/types.h"
 

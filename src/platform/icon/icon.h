@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/error/error.h"
+#include "core/base/error/error.h"
 
 namespace tw::platform {
 

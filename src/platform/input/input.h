@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "core/error/error.h"
+#include "core/base/error/error.h"
 #include "platform/types/types.h"
 
 namespace tw::platform {

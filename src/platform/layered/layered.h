@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "core/error/error.h"
+#include "core/base/error/error.h"
 #include "platform/types/types.h"
 
 namespace tw::platform {

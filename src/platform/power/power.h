@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/error/error.h"
+#include "core/base/error/error.h"
 
 namespace tw::platform {
 

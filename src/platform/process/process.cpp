@@ -1,6 +1,6 @@
 #include "platform/process/process.h"
 
-#include "core/scopes/exe_match.h"
+#include "core/gesture/scopes/exe_match.h"
 #include "platform/detail/state.h"
 #include "platform/text/utf16.h"
 

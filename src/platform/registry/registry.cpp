@@ -11,11 +11,11 @@
 
 #include <fmt/format.h>
 
-#include "core/files/file_system.h"
-#include "core/files/side_file.h"
-#include "core/json/reader.h"
-#include "core/json/writer.h"
-#include "core/text/ascii.h"
+#include "core/os/files/file_system.h"
+#include "core/os/files/side_file.h"
+#include "core/base/json/reader.h"
+#include "core/base/json/writer.h"
+#include "core/base/text/ascii.h"
 #include "platform/detail/state.h"
 #include "platform/sim_folder/sim_folder.h"
 #include "platform/text/utf16.h"

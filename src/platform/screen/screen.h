@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/error/error.h"
+#include "core/base/error/error.h"
 #include "platform/types/types.h"
 
 namespace tw::platform {

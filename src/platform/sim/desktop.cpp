@@ -8,7 +8,7 @@
 
 #include <fmt/format.h>
 
-#include "core/thread/named_thread.h"
+#include "core/os/thread/named_thread.h"
 #include "platform/detail/compose.h"
 #include "platform/detail/png_file.h"
 #include "platform/detail/state.h"

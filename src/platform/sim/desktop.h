@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/error/error.h"
+#include "core/base/error/error.h"
 #include "platform/sim/logs.h"
 #include "platform/toast/toast.h"
 #include "platform/types/types.h"

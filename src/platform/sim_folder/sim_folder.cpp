@@ -1,7 +1,7 @@
 #include "platform/sim_folder/sim_folder.h"
 
-#include "core/location/environment.h"
-#include "core/location/locations.h"
+#include "core/os/location/environment.h"
+#include "core/os/location/locations.h"
 #include "platform/detail/state.h"
 
 namespace tw::platform {

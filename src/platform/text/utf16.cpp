@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/text/utf8.h"
+#include "core/base/text/utf8.h"
 
 namespace tw::platform {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/error/error.h"
+#include "core/base/error/error.h"
 #include "platform/toast/xml_reader.h"
 
 namespace tw::platform {

@@ -5,7 +5,7 @@
 
 #include <fmt/format.h>
 
-#include "core/text/utf8.h"
+#include "core/base/text/utf8.h"
 
 namespace tw::platform {
 namespace {

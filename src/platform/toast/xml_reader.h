@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/error/error.h"
+#include "core/base/error/error.h"
 
 namespace tw::platform {
 

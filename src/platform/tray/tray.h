@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "core/error/error.h"
+#include "core/base/error/error.h"
 #include "platform/icon/icon.h"
 #include "platform/types/types.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/error/error.h"
+#include "core/base/error/error.h"
 #include "platform/types/types.h"
 
 namespace tw::platform {

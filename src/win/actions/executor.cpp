@@ -8,14 +8,14 @@
 
 #include <fmt/format.h>
 
-#include "core/i18n/active.h"
-#include "core/i18n/translate.h"
-#include "core/keyseq/key_sequence.h"
-#include "core/log/log.h"
-#include "core/log/texts.h"
-#include "core/notice/notice_queue.h"
-#include "core/presets/action_checks.h"
-#include "core/vars/cmd_literal.h"
+#include "core/config/i18n/active.h"
+#include "core/config/i18n/translate.h"
+#include "core/gesture/keyseq/key_sequence.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
+#include "core/shell/notice/notice_queue.h"
+#include "core/action/presets/action_checks.h"
+#include "core/action/vars/cmd_literal.h"
 #include "engine/actions/preset_status.h"
 #include "engine/builtin/builtin_seam.h"
 #include "platform/clock/desktop_clock.h"

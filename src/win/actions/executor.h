@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/config/action.h"
-#include "core/error/error.h"
-#include "core/presets/expand.h"
-#include "core/target/target_window.h"
-#include "core/vars/expand.h"
+#include "core/config/config/action.h"
+#include "core/base/error/error.h"
+#include "core/action/presets/expand.h"
+#include "core/gesture/target/target_window.h"
+#include "core/action/vars/expand.h"
 
 namespace tw::win {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/config/action.h"
+#include "core/config/config/action.h"
 #include "platform/menu/menu.h"
 
 namespace tw::win {

@@ -4,9 +4,9 @@
 
 #include <fmt/format.h>
 
-#include "core/sync/poisonable_mutex.h"
-#include "core/thread/named_thread.h"
-#include "core/vars/numbers.h"
+#include "core/base/sync/poisonable_mutex.h"
+#include "core/os/thread/named_thread.h"
+#include "core/action/vars/numbers.h"
 #include "platform/message/message.h"
 #include "platform/power/power.h"
 #include "platform/window/placement.h"

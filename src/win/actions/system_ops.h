@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "core/config/action.h"
-#include "core/error/error.h"
-#include "core/vars/expand.h"
+#include "core/config/config/action.h"
+#include "core/base/error/error.h"
+#include "core/action/vars/expand.h"
 #include "platform/types/types.h"
 #include "win/actions/snip_request.h"
 

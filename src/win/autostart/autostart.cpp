@@ -2,8 +2,8 @@
 
 #include <limits>
 
-#include "core/autostart/run_entry.h"
-#include "core/i18n/translate.h"
+#include "core/shell/autostart/run_entry.h"
+#include "core/config/i18n/translate.h"
 #include "platform/process/process.h"
 #include "platform/registry/registry.h"
 

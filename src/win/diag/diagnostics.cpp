@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/i18n/translate.h"
+#include "core/config/i18n/translate.h"
 #include "platform/input/input.h"
 #include "platform/window/window.h"
 #include "win/engine/engine_thread.h"

@@ -6,8 +6,8 @@
 #include <new>
 #include <utility>
 
-#include "core/log/log.h"
-#include "core/log/texts.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
 #include "platform/input/input.h"
 #include "platform/layered/layered.h"
 #include "platform/message/message.h"

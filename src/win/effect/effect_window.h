@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/clock/clock.h"
+#include "core/base/clock/clock.h"
 #include "fx/effect/effect.h"
 #include "platform/types/types.h"
 

@@ -3,8 +3,8 @@
 #include <atomic>
 #include <utility>
 
-#include "core/log/log.h"
-#include "core/log/texts.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
 #include "platform/clock/desktop_clock.h"
 #include "win/worker/detached.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/clock/clock.h"
+#include "core/base/clock/clock.h"
 #include "platform/types/types.h"
 #include "win/effect/effect_window.h"
 

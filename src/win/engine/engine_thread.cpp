@@ -7,13 +7,13 @@
 #include <system_error>
 #include <utility>
 
-#include "core/i18n/translate.h"
-#include "core/log/engine_log.h"
-#include "core/log/log.h"
-#include "core/log/texts.h"
-#include "core/notice/notice_queue.h"
-#include "core/store/store.h"
-#include "core/thread/named_thread.h"
+#include "core/config/i18n/translate.h"
+#include "core/os/log/engine_log.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
+#include "core/shell/notice/notice_queue.h"
+#include "core/config/store/store.h"
+#include "core/os/thread/named_thread.h"
 #include "core/version.h"
 #include "engine/slot/engine_slot.h"
 #include "engine/state/lifecycle.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/config/config.h"
+#include "core/config/config/config.h"
 
 namespace tw::win {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <variant>
 
-#include "core/i18n/translate.h"
-#include "core/log/log.h"
-#include "core/log/texts.h"
+#include "core/config/i18n/translate.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
 #include "engine/input/handler.h"
 #include "engine/notice/display_change.h"
 #include "engine/slot/engine_slot.h"

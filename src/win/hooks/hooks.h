@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "core/clock/clock.h"
-#include "core/error/error.h"
-#include "core/zones/edge_zones.h"
+#include "core/base/clock/clock.h"
+#include "core/base/error/error.h"
+#include "core/gesture/zones/edge_zones.h"
 #include "engine/input/input_event.h"
 #include "platform/types/types.h"
 

@@ -6,9 +6,9 @@
 #include <limits>
 #include <utility>
 
-#include "core/log/log.h"
-#include "core/scopes/exe_match.h"
-#include "core/text/ascii.h"
+#include "core/os/log/log.h"
+#include "core/gesture/scopes/exe_match.h"
+#include "core/base/text/ascii.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/input/input.h"
 #include "platform/monitor/monitor.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/text/unicode.h"
+#include "core/base/text/unicode.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/input/input.h"
 #include "platform/text/utf16.h"

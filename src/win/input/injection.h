@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/clock/clock.h"
-#include "core/error/error.h"
-#include "core/keyseq/key_sequence.h"
+#include "core/base/clock/clock.h"
+#include "core/base/error/error.h"
+#include "core/gesture/keyseq/key_sequence.h"
 #include "platform/types/types.h"
 
 namespace tw::win {

@@ -1,7 +1,7 @@
 #include "win/input/message_copy.h"
 
-#include "core/log/log.h"
-#include "core/log/texts.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/message/message.h"
 #include "platform/window/placement.h"

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "core/argv/quote.h"
-#include "core/log/log.h"
-#include "core/log/texts.h"
+#include "core/base/argv/quote.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
 #include "platform/process/process.h"
 #include "platform/window/window.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/zones/edge_zones.h"
+#include "core/gesture/zones/edge_zones.h"
 
 namespace tw::win {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/scopes/exe_match.h"
+#include "core/gesture/scopes/exe_match.h"
 #include "platform/process/process.h"
 #include "win/target/target_windows.h"
 

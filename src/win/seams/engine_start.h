@@ -12,8 +12,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/clock/clock.h"
-#include "core/config/config.h"
+#include "core/base/clock/clock.h"
+#include "core/config/config/config.h"
 
 namespace tw::win {
 

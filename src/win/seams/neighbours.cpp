@@ -1,7 +1,7 @@
 #include "win/seams/neighbours.h"
 
-#include "core/log/log.h"
-#include "core/log/texts.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
 #include "platform/clipboard/clipboard.h"
 
 namespace tw::win {

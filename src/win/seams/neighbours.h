@@ -11,10 +11,10 @@
 #include <variant>
 #include <vector>
 
-#include "core/config/action.h"
-#include "core/error/error.h"
-#include "core/target/target_window.h"
-#include "core/vars/expand.h"
+#include "core/config/config/action.h"
+#include "core/base/error/error.h"
+#include "core/gesture/target/target_window.h"
+#include "core/action/vars/expand.h"
 #include "engine/input/input_event.h"
 #include "platform/types/types.h"
 #include "win/actions/snip_request.h"

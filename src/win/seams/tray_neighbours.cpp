@@ -2,8 +2,8 @@
 
 #include <atomic>
 
-#include "core/log/log.h"
-#include "core/log/texts.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
 
 namespace tw::win {
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/config/config.h"
-#include "core/error/error.h"
+#include "core/config/config/config.h"
+#include "core/base/error/error.h"
 
 namespace tw::win {
 

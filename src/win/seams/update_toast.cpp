@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
-#include "core/i18n/translate.h"
-#include "core/text/xml.h"
-#include "core/toast/elevated_toast.h"
+#include "core/config/i18n/translate.h"
+#include "core/base/text/xml.h"
+#include "core/shell/toast/elevated_toast.h"
 
 namespace tw::win {
 

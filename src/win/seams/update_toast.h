@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "core/error/error.h"
+#include "core/base/error/error.h"
 #include "platform/toast/toast.h"
 
 namespace tw::win {

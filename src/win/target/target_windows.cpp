@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "core/scopes/exe_match.h"
-#include "core/text/ascii.h"
-#include "core/text/unicode.h"
+#include "core/gesture/scopes/exe_match.h"
+#include "core/base/text/ascii.h"
+#include "core/base/text/unicode.h"
 #include "platform/message/message.h"
 #include "platform/monitor/monitor.h"
 #include "platform/process/process.h"

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/target/target_window.h"
-#include "core/zones/edge_zones.h"
+#include "core/gesture/target/target_window.h"
+#include "core/gesture/zones/edge_zones.h"
 #include "platform/types/types.h"
 
 namespace tw::win {

@@ -8,10 +8,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/log/log.h"
-#include "core/log/texts.h"
-#include "core/thread/named_thread.h"
-#include "core/toast/elevated_toast.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
+#include "core/os/thread/named_thread.h"
+#include "core/shell/toast/elevated_toast.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/registry/registry.h"
 #include "platform/toast/toast.h"

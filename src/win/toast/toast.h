@@ -8,7 +8,7 @@
 #include <functional>
 #include <string_view>
 
-#include "core/error/error.h"
+#include "core/base/error/error.h"
 
 namespace tw::win {
 

@@ -10,8 +10,8 @@
 #include <optional>
 #include <string_view>
 
-#include "core/target/target_window.h"
-#include "core/vars/expand.h"
+#include "core/gesture/target/target_window.h"
+#include "core/action/vars/expand.h"
 #include "platform/tray/tray.h"
 #include "platform/types/types.h"
 

@@ -1,7 +1,7 @@
 #include "win/tray/recorder_gate.h"
 
-#include "core/log/log.h"
-#include "core/log/texts.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
 #include "platform/process/process.h"
 #include "win/seams/tray_neighbours.h"
 

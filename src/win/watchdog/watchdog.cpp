@@ -11,10 +11,10 @@
 
 #include <fmt/format.h>
 
-#include "core/crash/signal_report.h"
-#include "core/log/engine_log.h"
-#include "core/log/log.h"
-#include "core/log/texts.h"
+#include "core/os/crash/signal_report.h"
+#include "core/os/log/engine_log.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/message/message.h"
 #include "win/activity/activity.h"

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/thread/named_thread.h"
+#include "core/os/thread/named_thread.h"
 #include "platform/types/types.h"
 
 namespace tw::win {

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <mutex>
 
-#include "core/log/log.h"
-#include "core/log/texts.h"
-#include "core/thread/named_thread.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
+#include "core/os/thread/named_thread.h"
 
 namespace tw::win {
 namespace {

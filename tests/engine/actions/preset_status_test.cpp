@@ -6,9 +6,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/i18n/translate.h"
-#include "core/json/reader.h"
-#include "core/notice/notice_queue.h"
+#include "core/config/i18n/translate.h"
+#include "core/base/json/reader.h"
+#include "core/shell/notice/notice_queue.h"
 
 namespace tw::engine {
 namespace {

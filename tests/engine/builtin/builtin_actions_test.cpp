@@ -7,9 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/i18n/translate.h"
-#include "core/notice/notice_queue.h"
-#include "core/store/store.h"
+#include "core/config/i18n/translate.h"
+#include "core/shell/notice/notice_queue.h"
+#include "core/config/store/store.h"
 #include "support/engine_rig.h"
 #include "support/temp_dir.h"
 

@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/i18n/translate.h"
+#include "core/config/i18n/translate.h"
 #include "engine/stroke/point_list.h"
 #include "support/config_builders.h"
 #include "support/input_driver.h"

@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/thread/named_thread.h"
+#include "core/os/thread/named_thread.h"
 #include "support/engine_rig.h"
 
 namespace tw::engine {

@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/i18n/active.h"
+#include "core/config/i18n/active.h"
 #include "engine/state/label.h"
 #include "support/engine_rig.h"
 #include "support/temp_dir.h"

@@ -6,7 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/store/store.h"
+#include "core/config/store/store.h"
 #include "support/engine_rig.h"
 #include "support/temp_dir.h"
 

@@ -5,9 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/notice/notice_queue.h"
+#include "core/shell/notice/notice_queue.h"
 #include "engine/state/label.h"
-#include "core/log/log.h"
+#include "core/os/log/log.h"
 #include "support/engine_rig.h"
 #include "support/temp_dir.h"
 

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "core/location/locations.h"
-#include "core/stats/stats.h"
+#include "core/os/location/locations.h"
+#include "core/shell/stats/stats.h"
 #include "engine/stats/stats_thread.h"
 #include "support/engine_rig.h"
 #include "support/temp_dir.h"

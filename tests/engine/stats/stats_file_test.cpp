@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/clock/clock.h"
+#include "core/base/clock/clock.h"
 #include "support/expected_matchers.h"
 #include "support/temp_dir.h"
 

@@ -8,9 +8,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/clock/virtual_clock.h"
-#include "core/stats/stats.h"
-#include "core/thread/named_thread.h"
+#include "core/base/clock/virtual_clock.h"
+#include "core/shell/stats/stats.h"
+#include "core/os/thread/named_thread.h"
 #include "support/temp_dir.h"
 
 namespace tw::engine {

@@ -9,8 +9,8 @@
 #include <optional>
 #include <string>
 
-#include "core/clock/virtual_clock.h"
-#include "core/config/config.h"
+#include "core/base/clock/virtual_clock.h"
+#include "core/config/config/config.h"
 #include "engine/state/engine.h"
 #include "engine/state/lifecycle.h"
 #include "support/call_log.h"

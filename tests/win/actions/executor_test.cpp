@@ -9,9 +9,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/i18n/translate.h"
-#include "core/notice/notice_queue.h"
-#include "core/thread/named_thread.h"
+#include "core/config/i18n/translate.h"
+#include "core/shell/notice/notice_queue.h"
+#include "core/os/thread/named_thread.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/message/message.h"
 #include "platform/sim/desktop.h"

@@ -5,7 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/thread/named_thread.h"
+#include "core/os/thread/named_thread.h"
 #include "platform/power/power.h"
 #include "platform/sim/desktop.h"
 #include "platform/window/placement.h"

@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/i18n/active.h"
+#include "core/config/i18n/active.h"
 #include "platform/registry/registry.h"
 #include "platform/sim/desktop.h"
 #include "support/expected_matchers.h"

@@ -10,8 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/clock/virtual_clock.h"
-#include "core/thread/named_thread.h"
+#include "core/base/clock/virtual_clock.h"
+#include "core/os/thread/named_thread.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/sim/desktop.h"
 #include "platform/window/window.h"

@@ -9,12 +9,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/i18n/active.h"
-#include "core/log/engine_log.h"
-#include "core/log/log.h"
-#include "core/notice/notice_queue.h"
-#include "core/store/default_config.h"
-#include "core/thread/named_thread.h"
+#include "core/config/i18n/active.h"
+#include "core/os/log/engine_log.h"
+#include "core/os/log/log.h"
+#include "core/shell/notice/notice_queue.h"
+#include "core/config/store/default_config.h"
+#include "core/os/thread/named_thread.h"
 #include "engine/stats/stats_thread.h"
 #include "platform/message/message.h"
 #include "platform/named_object/named_mutex.h"

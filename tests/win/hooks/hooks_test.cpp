@@ -10,8 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/clock/virtual_clock.h"
-#include "core/i18n/active.h"
+#include "core/base/clock/virtual_clock.h"
+#include "core/config/i18n/active.h"
 #include "engine/slot/engine_slot.h"
 #include "engine/state/lifecycle.h"
 #include "platform/clock/desktop_clock.h"

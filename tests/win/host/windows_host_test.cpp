@@ -7,7 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/thread/named_thread.h"
+#include "core/os/thread/named_thread.h"
 #include "platform/sim/desktop.h"
 #include "support/injected_log.h"
 #include "win/worker/detached.h"

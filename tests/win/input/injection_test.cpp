@@ -8,7 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/clock/virtual_clock.h"
+#include "core/base/clock/virtual_clock.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/sim/desktop.h"

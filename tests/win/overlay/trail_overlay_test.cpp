@@ -8,8 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/i18n/active.h"
-#include "core/raster/pixel.h"
+#include "core/config/i18n/active.h"
+#include "core/shell/raster/pixel.h"
 #include "engine/slot/engine_slot.h"
 #include "engine/state/lifecycle.h"
 #include "platform/clock/desktop_clock.h"

@@ -11,9 +11,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/i18n/active.h"
-#include "core/thread/named_thread.h"
-#include "core/toast/elevated_toast.h"
+#include "core/config/i18n/active.h"
+#include "core/os/thread/named_thread.h"
+#include "core/shell/toast/elevated_toast.h"
 #include "platform/registry/registry.h"
 #include "platform/sim/desktop.h"
 #include "platform/toast/xml_reader.h"

@@ -12,13 +12,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/i18n/active.h"
-#include "core/i18n/translate.h"
-#include "core/keyseq/key_sequence.h"
-#include "core/location/environment.h"
-#include "core/notice/notice_queue.h"
-#include "core/store/store.h"
-#include "core/update/monitor.h"
+#include "core/config/i18n/active.h"
+#include "core/config/i18n/translate.h"
+#include "core/gesture/keyseq/key_sequence.h"
+#include "core/os/location/environment.h"
+#include "core/shell/notice/notice_queue.h"
+#include "core/config/store/store.h"
+#include "core/shell/update/monitor.h"
 #include "engine/slot/engine_slot.h"
 #include "engine/state/lifecycle.h"
 #include "platform/bridge/bridge.h"

@@ -13,7 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/log/engine_log.h"
+#include "core/os/log/engine_log.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/message/message.h"
 #include "platform/sim/desktop.h"

@@ -1,0 +1,86 @@
+#include "core/action/vars/legacy_names.h"
+
+#include <array>
+#include <cstring>
+
+namespace tw::vars {
+
+namespace {
+
+struct LegacyName {
+  std::string_view old_name;
+  std::string_view new_name;
+};
+
+// Applied in this order: WG_MOUSE_Y_FLIP must come before WG_MOUSE_Y.
+constexpr std::array<LegacyName, 11> kLegacyNames = {{
+    {"WG_TARGET_PID", "TW_PID"},
+    {"WG_TARGET_EXE", "TW_EXE"},
+    {"WG_TARGET_WID", "TW_WID"},
+    {"WG_MOUSE_X", "TW_MOUSE_X"},
+    {"WG_MOUSE_Y_FLIP", "TW_MOUSE_Y_FLIP"},
+    {"WG_MOUSE_Y", "TW_MOUSE_Y"},
+    {"WG_TARGET_APP_NAME", "TW_APP_NAME"},
+    {"WG_TARGET_WIN_NAME", "TW_WIN_NAME"},
+    {"WG_TARGET_MODE", "TW_TARGET_MODE"},
+    {"WG_SELECTED_TEXT", "TW_SELECTED_TEXT"},
+    {"WG_CLIPBOARD_TEXT", "TW_CLIPBOARD_TEXT"},
+}};
+constexpr std::string_view kLegacyPrefix = "WG_";
+
+// The delimited texts one row looks for and what replaces them.
+struct RowPatterns {
+  std::string braced;   // {OLD}
+  std::string percent;  // %OLD%
+  std::string current;  // %NEW%
+};
+
+const std::array<RowPatterns, kLegacyNames.size()>& row_patterns() {
+  static const auto patterns = [] {
+    std::array<RowPatterns, kLegacyNames.size()> out;
+    for (std::size_t i = 0; i < kLegacyNames.size(); ++i) {
+      const LegacyName& row = kLegacyNames[i];
+      out[i] = {"{" + std::string(row.old_name) + "}", "%" + std::string(row.old_name) + "%",
+                "%" + std::string(row.new_name) + "%"};
+    }
+    return out;
+  }();
+  return patterns;
+}
+
+const char* find_in(std::string_view text, std::size_t from, std::string_view pattern) {
+  return static_cast<const char*>(
+      memmem(text.data() + from, text.size() - from, pattern.data(), pattern.size()));
+}
+
+// Replaces non-overlapping occurrences from left to right.
+void replace_all(std::string& text, const std::string& from, const std::string& to) {
+  const char* at = find_in(text, 0, from);
+  if (at == nullptr) return;
+  std::string out;
+  out.reserve(text.size());
+  std::size_t done = 0;
+  while (at != nullptr) {
+    const auto pos = static_cast<std::size_t>(at - text.data());
+    out.append(text, done, pos - done);
+    out.append(to);
+    done = pos + from.size();
+    at = find_in(text, done, from);
+  }
+  out.append(text, done, std::string::npos);
+  text = std::move(out);
+}
+
+}  // namespace
+
+std::string migrate_legacy_variables(std::string_view text) {
+  std::string out(text);
+  if (text.find(kLegacyPrefix) == std::string_view::npos) return out;
+  for (const RowPatterns& row : row_patterns()) {
+    replace_all(out, row.braced, row.current);
+    replace_all(out, row.percent, row.current);
+  }
+  return out;
+}
+
+}  // namespace tw::vars

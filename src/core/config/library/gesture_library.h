@@ -1,0 +1,50 @@
+// Upkeep of the configuration's gesture library: which patterns may enter
+// it, new ids, cleaning it with the stale links of bindings, and filling it
+// from bindings. The pre-save check of the settings program belongs here too.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/config/config/config.h"
+
+namespace tw::library {
+
+// True when every trace step holds at least 4 numbers and every shape step
+// at least one valid 128-number template that scores above 0 against
+// itself; other steps always pass (so does the empty pattern).
+bool library_pattern_ok(std::span<const config::Step> pattern);
+
+// "g" and one more than the largest id of the form "g" + 32-bit decimal
+// ("+" allowed after the "g"), computed in 64 bits; "g1" when there is none.
+std::string next_gesture_id(std::span<const config::Gesture> library);
+
+// Drops, keeping the order, library gestures with an empty or already kept
+// id, or with an empty or unacceptable pattern.
+void prune_library(config::Config& config);
+
+// prune_library, then clears every binding's `gesture` that names no library
+// gesture with an equal pattern. Returns the number cleared.
+std::size_t drop_stale_gesture_refs(config::Config& config);
+
+// Adds a library gesture (next id, empty name) for each distinct pattern of
+// eligible bindings — no `gesture`, not a draft, non-empty acceptable
+// pattern — of the global scopes, or of all scopes (global first) when
+// `all_scopes`; then links every eligible binding of any scope to the first
+// library gesture with an equal pattern. Returns the number added.
+std::size_t promote_to_library(config::Config& config, bool all_scopes);
+
+// The same operations under the names other parts of the program use.
+inline bool is_library_pattern(std::span<const config::Step> pattern) {
+  return library_pattern_ok(pattern);
+}
+inline std::size_t tidy_library(config::Config& config) {
+  return drop_stale_gesture_refs(config);
+}
+inline std::size_t fill_library_from_bindings(config::Config& config, bool all_scopes) {
+  return promote_to_library(config, all_scopes);
+}
+
+}  // namespace tw::library

@@ -1,0 +1,426 @@
+#include "core/gesture/keyseq/key_sequence.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <limits>
+
+#include <unicode/utf8.h>
+
+#include "core/base/text/ascii.h"
+#include "core/base/text/unicode.h"
+
+namespace tw::keyseq {
+
+namespace {
+
+// ---------------------------------------------------------------------------
+// Tables
+
+// What a braced name stands for; `value` is the virtual-key code, the mouse
+// button or the wheel axis.
+enum class NameKind : std::uint8_t { kKey, kButton, kWheel, kSleep };
+struct NamedItem {
+  std::string_view name;
+  NameKind kind;
+  std::uint16_t value;
+};
+
+// The named keys, mouse buttons, wheels and the pause, sorted by name for
+// bisection. Names are matched after ASCII upper-casing.
+constexpr std::array<NamedItem, 56> kNames = {{
+    {"ALT", NameKind::kKey, 0x12},
+    {"BACKSPACE", NameKind::kKey, 0x08},
+    {"BREAK", NameKind::kKey, 0x03},
+    {"BROWSER_BACK", NameKind::kKey, 0xA6},
+    {"BROWSER_FAVORITES", NameKind::kKey, 0xAB},
+    {"BROWSER_FORWARD", NameKind::kKey, 0xA7},
+    {"BROWSER_HOME", NameKind::kKey, 0xAC},
+    {"BROWSER_REFRESH", NameKind::kKey, 0xA8},
+    {"BROWSER_SEARCH", NameKind::kKey, 0xAA},
+    {"BROWSER_STOP", NameKind::kKey, 0xA9},
+    {"CAPSLOCK", NameKind::kKey, 0x14},
+    {"CTRL", NameKind::kKey, 0x11},
+    {"DEL", NameKind::kKey, 0x2E},
+    {"DELETE", NameKind::kKey, 0x2E},
+    {"DOWN", NameKind::kKey, 0x28},
+    {"END", NameKind::kKey, 0x23},
+    {"ENTER", NameKind::kKey, 0x0D},
+    {"ESC", NameKind::kKey, 0x1B},
+    {"HOME", NameKind::kKey, 0x24},
+    {"INS", NameKind::kKey, 0x2D},
+    {"INSERT", NameKind::kKey, 0x2D},
+    {"LALT", NameKind::kKey, 0xA4},
+    {"LCTRL", NameKind::kKey, 0xA2},
+    {"LEFT", NameKind::kKey, 0x25},
+    {"LSHIFT", NameKind::kKey, 0xA0},
+    {"LWIN", NameKind::kKey, 0x5B},
+    {"MEDIA_NEXT", NameKind::kKey, 0xB0},
+    {"MEDIA_PLAY", NameKind::kKey, 0xB3},
+    {"MEDIA_PLAY_PAUSE", NameKind::kKey, 0xB3},
+    {"MEDIA_PREV", NameKind::kKey, 0xB1},
+    {"MEDIA_STOP", NameKind::kKey, 0xB2},
+    {"MOUSE_HWHEEL", NameKind::kWheel, 6},
+    {"MOUSE_LEFT", NameKind::kButton, 0},
+    {"MOUSE_MIDDLE", NameKind::kButton, 2},
+    {"MOUSE_RIGHT", NameKind::kButton, 1},
+    {"MOUSE_WHEEL", NameKind::kWheel, 5},
+    {"MOUSE_X1", NameKind::kButton, 3},
+    {"MOUSE_X2", NameKind::kButton, 4},
+    {"PGDN", NameKind::kKey, 0x22},
+    {"PGUP", NameKind::kKey, 0x21},
+    {"PRTSC", NameKind::kKey, 0x2C},
+    {"RALT", NameKind::kKey, 0xA5},
+    {"RCTRL", NameKind::kKey, 0xA3},
+    {"RETURN", NameKind::kKey, 0x0D},
+    {"RIGHT", NameKind::kKey, 0x27},
+    {"RSHIFT", NameKind::kKey, 0xA1},
+    {"RWIN", NameKind::kKey, 0x5C},
+    {"SHIFT", NameKind::kKey, 0x10},
+    {"SLEEP", NameKind::kSleep, 0},
+    {"SPACE", NameKind::kKey, 0x20},
+    {"TAB", NameKind::kKey, 0x09},
+    {"UP", NameKind::kKey, 0x26},
+    {"VOLUME_DOWN", NameKind::kKey, 0xAE},
+    {"VOLUME_MUTE", NameKind::kKey, 0xAD},
+    {"VOLUME_UP", NameKind::kKey, 0xAF},
+    {"WIN", NameKind::kKey, 0x5B},
+}};
+static_assert(std::ranges::is_sorted(kNames, {}, &NamedItem::name));
+
+char ascii_upper(char c) {
+  return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+// Orders names as their ASCII upper-cased forms.
+bool name_less(const NamedItem& item, std::string_view name) {
+  return std::lexicographical_compare(item.name.begin(), item.name.end(), name.begin(), name.end(),
+                                      [](char a, char b) {
+                                        return static_cast<unsigned char>(ascii_upper(a)) <
+                                               static_cast<unsigned char>(ascii_upper(b));
+                                      });
+}
+
+const NamedItem* find_name(std::string_view name) {
+  const auto* it = std::lower_bound(kNames.begin(), kNames.end(), name, name_less);
+  if (it == kNames.end() || !text::ascii_iequals(it->name, name)) return nullptr;
+  return it;
+}
+
+// Punctuation of the US layout: the character, its key, and whether Shift types it.
+struct PunctKey {
+  char c;
+  std::uint8_t vk;
+  bool shift;
+};
+constexpr std::array<PunctKey, 32> kPunctuation = {{
+    {'`', 0xC0, false}, {'-', 0xBD, false},  {'=', 0xBB, false}, {'[', 0xDB, false},
+    {']', 0xDD, false}, {'\\', 0xDC, false}, {';', 0xBA, false}, {'\'', 0xDE, false},
+    {',', 0xBC, false}, {'.', 0xBE, false},  {'/', 0xBF, false},  //
+    {'~', 0xC0, true},  {'_', 0xBD, true},   {'+', 0xBB, true},  {'{', 0xDB, true},
+    {'}', 0xDD, true},  {'|', 0xDC, true},   {':', 0xBA, true},  {'"', 0xDE, true},
+    {'<', 0xBC, true},  {'>', 0xBE, true},   {'?', 0xBF, true},  //
+    {')', 0x30, true},  {'!', 0x31, true},   {'@', 0x32, true},  {'#', 0x33, true},
+    {'$', 0x34, true},  {'%', 0x35, true},   {'^', 0x36, true},  {'&', 0x37, true},
+    {'*', 0x38, true},  {'(', 0x39, true},
+}};
+
+// Characters typed by a key of their own, as control characters or space.
+struct ControlKey {
+  char32_t c;
+  std::uint8_t vk;
+};
+constexpr std::array<ControlKey, 6> kControls = {{
+    {U'\b', 0x08},
+    {U'\t', 0x09},
+    {U'\n', 0x0D},
+    {U'\r', 0x0D},
+    {U'\x1B', 0x1B},
+    {U' ', 0x20},
+}};
+
+// ---------------------------------------------------------------------------
+// Characters
+
+// Marks a byte that is not UTF-8; reported as U+FFFD, never typed.
+constexpr char32_t kIllFormed = 0xFFFFFFFF;
+
+std::vector<char32_t> decode(std::string_view text) {
+  std::vector<char32_t> out;
+  out.reserve(text.size());
+  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
+  const auto length = static_cast<std::int32_t>(text.size());
+  std::int32_t i = 0;
+  while (i < length) {
+    UChar32 c;
+    U8_NEXT(s, i, length, c);
+    out.push_back(c < 0 ? kIllFormed : static_cast<char32_t>(c));
+  }
+  return out;
+}
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c == kIllFormed) c = U'\uFFFD';
+  char buf[U8_MAX_LENGTH];
+  std::int32_t n = 0;
+  U8_APPEND_UNSAFE(buf, n, static_cast<UChar32>(c));
+  out.append(buf, static_cast<std::size_t>(n));
+}
+
+std::string encode(const char32_t* begin, const char32_t* end) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(end - begin));
+  for (const char32_t* p = begin; p != end; ++p) append_utf8(out, *p);
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Numbers
+
+bool is_digit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// A signed decimal integer in 64 bits: optional sign, one or more digits, nothing else.
+std::optional<std::int64_t> parse_i64(std::string_view s) {
+  std::string_view digits = s;
+  if (!digits.empty() && (digits[0] == '+' || digits[0] == '-')) digits.remove_prefix(1);
+  if (digits.empty() || !std::all_of(digits.begin(), digits.end(), is_digit)) return std::nullopt;
+  if (s[0] == '+') s.remove_prefix(1);
+  std::int64_t value = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return value;
+}
+
+// An unsigned 16-bit decimal integer; a leading '+' and leading zeros are accepted.
+std::optional<std::uint16_t> parse_u16(std::string_view s) {
+  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  if (s.empty() || !std::all_of(s.begin(), s.end(), is_digit)) return std::nullopt;
+  std::uint16_t value = 0;
+  auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+  if (ec != std::errc() || end != s.data() + s.size()) return std::nullopt;
+  return value;
+}
+
+// ---------------------------------------------------------------------------
+// Parser
+
+using Failure = std::unexpected<KeySeqError>;
+
+Failure error(std::size_t pos, std::string_view key) {
+  return Failure(KeySeqError{pos, std::string(key), {}});
+}
+
+Failure error(std::size_t pos, std::string_view key, std::string_view param, std::string value) {
+  return Failure(KeySeqError{pos, std::string(key), {{std::string(param), std::move(value)}}});
+}
+
+struct Group {
+  KeySequence steps;
+  std::vector<Modifier> pending;
+};
+
+std::optional<Modifier> modifier_of(char32_t c) {
+  switch (c) {
+    case U'^':
+      return Modifier::kCtrl;
+    case U'%':
+      return Modifier::kAlt;
+    case U'+':
+      return Modifier::kShift;
+    case U'#':
+      return Modifier::kWin;
+    default:
+      return std::nullopt;
+  }
+}
+
+void append_text(KeySequence& steps, char32_t c) {
+  if (steps.empty() || !std::holds_alternative<Text>(steps.back())) steps.emplace_back(Text{});
+  append_utf8(std::get<Text>(steps.back()).text, c);
+}
+
+// The step a braced item stands for, or why it stands for none.
+using BracedResult = std::expected<KeyStep, KeySeqError>;
+
+class Parser {
+ public:
+  Parser(std::string_view text, bool literal) : chars_(decode(text)), literal_(literal) {}
+
+  std::expected<KeySequence, KeySeqError> run();
+
+ private:
+  // Parses the braced item that starts at pos_ and leaves pos_ after its '}'.
+  BracedResult braced(const std::vector<Modifier>& pending);
+
+  std::vector<char32_t> chars_;
+  std::size_t pos_ = 0;
+  bool literal_;
+};
+
+// Groups nest through an explicit stack rather than recursion, so a text of
+// many '(' cannot exhaust the thread's stack.
+std::expected<KeySequence, KeySeqError> Parser::run() {
+  std::vector<Group> groups(1);
+  while (pos_ < chars_.size()) {
+    const char32_t c = chars_[pos_];
+    Group& group = groups.back();
+    if (auto mod = modifier_of(c)) {
+      group.pending.push_back(*mod);
+      ++pos_;
+    } else if (c == U'(') {
+      groups.emplace_back();
+      ++pos_;
+    } else if (c == U')') {
+      if (groups.size() == 1) break;  // the rest of the text is ignored
+      ++pos_;
+      Group inner = std::move(groups.back());
+      groups.pop_back();
+      Group& outer = groups.back();
+      for (KeyStep& step : inner.steps) {
+        if (auto* chord = std::get_if<Chord>(&step)) {
+          chord->modifiers.insert(chord->modifiers.end(), outer.pending.begin(),
+                                  outer.pending.end());
+        }
+        outer.steps.push_back(std::move(step));
+      }
+      outer.pending.clear();
+    } else if (c == U'{') {
+      auto step = braced(group.pending);
+      if (!step) return Failure(std::move(step.error()));
+      if (!std::holds_alternative<Sleep>(*step)) group.pending.clear();
+      group.steps.push_back(std::move(*step));
+    } else if (literal_ && c != kIllFormed) {
+      append_text(group.steps, c);
+      group.pending.clear();
+      ++pos_;
+    } else {
+      ++pos_;
+      auto chord = char_to_key_step(c, std::move(group.pending), 1);
+      if (!chord) return error(pos_, kBadChar, "char", encode(&c, &c + 1));
+      group.steps.emplace_back(std::move(*chord));
+      group.pending.clear();
+    }
+  }
+  if (groups.size() > 1) return error(pos_, kMissingParen);
+  return std::move(groups.front().steps);
+}
+
+BracedResult Parser::braced(const std::vector<Modifier>& pending) {
+  const char32_t* begin = chars_.data() + pos_ + 1;
+  const char32_t* end = chars_.data() + chars_.size();
+  const char32_t* close = std::find(begin, end, U'}');
+  if (close == end) return error(chars_.size(), kMissingBrace);
+  pos_ = static_cast<std::size_t>(close - chars_.data()) + 1;
+  const std::size_t at = pos_;
+
+  // The argument is checked before the name means anything.
+  const char32_t* space = std::find(begin, close, U' ');
+  const std::string name = encode(begin, space);
+  std::optional<std::int64_t> arg;
+  std::string arg_text;
+  if (space != close) {
+    arg_text = std::string(text::trim_white_space(encode(space + 1, close)));
+    arg = parse_i64(arg_text);
+    if (!arg) return error(at, kBadArg, "arg", arg_text);
+  }
+
+  // A count beyond its 32-bit field would wrap to a wrong count; refuse it.
+  std::uint32_t repeat = 1;
+  const bool repeat_fits = !arg || *arg <= std::numeric_limits<std::uint32_t>::max();
+  if (arg && *arg > 0 && repeat_fits) repeat = static_cast<std::uint32_t>(*arg);
+  auto chord = [&](Chord step) -> BracedResult {
+    if (!repeat_fits) return error(at, kBadArg, "arg", arg_text);
+    step.repeat = repeat;
+    return step;
+  };
+
+  if (const NamedItem* item = find_name(name)) {
+    switch (item->kind) {
+      case NameKind::kKey:
+        return chord(Chord{pending, VirtualKey{item->value}, 1});
+      case NameKind::kButton:
+        return chord(Chord{pending, static_cast<MouseButton>(item->value), 1});
+      case NameKind::kWheel:
+        if (!arg) return error(at, kWheelNeedsArg, "name", std::string(item->name));
+        if (*arg < std::numeric_limits<std::int32_t>::min() ||
+            *arg > std::numeric_limits<std::int32_t>::max()) {
+          return error(at, kBadArg, "arg", arg_text);
+        }
+        return Chord{pending,
+                     Wheel{static_cast<WheelAxis>(item->value), static_cast<std::int32_t>(*arg)},
+                     1};
+      case NameKind::kSleep:
+        if (!arg || *arg < 0) return error(at, kSleepNeedsMs);
+        if (*arg > std::numeric_limits<std::uint32_t>::max()) {
+          return error(at, kBadArg, "arg", arg_text);
+        }
+        return Sleep{static_cast<std::uint32_t>(*arg)};
+    }
+  }
+  if (!name.empty() && (name[0] == 'F' || name[0] == 'f')) {
+    auto n = parse_u16(std::string_view(name).substr(1));
+    if (n && *n >= 1 && *n <= 24) {
+      return chord(Chord{pending, VirtualKey{static_cast<std::uint16_t>(0x6F + *n)}, 1});
+    }
+  }
+  if (name.size() == 2 && (name[0] == 'N' || name[0] == 'n') && is_digit(name[1])) {
+    return chord(Chord{pending, VirtualKey{static_cast<std::uint16_t>(0x60 + (name[1] - '0'))}, 1});
+  }
+  if (space - begin == 1) {
+    auto one = char_to_key_step(*begin, pending, 1);
+    if (!one) return error(at, kBadChar, "char", name);
+    return chord(std::move(*one));
+  }
+  return error(at, kUnknownKey, "name", name);
+}
+
+}  // namespace
+
+std::optional<Chord> char_to_key_step(char32_t c, std::vector<Modifier> modifiers,
+                                      std::uint32_t repeat) {
+  std::uint16_t vk = 0;
+  bool shift = false;
+  if (c >= U'0' && c <= U'9') {
+    vk = static_cast<std::uint16_t>(c);
+  } else if (c >= U'A' && c <= U'Z') {
+    vk = static_cast<std::uint16_t>(c);
+  } else if (c >= U'a' && c <= U'z') {
+    vk = static_cast<std::uint16_t>(c - U'a' + U'A');
+  } else if (auto ctl = std::find_if(kControls.begin(), kControls.end(),
+                                     [c](const ControlKey& k) { return k.c == c; });
+             ctl != kControls.end()) {
+    vk = ctl->vk;
+  } else if (auto p = std::find_if(kPunctuation.begin(), kPunctuation.end(),
+                                   [c](const PunctKey& k) { return char32_t(k.c) == c; });
+             p != kPunctuation.end()) {
+    vk = p->vk;
+    shift = p->shift;
+  } else {
+    return std::nullopt;
+  }
+  if (shift && std::find(modifiers.begin(), modifiers.end(), Modifier::kShift) == modifiers.end()) {
+    modifiers.push_back(Modifier::kShift);
+  }
+  return Chord{std::move(modifiers), VirtualKey{vk}, repeat};
+}
+
+std::expected<KeySequence, KeySeqError> parse_key_sequence(std::string_view text, bool literal) {
+  return Parser(text, literal).run();
+}
+
+std::optional<Hotkey> parse_hotkey(std::string_view text) {
+  auto steps = parse_key_sequence(text, false);
+  if (!steps) return std::nullopt;
+  for (const KeyStep& step : *steps) {
+    const auto* chord = std::get_if<Chord>(&step);
+    if (!chord) continue;
+    if (const auto* key = std::get_if<VirtualKey>(&chord->target)) {
+      return Hotkey{chord->modifiers, key->code};
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace tw::keyseq

@@ -1,0 +1,47 @@
+#include "core/os/location/environment.h"
+
+#include <cstdlib>
+
+#include "core/base/text/utf8.h"
+
+namespace tw::location {
+
+EnvLookup process_environment() {
+  return [](std::string_view name) -> std::optional<std::string> {
+    const char* value = std::getenv(std::string(name).c_str());
+    if (value == nullptr) return std::nullopt;
+    return std::string(value);
+  };
+}
+
+bool switch_on(const EnvLookup& env, std::string_view name) {
+  const std::optional<std::string> value = env(name);
+  return value && *value == "1";
+}
+
+std::optional<std::string> expand_env_refs(std::string_view text, const EnvLookup& env) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    std::size_t open = text.find('%');
+    if (open == std::string_view::npos) {
+      out += text;
+      break;
+    }
+    out += text.substr(0, open);
+    std::size_t close = text.find('%', open + 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    std::string_view name = text.substr(open + 1, close - open - 1);
+    if (name.empty()) {
+      out += '%';
+    } else {
+      std::optional<std::string> value = env(name);
+      if (!value || !text::validate_utf8(*value)) return std::nullopt;
+      out += *value;
+    }
+    text.remove_prefix(close + 1);
+  }
+  return out;
+}
+
+}  // namespace tw::location

@@ -1,0 +1,109 @@
+#include "core/os/thread/named_thread.h"
+
+#include <pthread.h>
+
+#include <atomic>
+#include <exception>
+#include <map>
+#include <mutex>
+
+#include <fmt/format.h>
+
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
+#include "core/base/text/utf8.h"
+
+namespace tw {
+
+namespace {
+
+std::atomic<bool> fail_spawns{false};
+std::atomic<ThreadFailureHook> failure_hook{nullptr};
+
+struct Registry {
+  std::mutex mutex;
+  std::map<std::thread::id, std::string> names;
+};
+
+// Never destroyed: named threads may outlive static destruction.
+Registry& registry() {
+  static Registry& r = *new Registry;
+  return r;
+}
+
+thread_local std::string current_name;
+
+// Registers the running thread's name for as long as it runs.
+class NameScope {
+ public:
+  explicit NameScope(const std::string& name) {
+    current_name = name;
+    const std::string short_name(system_thread_name(name));
+    ::pthread_setname_np(::pthread_self(), short_name.c_str());
+    std::lock_guard lock(registry().mutex);
+    registry().names.insert_or_assign(std::this_thread::get_id(), name);
+  }
+  ~NameScope() {
+    std::lock_guard lock(registry().mutex);
+    registry().names.erase(std::this_thread::get_id());
+  }
+  NameScope(const NameScope&) = delete;
+  NameScope& operator=(const NameScope&) = delete;
+};
+
+void report_failure(const std::string& name, std::string_view message, std::string_view file,
+                    std::uint32_t line) {
+  if (ThreadFailureHook hook = failure_hook.load()) hook({message, file, line, name});
+  log_line(logtext::core::kThreadEndedByException, name, message);
+}
+
+void run_named(const std::string& name, const std::function<void()>& body) {
+  NameScope scope(name);
+  try {
+    body();
+  } catch (const ThreadEndingError& e) {
+    report_failure(name, e.what(), e.error().where().file_name(), e.error().where().line());
+  } catch (const std::exception& e) {
+    report_failure(name, e.what(), "?", 0);
+  } catch (...) {
+    report_failure(name, "non-string payload", "?", 0);
+  }
+}
+
+}  // namespace
+
+Result<std::thread> spawn_named_thread(std::string name, std::function<void()> body) {
+  if (fail_spawns.load(std::memory_order_relaxed)) {
+    return fail(ErrorCode::kIo, fmt::format("cannot start thread {}: refused for a test", name));
+  }
+  try {
+    return std::thread([name, body = std::move(body)] { run_named(name, body); });
+  } catch (const std::exception& e) {
+    return fail(ErrorCode::kIo, fmt::format("cannot start thread {}: {}", name, e.what()));
+  }
+}
+
+std::string_view current_thread_name() {
+  return current_name;
+}
+
+std::optional<std::string> thread_name(std::thread::id id) {
+  std::lock_guard lock(registry().mutex);
+  if (auto it = registry().names.find(id); it != registry().names.end()) return it->second;
+  return std::nullopt;
+}
+
+std::string_view system_thread_name(std::string_view name) {
+  return text::utf8_prefix(name, kSystemThreadNameLimit);
+}
+
+bool set_thread_failure_hook(ThreadFailureHook hook) {
+  ThreadFailureHook none = nullptr;
+  return failure_hook.compare_exchange_strong(none, hook);
+}
+
+void fail_thread_spawns_for_testing(bool on) {
+  fail_spawns.store(on, std::memory_order_relaxed);
+}
+
+}  // namespace tw

@@ -1,0 +1,91 @@
+#include "core/config/i18n/translate.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/config/i18n/active.h"
+
+namespace tw::i18n {
+namespace {
+
+class Translate : public ::testing::Test {
+ protected:
+  void TearDown() override { set_active_language(Language::kZhCn); }
+};
+
+TEST_F(Translate, ShippedEnglishTextsServeTheActiveLanguage) {
+  set_active_language(Language::kEnUs);
+  EXPECT_EQ(translate("toast.apps_disabled", {{"count", "3"}}), "Gestures turned off in 3 apps");
+  EXPECT_EQ(translate("toast.apps_disabled", {{"count", "1"}}), "Gestures turned off in 1 app");
+  EXPECT_EQ(translate("error.read_file", {{"path", "config.json"}, {"err", "denied"}}),
+            "Failed to read config.json: denied");
+  EXPECT_EQ(lookup_text("ui.pattern.draw_shape"), "Draw a shape");
+  EXPECT_EQ(translate("lang.auto", {{"lang", "English"}}), "System default (English)");
+  EXPECT_EQ(lookup_text("no.such.key"), std::nullopt);
+  EXPECT_EQ(translate("no.such.key"), "no.such.key");
+}
+
+TEST_F(Translate, EveryTableNamesEveryLanguage) {
+  for (std::size_t i = 0; i < kLanguageCount; ++i) {
+    set_active_language(static_cast<Language>(i));
+    SCOPED_TRACE(active_language_code());
+    EXPECT_EQ(lookup_text("lang.name.ja_jp"), "日本語");
+    EXPECT_EQ(lookup_text("lang.name.pt_br"), "Português (Brasil)");
+  }
+}
+
+TEST_F(Translate, BuiltinTablesAreTheShippedFiles) {
+  for (std::size_t i = 0; i < kLanguageCount; ++i) {
+    const auto lang = static_cast<Language>(i);
+    SCOPED_TRACE(language_code(lang));
+    const std::filesystem::path file = std::filesystem::path(TW_SOURCE_DIR) /
+                                       "src/core/config/i18n/tables" /
+                                       (std::string(language_code(lang)) + ".json");
+    std::ifstream in(file, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::size_t size = builtin_catalog().table(lang).size();
+    EXPECT_GT(size, 0u);
+    EXPECT_EQ(size, Table::parse(text).size());
+  }
+}
+
+TEST_F(Translate, PseudoLocaleLooksUpEnglish) {
+  set_active_language_index(kPseudoLocaleIndex);
+  EXPECT_EQ(translate("ui.gestures.uses", {{"count", "1"}}), "1 place");
+}
+
+TEST_F(Translate, LookupsRacingALanguageChangeSeeOneLanguage) {
+  const std::string english = "Gestures turned off in 1 app";
+  const std::string untranslated = "toast.apps_disabled";  // German has no seed text yet
+  std::atomic<bool> stop{false};
+  std::atomic<int> mixed{0};
+  std::thread flipper([&] {
+    for (int n = 0; !stop.load(); ++n) {
+      set_active_language(n % 2 == 0 ? Language::kEnUs : Language::kDeDe);
+    }
+  });
+  std::vector<std::thread> readers;
+  for (int t = 0; t < 4; ++t) {
+    readers.emplace_back([&] {
+      for (int n = 0; n < 2000; ++n) {
+        const std::string text = translate("toast.apps_disabled", {{"count", "1"}});
+        if (text != english && text != untranslated) ++mixed;
+      }
+    });
+  }
+  for (std::thread& t : readers) t.join();
+  stop = true;
+  flipper.join();
+  EXPECT_EQ(mixed.load(), 0);
+}
+
+}  // namespace
+}  // namespace tw::i18n

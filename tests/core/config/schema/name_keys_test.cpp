@@ -1,0 +1,92 @@
+#include "core/config/schema/name_keys.h"
+
+#include <gtest/gtest.h>
+
+#include "core/config/i18n/active.h"
+#include "core/config/i18n/translate.h"
+
+namespace tw::schema {
+namespace {
+
+config::Action keys(std::string k) {
+  return config::KeySequence{.keys = std::move(k)};
+}
+
+TEST(NameKeys, BindingNamesAndTheNewRule) {
+  struct Case {
+    const char* name;
+    config::Action action;
+    std::optional<std::string_view> key;
+  };
+  const Case cases[] = {
+      {"Close", keys("^w"), "builtin.gesture.close_tab"},
+      {"关闭窗口", keys("!{F4}"), "builtin.gesture.quit"},
+      {"New", keys("^n"), "builtin.gesture.new_window"},
+      {"New", keys("^N"), "builtin.gesture.new_tab"},
+      {"New", keys("^t"), "builtin.gesture.new_tab"},
+      {"New", config::Shell{"start cmd"}, "builtin.gesture.new_cmd"},
+      {"New", config::Preset{"browser.new_tab", {}}, "builtin.gesture.new_tab"},
+      {"新建窗口", keys("^t"), "builtin.gesture.new_window"},
+      {"Volume -", keys(""), "builtin.gesture.volume_down"},
+      {"WG Settings", keys(""), "builtin.gesture.settings"},
+      {"Copy ", keys(""), std::nullopt},
+      {"copy", keys(""), std::nullopt},
+      {"", keys(""), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(builtin_binding_key(c.name, c.action), c.key);
+  }
+  EXPECT_EQ(builtin_scope_key("Windows Explorer"), "builtin.scope.explorer");
+  EXPECT_EQ(builtin_scope_key("Explorer"), std::nullopt);
+  EXPECT_EQ(builtin_scope_key("桌面"), "builtin.scope.desktop");
+}
+
+config::Config named_config() {
+  config::Config c;
+  config::Scope general;
+  general.id = "s1";
+  general.name = "General";
+  config::Binding kept;
+  kept.name = "Copy";
+  kept.name_key = "mine.copy";
+  config::Binding plain;
+  plain.name = "Paste";
+  config::Binding unknown;
+  unknown.name = "My paste";
+  general.bindings = {kept, plain, unknown};
+  config::Scope explorer;
+  explorer.id = "s2";
+  explorer.name = "Explorer";
+  c.scopes = {general, explorer};
+  return c;
+}
+
+TEST(NameKeys, BackfillSetsOnlyMissingKeysAndNeverNames) {
+  config::Config c = named_config();
+  assign_builtin_name_keys(c);
+  EXPECT_EQ(c.scopes[0].name_key, "builtin.scope.global");
+  EXPECT_EQ(c.scopes[0].name, "General");
+  EXPECT_EQ(c.scopes[0].bindings[0].name_key, "mine.copy");
+  EXPECT_EQ(c.scopes[0].bindings[1].name_key, "builtin.gesture.paste");
+  EXPECT_EQ(c.scopes[0].bindings[2].name_key, std::nullopt);
+  EXPECT_EQ(c.scopes[1].name_key, std::nullopt);
+}
+
+TEST(NameKeys, LocalizeUsesTheActiveLanguageWhereAKeyHasText) {
+  const std::uint8_t saved = i18n::active_language_index();
+  i18n::set_active_language(i18n::Language::kEnUs);
+  config::Config c = named_config();
+  // Any key with a text serves; the built-in keys' texts live in the tables.
+  c.scopes[0].name_key = "config.recovery_readable";
+  c.scopes[0].bindings[0].name_key = "no.such.key";
+  translate_builtin_names(c);
+  EXPECT_EQ(c.scopes[0].name, i18n::translate("config.recovery_readable"));
+  EXPECT_NE(c.scopes[0].name, "General");
+  EXPECT_EQ(c.scopes[0].bindings[0].name, "Copy");
+  EXPECT_EQ(c.scopes[0].bindings[1].name, "Paste");
+  i18n::set_active_language_index(saved);
+}
+
+}  // namespace
+}  // namespace tw::schema

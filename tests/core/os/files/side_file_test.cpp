@@ -1,0 +1,113 @@
+#include "core/os/files/side_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/expected_matchers.h"
+#include "support/failing_file_system.h"
+#include "support/temp_dir.h"
+
+namespace tw::files {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+using ::tw::testing::ErrText;
+using ::tw::testing::FailingFileSystem;
+using ::tw::testing::FileOp;
+using ::tw::testing::IsOk;
+using ::tw::testing::list_names;
+using ::tw::testing::read_bytes;
+using ::tw::testing::TempDir;
+using ::tw::testing::write_bytes;
+
+TEST(SideFile, TempAndLockNames) {
+  struct Case {
+    const char* target;
+    const char* temp;
+    const char* lock;
+  };
+  const Case cases[] = {
+      {"/d/config.json", "/d/config.json.tmp", "/d/config.json.lock"},
+      {"/d/stats.json", "/d/stats.json.tmp", "/d/stats.json.lock"},
+      {"/d/state", "/d/state.json.tmp", "/d/state.lock"},
+      {"/d/a.b.txt", "/d/a.b.json.tmp", "/d/a.b.txt.lock"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    EXPECT_EQ(temp_path_for(c.target), c.temp);
+    EXPECT_EQ(lock_path_for(c.target), c.lock);
+  }
+}
+
+TEST(SideFile, ReplacesTargetInNewFoldersAndLeavesNoTemporary) {
+  TempDir dir;
+  const auto target = dir / "a/b/config.json";
+  ASSERT_THAT(write_side_file(posix_file_system(), target, "{\"v\":1}"), IsOk());
+  EXPECT_EQ(read_bytes(target), "{\"v\":1}");
+  ASSERT_THAT(write_side_file(posix_file_system(), target, "second"), IsOk());
+  EXPECT_EQ(read_bytes(target), "second");
+  // The lock file stays: removing it would let two writers lock different files.
+  EXPECT_EQ(list_names(target.parent_path()), "config.json config.json.lock");
+}
+
+TEST(SideFile, EveryFailedStepLeavesTargetIntact) {
+  const std::string eio = std::strerror(EIO);
+  struct Case {
+    FileOp op;
+    int n;
+    const char* message;  // the text before ": <error>", with <dir> for the folder
+    bool target_replaced;
+  };
+  const Case cases[] = {
+      {FileOp::kCreateDirectories, 1, "创建目录 <dir> 失败", false},
+      {FileOp::kLock, 1, "写入 <dir>/config.json.tmp 失败", false},
+      {FileOp::kCreate, 1, "写入 <dir>/config.json.tmp 失败", false},
+      {FileOp::kWrite, 1, "写入 <dir>/config.json.tmp 失败", false},
+      {FileOp::kFlush, 1, "写入 <dir>/config.json.tmp 失败", false},
+      {FileOp::kRename, 1, "替换 <dir>/config.json 失败", false},
+      // The folder flush comes after the rename: the new text is in place,
+      // but the save is not known to be durable, so it is still reported.
+      {FileOp::kFlush, 2, "替换 <dir>/config.json 失败", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("op " + std::to_string(static_cast<int>(c.op)) + " #" + std::to_string(c.n));
+    TempDir dir;
+    const auto target = dir / "config.json";
+    write_bytes(target, "old");
+    FailingFileSystem fs;
+    fs.fail_nth(c.op, c.n);
+    std::string expected = c.message;
+    expected.replace(expected.find("<dir>"), 5, dir.path().string());
+    EXPECT_THAT(write_side_file(fs, target, "new"), ErrText(expected + ": " + eio));
+    EXPECT_EQ(read_bytes(target), c.target_replaced ? "new" : "old");
+  }
+}
+
+TEST(SideFile, WaitsForAnotherWritersLockThenGivesUp) {
+  TempDir dir;
+  const auto target = dir / "config.json";
+  write_bytes(target, "old");
+  auto held = posix_file_system().try_lock(lock_path_for(target));
+  ASSERT_THAT(held, IsOk());
+  ASSERT_NE(*held, nullptr);
+
+  auto result = write_side_file(posix_file_system(), target, "new", std::chrono::milliseconds(30));
+  EXPECT_THAT(result,
+              ErrText(StartsWith("写入 " + (dir / "config.json.tmp").string() + " 失败: ")));
+  EXPECT_THAT(result, ErrText(HasSubstr("config.json.lock")));
+  EXPECT_EQ(read_bytes(target), "old");
+  EXPECT_EQ(list_names(dir.path()), "config.json config.json.lock");
+
+  held->reset();
+  EXPECT_THAT(write_side_file(posix_file_system(), target, "new", std::chrono::milliseconds(30)),
+              IsOk());
+  EXPECT_EQ(read_bytes(target), "new");
+}
+
+}  // namespace
+}  // namespace tw::files

@@ -1,0 +1,77 @@
+#include "core/os/thread/named_thread.h"
+
+#include <pthread.h>
+
+#include <stdexcept>
+#include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/expected_matchers.h"
+
+namespace tw {
+namespace {
+
+using ::testing::HasSubstr;
+using ::tw::testing::ErrText;
+using ::tw::testing::IsOk;
+
+TEST(NamedThread, KeepsTheFullNameAndGivesTheSystemAShortOne) {
+  std::string inside;
+  std::optional<std::string> by_id;
+  char system_name[32] = {};
+  auto thread = spawn_named_thread("tracewhirl-stats", [&] {
+    inside = std::string(current_thread_name());
+    by_id = thread_name(std::this_thread::get_id());
+    ::pthread_getname_np(::pthread_self(), system_name, sizeof system_name);
+  });
+  ASSERT_THAT(thread, IsOk());
+  const std::thread::id id = thread->get_id();
+  thread->join();
+  EXPECT_EQ(inside, "tracewhirl-stats");
+  EXPECT_EQ(by_id, "tracewhirl-stats");
+  EXPECT_STREQ(system_name, "tracewhirl-stat");
+  EXPECT_EQ(thread_name(id), std::nullopt);  // ended threads leave the registry
+  EXPECT_EQ(current_thread_name(), "");      // this thread was not named by us
+}
+
+TEST(NamedThread, SystemNameIsCutOnACharacterBoundary) {
+  struct Case {
+    std::string_view name;
+    std::string_view system;
+  };
+  const Case cases[] = {
+      {"fx", "fx"},
+      {"tracewhirl-log", "tracewhirl-log"},
+      {"tracewhirl-engine", "tracewhirl-engi"},
+      {"labs-\xE9\x94\xAE\xE7\x9B\x98\xE5\xB1\x82xy", "labs-\xE9\x94\xAE\xE7\x9B\x98\xE5\xB1\x82x"},
+      {"labs-ab\xE9\x94\xAE\xE7\x9B\x98\xE5\xB1\x82", "labs-ab\xE9\x94\xAE\xE7\x9B\x98"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(system_thread_name(c.name), c.system);
+  }
+}
+
+TEST(NamedThread, TestHookMakesCreationFail) {
+  fail_thread_spawns_for_testing(true);
+  bool ran = false;
+  auto thread = spawn_named_thread("tracewhirl-log", [&] { ran = true; });
+  fail_thread_spawns_for_testing(false);
+  EXPECT_THAT(thread, ErrText(HasSubstr("tracewhirl-log")));
+  EXPECT_EQ(thread.error().code(), ErrorCode::kIo);
+  EXPECT_FALSE(ran);
+}
+
+TEST(NamedThread, EntryCatchesAndLogsAnException) {
+  ::testing::internal::CaptureStdout();  // the process log is not started here
+  auto thread = spawn_named_thread("worker-x", [] { throw std::runtime_error("boom"); });
+  ASSERT_THAT(thread, IsOk());
+  thread->join();
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "[tracewhirl] 线程 worker-x 因异常结束: boom\n");
+}
+
+}  // namespace
+}  // namespace tw
