@@ -11,7 +11,7 @@
 
 #include <fmt/format.h>
 
-#include "core/os/crash/signal_report.h"
+#include "platform/crash/fatal_signals.h"
 #include "core/os/log/engine_log.h"
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
@@ -175,7 +175,7 @@ void install_crash_handlers() {
   std::call_once(terminate_once,
                  [] { g_previous_terminate = std::set_terminate(terminate_handler); });
   // Without the handlers a fatal signal still ends the process; nothing to report.
-  (void)crash::install_fatal_signal_handlers(engine_log_path());
+  (void)platform::install_fatal_signal_handlers(engine_log_path());
 }
 
 }  // namespace tw::win

@@ -1,4 +1,4 @@
-#include "core/os/crash/signal_report.h"
+#include "platform/crash/fatal_signals.h"
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -17,8 +17,13 @@
 #include "core/os/crash/fault_line.h"
 #include "core/os/log/timestamp.h"
 
-namespace tw::crash {
+namespace tw::platform {
 namespace {
+
+using crash::FaultRecord;
+using crash::fault_code_for_signal;
+using crash::format_fault_line;
+using crash::kFaultLineCapacity;
 
 constexpr std::array kFatalSignals = {SIGSEGV, SIGBUS, SIGILL, SIGFPE};
 
@@ -125,4 +130,4 @@ Result<void> install_fatal_signal_handlers(const std::filesystem::path& log_path
   return {};
 }
 
-}  // namespace tw::crash
+}  // namespace tw::platform

@@ -1,5 +1,5 @@
 // Reporting a fatal signal: handlers for SIGSEGV, SIGBUS, SIGILL and SIGFPE
-// that append the fault line of fault_line.h, time-stamped, straight to the
+// that append the fault line of core/os/crash/fault_line.h, time-stamped, straight to the
 // log file and to stderr, then end the process by the signal's default action.
 #pragma once
 
@@ -7,7 +7,7 @@
 
 #include "core/base/error/error.h"
 
-namespace tw::crash {
+namespace tw::platform {
 
 // Installs the handlers for the whole process (a later call replaces the log
 // path), with an alternate signal stack for the calling thread so a stack
@@ -17,4 +17,4 @@ namespace tw::crash {
 // refuses a handler.
 [[nodiscard]] Result<void> install_fatal_signal_handlers(const std::filesystem::path& log_path);
 
-}  // namespace tw::crash
+}  // namespace tw::platform

@@ -1,4 +1,4 @@
-#include "core/os/crash/signal_report.h"
+#include "platform/crash/fatal_signals.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-namespace tw::crash {
+namespace tw::platform {
 namespace {
 
 namespace fs = std::filesystem;
@@ -51,7 +51,7 @@ Death die_in_child(const fs::path& dir, F crash) {
   return death;
 }
 
-class SignalReport : public ::testing::Test {
+class FatalSignals : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (fs::temp_directory_path() / "tw-crash-XXXXXX").string();
@@ -69,7 +69,7 @@ class SignalReport : public ::testing::Test {
       std::string(code) + "，地址 [^/]+\\+0x[0-9A-F]+，进程即将退出\n");
 }
 
-TEST_F(SignalReport, RaisedSignalsAreLoggedThenEndTheProcess) {
+TEST_F(FatalSignals, RaisedSignalsAreLoggedThenEndTheProcess) {
   struct Case {
     int signal_number;
     std::string_view code;
@@ -88,7 +88,7 @@ TEST_F(SignalReport, RaisedSignalsAreLoggedThenEndTheProcess) {
   }
 }
 
-TEST_F(SignalReport, ARealAccessFaultNamesTheModule) {
+TEST_F(FatalSignals, ARealAccessFaultNamesTheModule) {
   const Death death = die_in_child(dir_, [] {
     // Not null, so the sanitizers let the access reach the hardware; read
     // through a volatile so the compiler cannot see the address.
@@ -97,21 +97,21 @@ TEST_F(SignalReport, ARealAccessFaultNamesTheModule) {
   });
   EXPECT_EQ(death.term_signal, SIGSEGV);
   EXPECT_THAT(death.log, stamped_line("C0000005"));
-  EXPECT_THAT(death.log, ::testing::HasSubstr("tw_core_tests+0x"));
+  EXPECT_THAT(death.log, ::testing::HasSubstr("tw_platform_tests+0x"));
 }
 
-TEST_F(SignalReport, AppendsToAnExistingLog) {
+TEST_F(FatalSignals, AppendsToAnExistingLog) {
   std::ofstream(dir_ / "tracewhirl.log") << "earlier line\n";
   const Death death = die_in_child(dir_, [] { ::raise(SIGSEGV); });
   EXPECT_TRUE(death.log.starts_with("earlier line\n")) << death.log;
   EXPECT_EQ(std::count(death.log.begin(), death.log.end(), '\n'), 2);
 }
 
-TEST_F(SignalReport, RefusesALogPathItCannotKeep) {
+TEST_F(FatalSignals, RefusesALogPathItCannotKeep) {
   const auto installed = install_fatal_signal_handlers(std::string(5000, 'a'));
   ASSERT_FALSE(installed.has_value());
   EXPECT_EQ(installed.error().code(), ErrorCode::kInvalidArgument);
 }
 
 }  // namespace
-}  // namespace tw::crash
+}  // namespace tw::platform
