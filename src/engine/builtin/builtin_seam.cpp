@@ -11,11 +11,11 @@
 #include <fmt/format.h>
 
 #include "core/config/i18n/translate.h"
+#include "core/config/store/store.h"
+#include "core/gesture/scopes/exe_match.h"
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
 #include "core/shell/notice/notice_queue.h"
-#include "core/gesture/scopes/exe_match.h"
-#include "core/config/store/store.h"
 #include "engine/panel/open_cheatsheet.h"
 
 namespace tw::engine {
@@ -73,7 +73,7 @@ void disable_here(Engine& engine, const std::optional<TargetWindow>& target) {
   if (!engine.config_path || !program) return notice_unavailable();
   const std::filesystem::path& path = *engine.config_path;
 
-  Result<config::Config> read = store::read_config_file(path);
+  Result<config::Config> read = store::read_config(path);
   if (!read) {
     log_line(logtext::engine::kDisableHereReadFailed, read.error().text());
     return notice_unavailable();
@@ -90,7 +90,7 @@ void disable_here(Engine& engine, const std::optional<TargetWindow>& target) {
     config.scopes.push_back(disabled_app_scope(new_scope_id(*engine.clock), file_name));
   }
 
-  if (Result<void> saved = store::save_config_file(path, config); !saved) {
+  if (Result<void> saved = store::save_config_with_backup(path, config); !saved) {
     log_line(logtext::engine::kDisableHereWriteFailed, saved.error().text());
     return notice_unavailable();
   }

@@ -15,7 +15,7 @@ std::optional<ReloadFailed> read_changed(Engine& engine, std::filesystem::file_t
   engine.config_watch = {ConfigWatch::State::kTimeKnown, time};
   const bool own_write = engine.own_write_time == time;
   engine.own_write_time.reset();
-  Result<config::Config> read = store::read_config_file(*engine.config_path);
+  Result<config::Config> read = store::read_config(*engine.config_path);
   if (!read) return ReloadFailed{read.error().text()};
   engine.pending_config = std::move(*read);
   engine.pending_is_own_write = own_write;

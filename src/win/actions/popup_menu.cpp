@@ -51,11 +51,4 @@ std::optional<config::MenuItem> show_popup_menu(const std::vector<config::MenuIt
   return commands[chosen - 1];
 }
 
-std::optional<config::Action> show_menu(const std::vector<config::MenuItem>& items, std::int32_t x,
-                                        std::int32_t y) {
-  auto chosen = show_popup_menu(items, x, y);
-  if (!chosen) return std::nullopt;
-  return std::move(chosen->action);
-}
-
 }  // namespace tw::win

@@ -27,8 +27,5 @@ void build_menu(platform::Menu menu, const std::vector<config::MenuItem>& items,
 // dismissed, when nothing can be chosen or when the menu cannot be shown.
 std::optional<config::MenuItem> show_popup_menu(const std::vector<config::MenuItem>& items,
                                                 std::int32_t x, std::int32_t y);
-// The same, giving the chosen item's action (also named show_menu).
-std::optional<config::Action> show_menu(const std::vector<config::MenuItem>& items, std::int32_t x,
-                                        std::int32_t y);
 
 }  // namespace tw::win

@@ -8,12 +8,12 @@
 #include <utility>
 
 #include "core/config/i18n/translate.h"
+#include "core/config/store/store.h"
 #include "core/os/log/engine_log.h"
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
-#include "core/shell/notice/notice_queue.h"
-#include "core/config/store/store.h"
 #include "core/os/thread/named_thread.h"
+#include "core/shell/notice/notice_queue.h"
 #include "core/version.h"
 #include "engine/slot/engine_slot.h"
 #include "engine/state/lifecycle.h"
@@ -84,7 +84,7 @@ void check_config_health(const std::filesystem::path& path) {
   std::error_code error;
   (void)std::filesystem::status(path, error);
   if (error) return;
-  if (!store::read_config_file(path)) {
+  if (!store::read_config(path)) {
     queue_notice(i18n::translate("config.unreadable_notice"), kUnreadableNoticeMs);
   }
 }

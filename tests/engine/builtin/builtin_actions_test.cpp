@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "core/config/i18n/translate.h"
-#include "core/shell/notice/notice_queue.h"
 #include "core/config/store/store.h"
+#include "core/shell/notice/notice_queue.h"
 #include "support/engine_rig.h"
 #include "support/temp_dir.h"
 
@@ -47,13 +47,13 @@ struct Rig {
 
   explicit Rig(const config::Config& on_disk, bool with_path = true) {
     (void)notice_queue().take_newest();
-    EXPECT_TRUE(store::write_config_file(path, on_disk).has_value());
+    EXPECT_TRUE(store::write_config(path, on_disk).has_value());
     engine.build(on_disk, with_path ? std::optional(path) : std::nullopt);
   }
   std::optional<config::Action> run(config::Action action, std::optional<TargetWindow> target) {
     return handle_builtin_action(*engine, std::move(action), target, {}, 10, 20);
   }
-  config::Config stored() { return store::read_config_file(path).value(); }
+  config::Config stored() { return store::read_config(path).value(); }
 };
 
 std::string unavailable_text() {

@@ -14,10 +14,10 @@
 
 #include "core/config/i18n/active.h"
 #include "core/config/i18n/translate.h"
+#include "core/config/store/store.h"
 #include "core/gesture/keyseq/key_sequence.h"
 #include "core/os/location/environment.h"
 #include "core/shell/notice/notice_queue.h"
-#include "core/config/store/store.h"
 #include "core/shell/update/monitor.h"
 #include "engine/slot/engine_slot.h"
 #include "engine/state/lifecycle.h"
@@ -79,7 +79,7 @@ class ControlWindowTest : public ::testing::Test {
       config.settings.pause_hotkey = options.hotkey;
       if (options.with_path) {
         path = config_path();
-        ASSERT_THAT(store::write_config_file(*path, config), IsOk());
+        ASSERT_THAT(store::write_config(*path, config), IsOk());
       }
       auto host = std::make_unique<engine::testing::FakeHost>(host_log_);
       auto e = engine::new_engine(config, path, std::move(host), p::desktop_clock(),
@@ -110,7 +110,7 @@ class ControlWindowTest : public ::testing::Test {
     config.settings.pause_hotkey = std::move(hotkey);
     config.scopes.resize(static_cast<std::size_t>(scopes));
     const auto before = std::filesystem::last_write_time(config_path());
-    ASSERT_THAT(store::write_config_file(config_path(), config), IsOk());
+    ASSERT_THAT(store::write_config(config_path(), config), IsOk());
     std::filesystem::last_write_time(config_path(), before + std::chrono::seconds(1));
   }
   std::size_t hotkey_registrations() const {

@@ -23,9 +23,4 @@ struct VersionTriple {
 // ("V1.2.3", "1.2", "1.2.3.4", "1.2.3-beta", a sign or space) gives nothing.
 std::optional<VersionTriple> parse_version_text(std::string_view text);
 
-// The same operation under the name the update check uses.
-inline std::optional<VersionTriple> parse_version(std::string_view text) {
-  return parse_version_text(text);
-}
-
 }  // namespace tw::version

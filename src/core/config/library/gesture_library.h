@@ -36,15 +36,4 @@ std::size_t drop_stale_gesture_refs(config::Config& config);
 // library gesture with an equal pattern. Returns the number added.
 std::size_t promote_to_library(config::Config& config, bool all_scopes);
 
-// The same operations under the names other parts of the program use.
-inline bool is_library_pattern(std::span<const config::Step> pattern) {
-  return library_pattern_ok(pattern);
-}
-inline std::size_t tidy_library(config::Config& config) {
-  return drop_stale_gesture_refs(config);
-}
-inline std::size_t fill_library_from_bindings(config::Config& config, bool all_scopes) {
-  return promote_to_library(config, all_scopes);
-}
-
 }  // namespace tw::library

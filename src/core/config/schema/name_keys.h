@@ -27,12 +27,4 @@ void backfill_builtin_name_keys(config::Config& config);
 // the active language, where there is one.
 void localize_builtin_names(config::Config& config);
 
-// The same operations under the names other parts of the program use.
-inline void assign_builtin_name_keys(config::Config& config) {
-  backfill_builtin_name_keys(config);
-}
-inline void translate_builtin_names(config::Config& config) {
-  localize_builtin_names(config);
-}
-
 }  // namespace tw::schema

@@ -15,12 +15,4 @@ void migrate_action_variables(config::Action& action);
 // `detached_gesture_refs`.
 void normalise_config(config::Config& config);
 
-// The same operation under the names other parts of the program use.
-inline void repair_config(config::Config& config) {
-  normalise_config(config);
-}
-inline void fix_up_config(config::Config& config) {
-  normalise_config(config);
-}
-
 }  // namespace tw::store

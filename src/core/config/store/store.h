@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/config/config/config.h"
 #include "core/base/error/error.h"
+#include "core/config/config/config.h"
 #include "core/os/files/file_system.h"
 #include "core/os/files/side_file.h"
 #include "core/os/location/locations.h"
@@ -66,30 +66,5 @@ std::string config_to_json(const config::Config& config);
                                                                config::Config replacement,
                                                                std::uint64_t now,
                                                                const StoreIo& io = {});
-
-// The same operations under the names other parts of the program use.
-[[nodiscard]] inline Result<config::Config> read_config_file(const std::filesystem::path& path,
-                                                             const StoreIo& io = {}) {
-  return read_config(path, io);
-}
-[[nodiscard]] inline Result<config::Config> parse_config_text(std::string_view text) {
-  return parse_config(text);
-}
-[[nodiscard]] inline Result<void> write_config_file(const std::filesystem::path& path,
-                                                    const config::Config& config,
-                                                    const StoreIo& io = {}) {
-  return write_config(path, config, io);
-}
-[[nodiscard]] inline Result<void> save_config_file(const std::filesystem::path& path,
-                                                   const config::Config& config,
-                                                   const StoreIo& io = {}) {
-  return save_config_with_backup(path, config, io);
-}
-[[nodiscard]] inline Result<config::Config> recover_config_file(const std::filesystem::path& path,
-                                                                config::Config replacement,
-                                                                std::uint64_t now,
-                                                                const StoreIo& io = {}) {
-  return replace_unreadable_config(path, std::move(replacement), now, io);
-}
 
 }  // namespace tw::store

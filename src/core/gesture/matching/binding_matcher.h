@@ -40,7 +40,4 @@ const config::Binding* rematch_by_corners(std::span<const config::Scope* const> 
                                           std::span<const recognition::GridStep> steps,
                                           std::span<const recognition::GridStep> corner_steps);
 
-// The same matcher under the name other parts of the program use.
-inline constexpr auto& match_binding = match_bindings;
-
 }  // namespace tw

@@ -3,13 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "core/gesture/recognition/trace_pattern.h"
-
 namespace tw::recognition {
-
-std::vector<std::int32_t> record_trace(std::span<const Point> points, double grid) {
-  return trace_pattern_from_points(points, grid);
-}
 
 std::string_view classify_stroke(std::span<const Point> points) {
   const std::optional<ShapeSample> sample = make_shape_sample(points);

@@ -1,6 +1,7 @@
 // The recognition operations the settings program offers as commands:
-// record a trace, classify a stroke, make, compare and rate shape samples.
-// Decoding the command arguments belongs to the settings backend.
+// classify a stroke, make, compare and rate shape samples (recording a trace
+// is trace_pattern_from_points). Decoding the command arguments belongs to
+// the settings backend.
 #pragma once
 
 #include <cstdint>
@@ -16,9 +17,6 @@ namespace tw::recognition {
 
 // The translation key of the one error these operations report.
 inline constexpr std::string_view kShapeTooShortKey = "ui.shape.too_short";
-
-// The trace pattern of `points` on a grid of `grid` pixels (below 1 acts as 1).
-std::vector<std::int32_t> record_trace(std::span<const Point> points, double grid);
 
 // "shape" when the stroke has a sample and it is curved, else "trace".
 std::string_view classify_stroke(std::span<const Point> points);

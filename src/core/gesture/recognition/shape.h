@@ -80,10 +80,4 @@ bool is_shape_like(std::span<const Point> sample);
 // The acceptance limit of a stroke's sample: 0.687 when curved, else 0.801.
 ShapeLimits shape_limits_of(std::span<const Point> sample);
 
-// The same functions under the names other parts of the program use.
-inline constexpr auto& sample_shape = make_shape_sample;
-inline constexpr auto& is_shape_stroke = is_shape_like;
-inline constexpr auto& is_complex_shape = is_shape_like;
-inline constexpr auto& relaxed_threshold_test = is_shape_like;
-
 }  // namespace tw::recognition

@@ -32,7 +32,4 @@ struct ShapeChoice {
 // candidates.
 ShapeChoice choose_shape(std::span<const Point> sample, std::span<const ShapeCandidate> candidates);
 
-// The same function under the name other parts of the program use.
-inline constexpr auto& score_shape_templates = choose_shape;
-
 }  // namespace tw::recognition

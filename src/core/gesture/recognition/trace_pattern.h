@@ -24,10 +24,6 @@ std::vector<std::int32_t> trace_pattern_from_points(std::span<const Point> point
 // The lattice polyline of already simplified steps (see stroke_steps).
 std::vector<std::int32_t> trace_pattern_from_steps(std::span<const GridStep> steps);
 
-// The same function under the names other parts of the program use.
-inline constexpr auto& trace_pattern = trace_pattern_from_points;
-inline constexpr auto& stroke_to_lattice = trace_pattern_from_points;
-
 // One arrow per step (← ↑ → ↓ ↖ ↗ ↘ ↙, UTF-8) joined by single spaces; a
 // (0, 0) step has no direction and adds nothing.
 std::string arrow_text(std::span<const GridStep> steps);

@@ -1,6 +1,7 @@
 #include "core/gesture/scopes/active_scopes.h"
 
 #include <algorithm>
+#include <span>
 
 #include "core/gesture/scopes/exe_match.h"
 
@@ -45,8 +46,9 @@ void push_if(ActiveScopes& list, const Scope* scope) {
 
 }  // namespace
 
-ActiveScopes resolve_scopes(std::span<const Scope> scopes, bool target_is_desktop,
-                            std::optional<std::string_view> program_path) {
+ActiveScopes active_scopes(const config::Config& config, bool target_is_desktop,
+                           std::optional<std::string_view> program_path) {
+  const std::span<const Scope> scopes = config.scopes;
   const Scope* global = global_scope(scopes);
   ActiveScopes list;
   if (target_is_desktop) {
@@ -79,20 +81,10 @@ ActiveScopes resolve_scopes(std::span<const Scope> scopes, bool target_is_deskto
   return list;
 }
 
-bool gestures_off_here(std::span<const Scope> scopes, bool target_is_desktop,
-                       std::optional<std::string_view> program_path) {
-  return resolve_scopes(scopes, target_is_desktop, program_path).empty() &&
-         std::ranges::any_of(scopes, &Scope::disabled);
-}
-
-ActiveScopes active_scopes(const config::Config& config, bool target_is_desktop,
-                           std::optional<std::string_view> program_path) {
-  return resolve_scopes(config.scopes, target_is_desktop, program_path);
-}
-
 bool is_target_excluded(const config::Config& config, bool target_is_desktop,
                         std::optional<std::string_view> program_path) {
-  return gestures_off_here(config.scopes, target_is_desktop, program_path);
+  return active_scopes(config, target_is_desktop, program_path).empty() &&
+         std::ranges::any_of(config.scopes, &Scope::disabled);
 }
 
 bool fullscreen_pause_applies(const config::Config& config,

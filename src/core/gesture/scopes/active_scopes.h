@@ -4,7 +4,6 @@
 #pragma once
 
 #include <optional>
-#include <span>
 #include <string_view>
 #include <vector>
 
@@ -32,13 +31,5 @@ bool is_target_excluded(const config::Config& config, bool target_is_desktop,
 // else the `pause_on_fullscreen` setting. Disabled flags are not consulted.
 bool fullscreen_pause_applies(const config::Config& config,
                               std::optional<std::string_view> program_path);
-
-// ---- The same rules over a bare scope list, under their other names ------
-
-ActiveScopes resolve_scopes(std::span<const config::Scope> scopes, bool target_is_desktop,
-                            std::optional<std::string_view> program_path);
-bool gestures_off_here(std::span<const config::Scope> scopes, bool target_is_desktop,
-                       std::optional<std::string_view> program_path);
-inline constexpr auto& fullscreen_pauses = fullscreen_pause_applies;
 
 }  // namespace tw

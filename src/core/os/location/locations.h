@@ -41,13 +41,4 @@ const std::filesystem::path& config_path();
 std::filesystem::path side_file_path(const std::filesystem::path& config, std::string_view name);
 const std::filesystem::path& secret_key_path();
 
-// Other names of the same operations.
-inline std::filesystem::path data_file_path(const std::filesystem::path& config,
-                                            std::string_view name) {
-  return side_file_path(config, name);
-}
-inline const std::optional<PortablePaths>& portable_settings() {
-  return portable_paths();
-}
-
 }  // namespace tw::location

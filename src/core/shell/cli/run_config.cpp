@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/config/store/default_config.h"
 #include "core/base/text/utf8.h"
+#include "core/config/store/default_config.h"
 
 namespace tw::cli {
 namespace {
@@ -52,7 +52,7 @@ std::expected<RunConfig, std::string> load_run_config(const std::filesystem::pat
   switch (read.error().code()) {
     case ErrorCode::kNotFound: {
       RunConfig run{drop_scopes_of_missing_programs(store::default_config(), installed), {}};
-      if (auto saved = store::save_config_file(path, run.config, io); !saved) {
+      if (auto saved = store::save_config_with_backup(path, run.config, io); !saved) {
         run.warning = saved.error().text();
       }
       return run;

@@ -32,7 +32,7 @@ TEST(VersionText, ReadsThreeDecimalParts) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    EXPECT_EQ(parse_version(c.text), c.want);
+    EXPECT_EQ(parse_version_text(c.text), c.want);
   }
 }
 
@@ -40,7 +40,7 @@ TEST(VersionText, ComparesMajorThenMinorThenPatch) {
   EXPECT_LT((VersionTriple{1, 9, 9}), (VersionTriple{2, 0, 0}));
   EXPECT_LT((VersionTriple{1, 2, 9}), (VersionTriple{1, 3, 0}));
   EXPECT_LT((VersionTriple{1, 2, 3}), (VersionTriple{1, 2, 4}));
-  EXPECT_EQ((VersionTriple{1, 2, 3}), *parse_version("v1.2.3"));
+  EXPECT_EQ((VersionTriple{1, 2, 3}), *parse_version_text("v1.2.3"));
 }
 
 }  // namespace

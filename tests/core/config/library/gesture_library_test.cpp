@@ -74,7 +74,6 @@ TEST(GestureLibrary, PatternAcceptance) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(library_pattern_ok(c.pattern), c.ok);
-    EXPECT_EQ(is_library_pattern(c.pattern), c.ok);
   }
 }
 
@@ -115,7 +114,7 @@ TEST(GestureLibrary, TidyingKeepsFirstOfRepeatedIdsAndClearsStaleLinks) {
   config.scopes.push_back(scope(config::ScopeKind::kGlobal,
                                 {binding(left, "g1"), binding(right, "g1"), binding(right, "g9"),
                                  binding(right, "g4"), binding(left)}));
-  EXPECT_EQ(tidy_library(config), 2u);
+  EXPECT_EQ(drop_stale_gesture_refs(config), 2u);
   ASSERT_EQ(config.gestures.size(), 2u);
   EXPECT_EQ(config.gestures[0].name, "first");
   EXPECT_EQ(config.gestures[1].id, "g4");
@@ -141,7 +140,7 @@ TEST(GestureLibrary, PromotionAddsGlobalPatternsAndLinksEveryScope) {
       config::ScopeKind::kGlobal,
       {binding(a), binding(a), draft, binding({trace({0, 0, 50})}), binding(b), binding({})}));
 
-  EXPECT_EQ(fill_library_from_bindings(config, false), 1u);
+  EXPECT_EQ(promote_to_library(config, false), 1u);
   ASSERT_EQ(config.gestures.size(), 2u);
   EXPECT_EQ(config.gestures[1].id, "g6");
   EXPECT_EQ(config.gestures[1].name, "");

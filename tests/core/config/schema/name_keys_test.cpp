@@ -64,7 +64,7 @@ config::Config named_config() {
 
 TEST(NameKeys, BackfillSetsOnlyMissingKeysAndNeverNames) {
   config::Config c = named_config();
-  assign_builtin_name_keys(c);
+  backfill_builtin_name_keys(c);
   EXPECT_EQ(c.scopes[0].name_key, "builtin.scope.global");
   EXPECT_EQ(c.scopes[0].name, "General");
   EXPECT_EQ(c.scopes[0].bindings[0].name_key, "mine.copy");
@@ -80,7 +80,7 @@ TEST(NameKeys, LocalizeUsesTheActiveLanguageWhereAKeyHasText) {
   // Any key with a text serves; the built-in keys' texts live in the tables.
   c.scopes[0].name_key = "config.recovery_readable";
   c.scopes[0].bindings[0].name_key = "no.such.key";
-  translate_builtin_names(c);
+  localize_builtin_names(c);
   EXPECT_EQ(c.scopes[0].name, i18n::translate("config.recovery_readable"));
   EXPECT_NE(c.scopes[0].name, "General");
   EXPECT_EQ(c.scopes[0].bindings[0].name, "Copy");

@@ -11,7 +11,6 @@
 namespace tw::recognition {
 namespace {
 
-using ::testing::ElementsAreArray;
 using tw::testing::circle;
 using tw::testing::ErrText;
 using tw::testing::IsOk;
@@ -24,12 +23,6 @@ TEST(Operations, ClassifyStrokeTellsShapesFromTraces) {
   EXPECT_EQ(classify_stroke(kCircle), "shape");
   EXPECT_EQ(classify_stroke(kLine), "trace");
   EXPECT_EQ(classify_stroke(std::vector<Point>{{1, 1}}), "trace");
-}
-
-TEST(Operations, RecordTraceIsTheTracePattern) {
-  EXPECT_THAT(record_trace(polyline({{0, 0}, {300, 0}, {300, 200}}, 5), 30),
-              ElementsAreArray({0, 0, 50, 0, 50, 50}));
-  EXPECT_THAT(record_trace(std::vector<Point>{{0, 0}, {0.6, 0}}, 0), ::testing::IsEmpty());
 }
 
 TEST(Operations, ShapeSampleOfAShortStrokeIsAnError) {

@@ -121,7 +121,7 @@ TEST(ChooseShape, UnusableSampleOrNoCandidatesFindNothing) {
   EXPECT_FALSE(choose_shape(short_sample, candidates).found);
   EXPECT_FALSE(choose_shape(origin, candidates).found);
   EXPECT_FALSE(choose_shape(kCurved, {}).found);
-  EXPECT_TRUE(score_shape_templates(kCurved, candidates).found);
+  EXPECT_TRUE(choose_shape(kCurved, candidates).found);
 }
 
 }  // namespace

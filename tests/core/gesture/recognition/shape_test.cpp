@@ -228,7 +228,7 @@ TEST(IsShapeLike, MoreThanFiveVerticesMakeAPolylineCurvedWithoutTheLattice) {
   const double diagonal = std::hypot(max_x - min_x, max_y - min_y);
   std::vector<Point> scaled;
   for (const Point& p : s) scaled.push_back({p.x * 1000, p.y * 1000});
-  ASSERT_LT(stroke_to_lattice(scaled, 120 * diagonal).size(), 12u);
+  ASSERT_LT(trace_pattern_from_points(scaled, 120 * diagonal).size(), 12u);
   EXPECT_TRUE(is_shape_like(s));
 }
 

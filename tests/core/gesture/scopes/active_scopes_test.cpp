@@ -237,8 +237,6 @@ TEST(ActiveScopes, FollowsTheScopeRules) {
     const config::Config config = config_of(c.scopes);
     EXPECT_EQ(ids(active_scopes(config, c.desktop, c.path)), c.expected);
     EXPECT_EQ(is_target_excluded(config, c.desktop, c.path), c.excluded);
-    EXPECT_EQ(ids(resolve_scopes(config.scopes, c.desktop, c.path)), c.expected);
-    EXPECT_EQ(gestures_off_here(config.scopes, c.desktop, c.path), c.excluded);
   }
 }
 
@@ -292,7 +290,7 @@ TEST(FullscreenPause, OnlyProgramScopesCount) {
   config.settings.pause_on_fullscreen = true;
   EXPECT_TRUE(fullscreen_pause_applies(config, kExplorer));
   config.scopes.clear();
-  EXPECT_TRUE(fullscreen_pauses(config, kExplorer));
+  EXPECT_TRUE(fullscreen_pause_applies(config, kExplorer));
 }
 
 }  // namespace
