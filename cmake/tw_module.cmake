@@ -1,7 +1,7 @@
 # tw_module(NAME [DEPS module…] [LIBS target…])
 #   Builds src/NAME/**.cpp into the static library tw::NAME. DEPS are other
-#   modules, checked against the allowed direction of use; LIBS are outside
-#   libraries. Sources under src/NAME/detail/ are private to the module.
+#   modules, checked against the table in module_rules.cmake; LIBS are
+#   outside libraries. Sources under src/NAME/detail/ are private to the module.
 #
 # tw_test(NAME [LIBS target…])
 #   Builds tests/NAME/**.cpp into one GoogleTest binary linked to tw::NAME.
@@ -17,24 +17,16 @@
 set(TW_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Woverloaded-virtual -Wimplicit-fallthrough -Werror)
 
-# Which modules each module may use (docs/architecture.md, "may use").
-set(TW_ALLOWED_core "")
-set(TW_ALLOWED_engine core)
-set(TW_ALLOWED_platform core)
-set(TW_ALLOWED_fx core)
-set(TW_ALLOWED_lua core)
-set(TW_ALLOWED_labs core platform)
-set(TW_ALLOWED_win core engine platform lua fx labs)
-set(TW_ALLOWED_settings core platform win)
-set(TW_ALLOWED_app core engine platform fx lua labs win settings)
+include("${CMAKE_CURRENT_LIST_DIR}/module_rules.cmake")
 
 function(tw_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
   if(NOT DEFINED TW_ALLOWED_${name})
     message(FATAL_ERROR "tw_module: unknown module '${name}'")
   endif()
+  tw_module_may_link(${name} allowed)
   foreach(dep IN LISTS ARG_DEPS)
-    if(NOT dep IN_LIST TW_ALLOWED_${name})
+    if(NOT dep IN_LIST allowed)
       message(FATAL_ERROR "tw_module: '${name}' may not use '${dep}'")
     endif()
     if(NOT TARGET tw_${dep})

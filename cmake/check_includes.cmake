@@ -1,0 +1,105 @@
+# cmake -DSOURCE_DIR=<project root> -P cmake/check_includes.cmake
+#
+# Reads every #include "…" under SOURCE_DIR/src and fails, naming file and
+# line, when a module includes a module it may not use (module_rules.cmake)
+# or when a header under a detail/ folder is included from outside the
+# folder that holds that detail/. A name is looked up as the compiler does:
+# beside the including file first, then from src/; a name found in neither
+# (a generated header such as "core/version.h") is taken as a path from src/.
+cmake_minimum_required(VERSION 3.25)
+include("${CMAKE_CURRENT_LIST_DIR}/module_rules.cmake")
+
+if(NOT DEFINED SOURCE_DIR)
+  message(FATAL_ERROR "check_includes: pass -DSOURCE_DIR=<project root>")
+endif()
+set(src "${SOURCE_DIR}/src")
+
+# The rule a path from src/ falls under: the longest rule folder holding it,
+# else its module; empty when it lies in no module.
+function(rule_of path out)
+  string(REGEX MATCH "^[^/]+" rule "${path}")
+  if(NOT rule IN_LIST TW_MODULES)
+    set(rule "")
+  endif()
+  foreach(folder IN LISTS TW_RULE_FOLDERS)
+    string(FIND "${path}" "${folder}/" at)
+    string(LENGTH "${folder}" folder_length)
+    string(LENGTH "${rule}" rule_length)
+    if(at EQUAL 0 AND folder_length GREATER rule_length)
+      set(rule "${folder}")
+    endif()
+  endforeach()
+  set(${out} "${rule}" PARENT_SCOPE)
+endfunction()
+
+# Sets OUT to why FILE may not include RESOLVED, or to empty when it may.
+function(include_fault file resolved out)
+  set(fault "")
+  rule_of("${file}" from)
+  rule_of("${resolved}" to)
+  string(REGEX MATCH "^[^/]+" from_module "${from}")
+  string(REGEX MATCH "^[^/]+" to_module "${to}")
+  string(FIND "${from}" "${to}/" inside)
+  if(to STREQUAL "" OR from STREQUAL to)
+    # An outside library's header, or a file of the same rule.
+  elseif(from_module STREQUAL to_module)
+    # A rule folder uses the rest of its module; the rest may not use it.
+    if(NOT inside EQUAL 0)
+      set(fault "${from} may not use ${to}")
+    endif()
+  elseif(NOT to_module IN_LIST TW_ALLOWED_${from})
+    set(fault "${from} may not use ${to_module}")
+  endif()
+  string(FIND "${resolved}" "/detail/" detail REVERSE)
+  if(fault STREQUAL "" AND detail GREATER_EQUAL 0)
+    string(SUBSTRING "${resolved}" 0 ${detail} unit)
+    string(FIND "${file}" "${unit}/" within)
+    if(NOT within EQUAL 0)
+      set(fault "a detail/ header is private to ${unit}")
+    endif()
+  endif()
+  set(${out} "${fault}" PARENT_SCOPE)
+endfunction()
+
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE "${src}"
+     "${src}/*.h" "${src}/*.hpp" "${src}/*.cpp" "${src}/*.cc" "${src}/*.inc")
+list(SORT files)
+set(faults 0)
+foreach(file IN LISTS files)
+  rule_of("${file}" rule)
+  if(rule STREQUAL "")
+    message("src/${file}:1: lies in no module of cmake/module_rules.cmake")
+    math(EXPR faults "${faults} + 1")
+    continue()
+  endif()
+  get_filename_component(dir "${file}" DIRECTORY)
+  # One list element per line: characters that would split or join list
+  # elements are replaced first; include names do not hold them.
+  file(READ "${src}/${file}" text)
+  string(REGEX REPLACE "[][;\\\\]" "_" text "${text}")
+  string(REPLACE "\n" ";" lines "${text}")
+  set(number 0)
+  foreach(line IN LISTS lines)
+    math(EXPR number "${number} + 1")
+    if(NOT line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
+      continue()
+    endif()
+    set(name "${CMAKE_MATCH_1}")
+    if(EXISTS "${src}/${dir}/${name}")
+      cmake_path(SET resolved NORMALIZE "${dir}/${name}")
+    else()
+      cmake_path(SET resolved NORMALIZE "${name}")
+    endif()
+    include_fault("${file}" "${resolved}" fault)
+    if(NOT fault STREQUAL "")
+      message("src/${file}:${number}: #include \"${name}\": ${fault}")
+      math(EXPR faults "${faults} + 1")
+    endif()
+  endforeach()
+endforeach()
+
+if(faults GREATER 0)
+  message(FATAL_ERROR "${faults} fault(s) against the rules of cmake/module_rules.cmake")
+endif()
+list(LENGTH files checked)
+message("Includes of ${checked} files under src/ keep the module rules")

@@ -1,0 +1,2 @@
+#include "core/os/log/detail/file.h"
+#include "detail/file.h"

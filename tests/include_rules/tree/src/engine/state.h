@@ -1,0 +1,2 @@
+#include "core/base/clock.h"
+#include "win/start.h"

@@ -1,0 +1,2 @@
+#include "labs/pet/pet.h"
+#include "platform/window/window.h"
