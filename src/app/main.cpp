@@ -9,15 +9,15 @@
 
 #include <fmt/core.h>
 
+#include "core/base/text/utf8.h"
+#include "core/config/i18n/setting.h"
+#include "core/config/i18n/translate.h"
+#include "core/os/files/file_system.h"
+#include "core/os/location/locations.h"
+#include "core/os/log/engine_log.h"
 #include "core/shell/cli/command.h"
 #include "core/shell/cli/replies.h"
 #include "core/shell/cli/run_config.h"
-#include "core/os/files/file_system.h"
-#include "core/config/i18n/setting.h"
-#include "core/config/i18n/translate.h"
-#include "core/os/location/locations.h"
-#include "core/os/log/engine_log.h"
-#include "core/base/text/utf8.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/console/console.h"
 #include "platform/fixture/fixture.h"
@@ -70,7 +70,8 @@ int run_engine_mode(const tw::cli::RunEngine& c) {
   auto loaded = tw::cli::load_run_config(
       path, [](std::string_view program) { return tw::win::find_program(program).has_value(); });
   if (!loaded) {
-    print_line(stderr, tw::i18n::translate("cli.run.load_failed", {{"err", loaded.error()}}));
+    print_line(stderr,
+               tw::i18n::translate("cli.run.load_failed", {{"err", loaded.error().text()}}));
     return tw::cli::kExitFailure;
   }
   if (loaded->warning) {
@@ -83,7 +84,7 @@ int run_engine_mode(const tw::cli::RunEngine& c) {
                          {{"scopes", scopes}, {"bindings", bindings}, {"path", path.string()}}));
   auto outcome = tw::win::start_engine_thread(std::move(loaded->config), path);
   if (!outcome) {
-    print_line(stderr, tw::i18n::translate("cli.run.failed", {{"err", outcome.error()}}));
+    print_line(stderr, tw::i18n::translate("cli.run.failed", {{"err", outcome.error().text()}}));
     return tw::cli::kExitFailure;
   }
   return tw::cli::kExitOk;
@@ -115,7 +116,7 @@ struct Dispatch {
     }
     const bool on = c.action == AutostartAction::kOn;
     if (auto changed = tw::win::set_autostart(on); !changed) {
-      print_line(stderr, tw::i18n::translate("error.autostart", {{"err", changed.error()}}));
+      print_line(stderr, tw::i18n::translate("error.autostart", {{"err", changed.error().text()}}));
       return tw::cli::kExitFailure;
     }
     print_line(stdout, tw::i18n::translate(on ? "cli.autostart.on" : "cli.autostart.off"));

@@ -14,7 +14,7 @@ constexpr std::array<std::string_view, 9> kEffectNames = {"fireworks",  "confett
 // second frame, so the window shows one transparent frame and closes.
 class PlaceholderEffect final : public Effect {
  public:
-  std::expected<bool, std::string> render(Canvas, float, float) override { return false; }
+  Result<bool> render(Canvas, float, float) override { return false; }
 };
 
 }  // namespace

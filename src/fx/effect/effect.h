@@ -4,13 +4,13 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <memory>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/base/error/error.h"
 
 namespace tw::fx {
 
@@ -33,8 +33,8 @@ class Effect {
   virtual ~Effect() = default;
   // Draws the frame at `t` seconds since the start, `dt` seconds (at most
   // 0.05) after the previous one. True while it wants more frames; an error
-  // text ends the effect.
-  virtual std::expected<bool, std::string> render(Canvas canvas, float t, float dt) = 0;
+  // ends the effect.
+  virtual Result<bool> render(Canvas canvas, float t, float dt) = 0;
 };
 
 // The effect called `name` for a width × height monitor, started at

@@ -8,14 +8,14 @@
 
 #include <fmt/format.h>
 
+#include "core/action/presets/action_checks.h"
+#include "core/action/vars/cmd_literal.h"
 #include "core/config/i18n/active.h"
 #include "core/config/i18n/translate.h"
 #include "core/gesture/keyseq/key_sequence.h"
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
 #include "core/shell/notice/notice_queue.h"
-#include "core/action/presets/action_checks.h"
-#include "core/action/vars/cmd_literal.h"
 #include "engine/actions/preset_status.h"
 #include "engine/builtin/builtin_seam.h"
 #include "platform/clock/desktop_clock.h"
@@ -280,10 +280,7 @@ Result<void> dispatch_action_kind(const presets::NativeAction& native,
     case 6:
       return post_control(1);
     case 7:
-      if (auto opened = open_settings_program(false); !opened) {
-        return fail(ErrorCode::kIo, std::move(opened.error()));
-      }
-      return {};
+      return open_settings_program(false);
     case 8:
     case 9:
       return {};  // the engine handles these before a worker is started
@@ -325,7 +322,7 @@ void execute_action(const config::Action& action, const std::optional<TargetWind
   if (const auto* native = std::get_if<presets::NativeAction>(&*resolved)) {
     if (auto done = dispatch_action_kind(*native, target, variables); !done) {
       engine::report_preset_failure(preset != nullptr ? std::string_view(preset->id) : "native",
-                                    done.error().message());
+                                    done.error().text());
     }
     return;
   }

@@ -3,8 +3,7 @@
 // core/autostart's rules.
 #pragma once
 
-#include <expected>
-#include <string>
+#include "core/base/error/error.h"
 
 namespace tw::win {
 
@@ -13,9 +12,9 @@ namespace tw::win {
 bool autostart_enabled();
 
 // Writes the entry for this program's executable (on) or removes it (off;
-// removing a missing entry succeeds). The error is a translated text:
-// error.autostart_open, error.autostart_write or error.autostart_delete
-// with the system's code in decimal.
-[[nodiscard]] std::expected<void, std::string> set_autostart(bool on);
+// removing a missing entry succeeds). A registry failure is kIo with a
+// translated text: error.autostart_open, error.autostart_write or
+// error.autostart_delete with the system's code in decimal.
+[[nodiscard]] Result<void> set_autostart(bool on);
 
 }  // namespace tw::win

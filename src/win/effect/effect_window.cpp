@@ -47,12 +47,12 @@ std::string effect_log_name(std::uint8_t effect) {
   return std::to_string(effect);
 }
 
-std::expected<void, std::string> play_effect(std::uint8_t effect, std::optional<p::PointI> origin,
-                                             Clock& clock, const EffectFactory& make) {
+Result<void> play_effect(std::uint8_t effect, std::optional<p::PointI> origin, Clock& clock,
+                         const EffectFactory& make) {
   const p::PointI at = origin ? *origin : p::cursor_pos();
   const auto monitor = p::monitor_info(p::monitor_from_point(at));
   if (!monitor || monitor->rect.width() <= 0 || monitor->rect.height() <= 0) {
-    return std::unexpected(std::string(kEffectWindowError));
+    return fail(ErrorCode::kNotFound, std::string(kEffectWindowError));
   }
   const p::RectI rect = monitor->rect;
   const std::int32_t width = rect.width();
@@ -64,7 +64,7 @@ std::expected<void, std::string> play_effect(std::uint8_t effect, std::optional<
                         .ex_style = p::kWsExTopmost | p::kWsExTransparent | p::kWsExToolWindow |
                                     p::kWsExLayered | p::kWsExNoActivate,
                         .rect = rect});
-  if (!made) return std::unexpected(std::string(kEffectWindowError));
+  if (!made) return fail(ErrorCode::kIo, std::string(kEffectWindowError));
   const WindowGuard guard{*made};
   // Tells the shell this topmost window is no fullscreen program.
   (void)p::set_window_prop(guard.window, "NonRudeHWND", 1);
@@ -73,7 +73,7 @@ std::expected<void, std::string> play_effect(std::uint8_t effect, std::optional<
   try {
     surface.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
   } catch (const std::bad_alloc&) {
-    return std::unexpected(std::string(kEffectWindowError));
+    return fail(ErrorCode::kIo, std::string(kEffectWindowError));
   }
 
   const std::string_view name = fx::effect_name(effect).value_or("");
@@ -92,7 +92,7 @@ std::expected<void, std::string> play_effect(std::uint8_t effect, std::optional<
   const std::unique_ptr<fx::Effect> fx_object =
       make(name, width, height, static_cast<float>(std::int64_t{at.x} - rect.left),
            static_cast<float>(std::int64_t{at.y} - rect.top), std::move(capture));
-  if (!fx_object) return std::unexpected(std::string(kUnknownEffectError));
+  if (!fx_object) return fail(ErrorCode::kInvalidArgument, std::string(kUnknownEffectError));
 
   const fx::Canvas canvas{surface, width, height};
   const p::LayeredPresent present{
@@ -107,7 +107,7 @@ std::expected<void, std::string> play_effect(std::uint8_t effect, std::optional<
     const float t = seconds(frame_start - start);
     const float dt = std::min(seconds(frame_start - previous), kLongestFrameStep);
     const auto more = fx_object->render(canvas, t, dt);
-    if (!more) return std::unexpected(more.error());
+    if (!more) return std::unexpected(std::move(more.error()));
     (void)p::update_layered(guard.window, present);
     if (first) p::show_window(guard.window, true);
     for (p::Message m; p::peek_message(m);) p::dispatch_message(m);
@@ -123,7 +123,7 @@ std::expected<void, std::string> play_effect(std::uint8_t effect, std::optional<
 void effect_thread_main(std::uint8_t effect, std::optional<p::PointI> origin, Clock& clock,
                         const EffectFactory& make) {
   if (auto played = play_effect(effect, origin, clock, make); !played) {
-    log_line(logtext::win::kEffectFailed, effect_log_name(effect), played.error());
+    log_line(logtext::win::kEffectFailed, effect_log_name(effect), played.error().text());
   }
 }
 

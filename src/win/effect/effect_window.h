@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "core/base/clock/clock.h"
+#include "core/base/error/error.h"
 #include "fx/effect/effect.h"
 #include "platform/types/types.h"
 
@@ -31,11 +31,10 @@ using EffectFactory = std::function<std::unique_ptr<fx::Effect>(
 // Plays effect number `effect` on the monitor of `origin` (the cursor when
 // none) until it asks for no more frames or 15 seconds have passed; frames
 // are timed and paced on `clock`. The window and its surface are gone when
-// it returns. Errors: kEffectWindowError, kUnknownEffectError, or the
-// effect's own error text.
-[[nodiscard]] std::expected<void, std::string> play_effect(std::uint8_t effect,
-                                                           std::optional<platform::PointI> origin,
-                                                           Clock& clock, const EffectFactory& make);
+// it returns. Errors: kEffectWindowError (kNotFound without a monitor, kIo
+// otherwise), kUnknownEffectError (kInvalidArgument), or the effect's own.
+[[nodiscard]] Result<void> play_effect(std::uint8_t effect, std::optional<platform::PointI> origin,
+                                       Clock& clock, const EffectFactory& make);
 
 // The body of the "fx" thread: play_effect, and a failure logged with the
 // effect's name.

@@ -42,7 +42,7 @@ std::atomic<bool> g_pet_enabled{false};
 // without a value.
 class OutcomeChannel {
  public:
-  void send(EngineOutcome outcome) {
+  void send(Result<void> outcome) {
     std::lock_guard lock(mutex_);
     if (!closed_) value_ = std::move(outcome);
     closed_ = true;
@@ -53,7 +53,7 @@ class OutcomeChannel {
     closed_ = true;
     changed_.notify_all();
   }
-  std::optional<EngineOutcome> receive() {
+  std::optional<Result<void>> receive() {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return closed_; });
     return std::move(value_);
@@ -63,7 +63,7 @@ class OutcomeChannel {
   std::mutex mutex_;
   std::condition_variable changed_;
   bool closed_ = false;
-  std::optional<EngineOutcome> value_;
+  std::optional<Result<void>> value_;
 };
 
 class OutcomeSender {
@@ -72,7 +72,7 @@ class OutcomeSender {
   OutcomeSender(const OutcomeSender&) = delete;
   OutcomeSender& operator=(const OutcomeSender&) = delete;
   ~OutcomeSender() { channel_->close(); }
-  void send(EngineOutcome outcome) { channel_->send(std::move(outcome)); }
+  void send(Result<void> outcome) { channel_->send(std::move(outcome)); }
 
  private:
   std::shared_ptr<OutcomeChannel> channel_;
@@ -100,11 +100,10 @@ bool engine_running() {
   return p::open_named_mutex(kSingleInstanceMutex).has_value();
 }
 
-EngineOutcome start_engine_thread(config::Config config,
-                                  std::optional<std::filesystem::path> path) {
+Result<void> start_engine_thread(config::Config config, std::optional<std::filesystem::path> path) {
   auto mutex = p::create_named_mutex(kSingleInstanceMutex);
   if (!mutex && mutex.error().code == p::kErrorAlreadyExists) {
-    return std::unexpected(i18n::translate("cli.single_instance"));
+    return fail(ErrorCode::kIo, i18n::translate("cli.single_instance"));
   }
   // A mutex that cannot be made does not stop the engine: it then runs
   // without the single-instance guard.
@@ -119,9 +118,9 @@ EngineOutcome start_engine_thread(config::Config config,
       [sender = std::move(sender), config = std::move(config), path = std::move(path)]() mutable {
         sender->send(engine_thread_main(std::move(config), std::move(path)));
       });
-  if (!thread) return std::unexpected(thread.error().text());
+  if (!thread) return std::unexpected(std::move(thread.error()));
 
-  std::optional<EngineOutcome> outcome = channel->receive();
+  std::optional<Result<void>> outcome = channel->receive();
   if (outcome) {
     thread->join();
   } else {
@@ -131,11 +130,11 @@ EngineOutcome start_engine_thread(config::Config config,
   // The engine and its statistics sender are gone with the thread: the last
   // batch is saved before the process exits.
   (void)engine::stop_stats(kStatsExitWait);
-  if (!outcome) return std::unexpected(i18n::translate("cli.thread_died"));
+  if (!outcome) return fail(ErrorCode::kInternal, i18n::translate("cli.thread_died"));
   return std::move(*outcome);
 }
 
-EngineOutcome engine_thread_main(config::Config config, std::optional<std::filesystem::path> path) {
+Result<void> engine_thread_main(config::Config config, std::optional<std::filesystem::path> path) {
   open_engine_log();
   install_crash_handlers();
   log_line(lt::kEngineStarting, kProgramVersion, p::current_process_id());
@@ -149,7 +148,7 @@ EngineOutcome engine_thread_main(config::Config config, std::optional<std::files
 
   Clock& clock = p::desktop_clock();
   auto engine = engine::new_engine(std::move(config), path, make_windows_host(), clock);
-  if (!engine) return std::unexpected(i18n::translate("cli.overlay_init_failed"));
+  if (!engine) return fail(ErrorCode::kIo, i18n::translate("cli.overlay_init_failed"));
   engine::install_engine(std::move(*engine));
 
   if (path) check_config_health(*path);
@@ -169,7 +168,7 @@ EngineOutcome engine_thread_main(config::Config config, std::optional<std::files
     // the log is written out before the error is reported.
     clear_stall_watchdog();
     stop_log();
-    return std::unexpected(hooks.error().message());
+    return hooks;
   }
 
   (void)engine::with_engine(

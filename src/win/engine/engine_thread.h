@@ -5,12 +5,11 @@
 #pragma once
 
 #include <chrono>
-#include <expected>
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <string_view>
 
+#include "core/base/error/error.h"
 #include "core/config/config/config.h"
 
 namespace tw::win {
@@ -22,10 +21,6 @@ inline constexpr std::uint64_t kUnreadableNoticeMs = 8000;
 // How long the exit waits for the last statistics batch to be saved.
 inline constexpr std::chrono::milliseconds kStatsExitWait{2000};
 
-// Success, or the (translated) text the command line prints under
-// `cli.run.failed`.
-using EngineOutcome = std::expected<void, std::string>;
-
 // Whether an engine holds the single-instance mutex (any process).
 bool engine_running();
 
@@ -34,15 +29,16 @@ bool engine_running();
 // leftover, runs engine_thread_main on "tracewhirl-engine" and waits for its
 // outcome; a thread that ends without one gives `cli.thread_died`. Once the
 // engine thread is over, waits up to 2 s for the statistics threads so the
-// last batch is saved.
-[[nodiscard]] EngineOutcome start_engine_thread(config::Config config,
-                                                std::optional<std::filesystem::path> path);
+// last batch is saved. An error's text is what the command line prints
+// under `cli.run.failed`.
+[[nodiscard]] Result<void> start_engine_thread(config::Config config,
+                                               std::optional<std::filesystem::path> path);
 
 // The body of the engine thread; returns when the message loop has ended
 // (success) or a start step failed (its text). The engine leaves with the
 // calling thread's storage.
-[[nodiscard]] EngineOutcome engine_thread_main(config::Config config,
-                                               std::optional<std::filesystem::path> path);
+[[nodiscard]] Result<void> engine_thread_main(config::Config config,
+                                              std::optional<std::filesystem::path> path);
 
 // Starts, updates or stops the labs overlay for the configuration's labs
 // settings (also on a configuration reload). Engine thread.

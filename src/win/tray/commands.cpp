@@ -1,5 +1,7 @@
 #include "win/tray/commands.h"
 
+#include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -35,25 +37,24 @@ std::vector<std::string> restart_arguments() {
   return args;
 }
 
-// Starts `exe` with `args`, each quoted; the start's error text otherwise.
-std::expected<void, std::string> start_own_program(const std::string& exe,
-                                                   std::vector<std::string> args) {
+// Starts `exe` with `args`, each quoted.
+Result<void> start_own_program(const std::string& exe, std::vector<std::string> args) {
   args.insert(args.begin(), exe);
   auto started = platform::create_process({.command_line = argv::join_arguments(args)});
-  if (!started) return std::unexpected(started.error().text());
+  if (!started) return std::unexpected(std::move(started.error()));
   return {};
 }
 
 }  // namespace
 
-std::expected<void, std::string> open_settings_program(bool about) {
+Result<void> open_settings_program(bool about) {
   const std::string exe = platform::current_exe_path();
-  if (exe.empty()) return std::unexpected(std::string("Find settings executable: no path"));
+  if (exe.empty()) return fail(ErrorCode::kNotFound, "Find settings executable: no path");
   std::vector<std::string> args{"settings"};
   if (auto path = stored_config_path()) args.push_back(path->string());
   if (about) args.emplace_back("--about");
   if (auto r = start_own_program(exe, std::move(args)); !r) {
-    return std::unexpected("Open settings: " + r.error());
+    return std::unexpected(std::move(r.error()).add_context("Open settings"));
   }
   return {};
 }
@@ -68,9 +69,9 @@ void open_config_folder() {
   (void)launch_process(explorer, argv::join_arguments(args));
 }
 
-std::expected<void, std::string> restart_engine() {
+Result<void> restart_engine() {
   const std::string exe = platform::current_exe_path();
-  if (exe.empty()) return std::unexpected(std::string("no executable path"));
+  if (exe.empty()) return fail(ErrorCode::kNotFound, "no executable path");
   if (auto r = start_own_program(exe, restart_arguments()); !r) return r;
   log_line(logtext::win::kRestartFromTray);
   return {};

@@ -5,24 +5,22 @@
 #pragma once
 
 #include <cstdint>
-#include <expected>
-#include <filesystem>
 #include <optional>
-#include <string>
 
+#include "core/base/error/error.h"
 #include "platform/types/types.h"
 
 namespace tw::win {
 
-// Starts "<exe> settings [<config path>] [--about]"; the error text when the
-// executable cannot be found or started. Does not wait for it.
-[[nodiscard]] std::expected<void, std::string> open_settings_program(bool about);
+// Starts "<exe> settings [<config path>] [--about]"; an error when the
+// executable cannot be found (kNotFound) or started. Does not wait for it.
+[[nodiscard]] Result<void> open_settings_program(bool about);
 // Opens the stored configuration path's folder in Explorer; nothing without
 // a stored path; failures are ignored.
 void open_config_folder();
 // Starts "<exe> --after-update <pid> 0 [--config <path>]" and logs the
-// restart; the error text otherwise. The caller quits on success.
-[[nodiscard]] std::expected<void, std::string> restart_engine();
+// restart; an error otherwise. The caller quits on success.
+[[nodiscard]] Result<void> restart_engine();
 // Shell-opens this program with the verb "runas" and the restart arguments;
 // on success asks the running engine to quit. Any thread.
 void restart_as_admin();

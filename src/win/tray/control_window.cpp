@@ -211,7 +211,7 @@ void show_tray_menu() {
 
 void open_settings_logged(bool about) {
   if (auto r = open_settings_program(about); !r) {
-    log_line(logtext::win::kOpenSettingsFailed, r.error());
+    log_line(logtext::win::kOpenSettingsFailed, r.error().text());
   }
 }
 
@@ -221,7 +221,7 @@ void toggle_autostart() {
   if (changed) {
     show_plain_balloon(i18n::translate(was_on ? "tray.autostart_off" : "tray.autostart_on"));
   } else {
-    show_plain_balloon(i18n::translate("error.autostart", {{"err", changed.error()}}));
+    show_plain_balloon(i18n::translate("error.autostart", {{"err", changed.error().text()}}));
   }
 }
 
@@ -229,8 +229,8 @@ void restart_from_menu() {
   if (auto r = restart_engine()) {
     quit_engine();
   } else {
-    log_line(logtext::win::kRestartFailed, r.error());
-    show_plain_balloon(i18n::translate("tray.restart_failed", {{"err", r.error()}}));
+    log_line(logtext::win::kRestartFailed, r.error().text());
+    show_plain_balloon(i18n::translate("tray.restart_failed", {{"err", r.error().text()}}));
   }
 }
 

@@ -18,6 +18,12 @@ using tw::testing::IsOk;
 
 constexpr std::string_view kRun = R"(Software\Microsoft\Windows\CurrentVersion\Run)";
 
+// A refused registry call: kIo with the translated text.
+auto RegistryFailure(const std::string& text) {
+  return IsErr(::testing::AllOf(::testing::Property(&Error::code, ErrorCode::kIo),
+                                ::testing::Property(&Error::text, text)));
+}
+
 struct AutostartTest : ::testing::Test {
   AutostartTest() {
     sim.set_simulation_folder(dir.path());
@@ -76,15 +82,15 @@ TEST_F(AutostartTest, FailuresGiveTheTranslatedTextWithTheDecimalCode) {
   sim.fail_next_code(Api::kRegOpenKey, 5);
   EXPECT_FALSE(autostart_enabled());
   sim.fail_next_code(Api::kRegOpenKey, 5);
-  EXPECT_THAT(set_autostart(true), IsErr(std::string("Failed to open the registry Run key: 5")));
+  EXPECT_THAT(set_autostart(true), RegistryFailure("Failed to open the registry Run key: 5"));
   sim.fail_next_code(Api::kRegSetValue, 1016);
-  EXPECT_THAT(set_autostart(true), IsErr(std::string("Failed to write the registry: 1016")));
+  EXPECT_THAT(set_autostart(true), RegistryFailure("Failed to write the registry: 1016"));
   sim.fail_next_code(Api::kRegDeleteValue, 5);
-  EXPECT_THAT(set_autostart(false), IsErr(std::string("Failed to delete the registry value: 5")));
+  EXPECT_THAT(set_autostart(false), RegistryFailure("Failed to delete the registry value: 5"));
   // A registry file that does not parse stays as it is.
   tw::testing::write_bytes(dir / "registry.json", "{oops");
   EXPECT_FALSE(autostart_enabled());
-  EXPECT_THAT(set_autostart(true), IsErr(std::string("Failed to open the registry Run key: 1009")));
+  EXPECT_THAT(set_autostart(true), RegistryFailure("Failed to open the registry Run key: 1009"));
   EXPECT_EQ(tw::testing::read_bytes(dir / "registry.json"), "{oops");
 }
 

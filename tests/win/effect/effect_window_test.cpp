@@ -24,7 +24,7 @@ namespace {
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
-using tw::testing::IsErr;
+using tw::testing::ErrText;
 using tw::testing::IsOk;
 namespace p = platform;
 using namespace std::chrono_literals;
@@ -50,9 +50,9 @@ struct Played {
 // so a later frame can tell the canvas is the same surface.
 class FakeEffect final : public fx::Effect {
  public:
-  using Answer = std::function<std::expected<bool, std::string>(std::size_t)>;
+  using Answer = std::function<Result<bool>(std::size_t)>;
   FakeEffect(Played& played, Answer answer) : played_(played), answer_(std::move(answer)) {}
-  std::expected<bool, std::string> render(fx::Canvas canvas, float t, float dt) override {
+  Result<bool> render(fx::Canvas canvas, float t, float dt) override {
     EXPECT_EQ(canvas.pixels.size(),
               static_cast<std::size_t>(canvas.width) * static_cast<std::size_t>(canvas.height));
     const bool blank = std::ranges::all_of(canvas.pixels, [](std::uint32_t px) { return px == 0; });
@@ -81,10 +81,10 @@ EffectFactory fake_factory(Played& played, FakeEffect::Answer answer) {
 }
 
 FakeEffect::Answer stop_after(std::size_t frames) {
-  return [frames](std::size_t n) -> std::expected<bool, std::string> { return n + 1 < frames; };
+  return [frames](std::size_t n) -> Result<bool> { return n + 1 < frames; };
 }
 FakeEffect::Answer endless() {
-  return [](std::size_t) -> std::expected<bool, std::string> { return true; };
+  return [](std::size_t) -> Result<bool> { return true; };
 }
 
 bool effect_window_left() {
@@ -134,7 +134,7 @@ TEST_F(EffectWindow, AnEffectDoneAtOnceIsStillPresentedAndShownOnce) {
 
 TEST_F(EffectWindow, FramesArePacedAndTheDrawingKeepsItsSurface) {
   // Frame 2 takes a whole second: no pacing sleep, and the next step is capped.
-  auto answer = [this](std::size_t n) -> std::expected<bool, std::string> {
+  auto answer = [this](std::size_t n) -> Result<bool> {
     if (n == 2) clock_.sleep_for(1s);
     return n < 3;
   };
@@ -190,15 +190,15 @@ TEST_F(EffectWindow, FailuresEndThePlayAndTakeTheWindowDown) {
     return nullptr;
   };
   EXPECT_THAT(play_effect(3, std::nullopt, clock_, unknown),
-              IsErr(std::string(kUnknownEffectError)));
+              ErrText(std::string(kUnknownEffectError)));
   EXPECT_FALSE(effect_window_left());
 
-  auto breaks = [](std::size_t n) -> std::expected<bool, std::string> {
-    if (n == 1) return std::unexpected(std::string("boom"));
+  auto breaks = [](std::size_t n) -> Result<bool> {
+    if (n == 1) return fail(ErrorCode::kInternal, "boom");
     return true;
   };
   EXPECT_THAT(play_effect(7, std::nullopt, clock_, fake_factory(played_, breaks)),
-              IsErr(std::string("boom")));
+              ErrText(std::string("boom")));
   EXPECT_EQ(played_.frames.size(), 2u);
   EXPECT_FALSE(effect_window_left());
 
@@ -213,7 +213,7 @@ TEST(EffectWindowNoMonitor, ThereIsNoWindowToMake) {
   VirtualClock clock;
   Played played;
   EXPECT_THAT(play_effect(0, std::nullopt, clock, fake_factory(played, endless())),
-              IsErr(std::string(kEffectWindowError)));
+              ErrText(std::string(kEffectWindowError)));
   EXPECT_TRUE(played.names.empty());
 }
 

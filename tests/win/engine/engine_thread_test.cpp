@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "core/config/i18n/active.h"
+#include "core/config/store/default_config.h"
 #include "core/os/log/engine_log.h"
 #include "core/os/log/log.h"
-#include "core/shell/notice/notice_queue.h"
-#include "core/config/store/default_config.h"
 #include "core/os/thread/named_thread.h"
+#include "core/shell/notice/notice_queue.h"
 #include "engine/stats/stats_thread.h"
 #include "platform/message/message.h"
 #include "platform/named_object/named_mutex.h"
@@ -71,7 +71,7 @@ class EngineThread {
   }
   // The engine thread's outcome, once it and the stall watchdog it started
   // (which ends at its next check) are gone.
-  EngineOutcome join(bool watchdog_started = true) {
+  Result<void> join(bool watchdog_started = true) {
     thread_.join();
     if (watchdog_started) finish_watchdog(sim_);
     return outcome_;
@@ -79,7 +79,7 @@ class EngineThread {
 
  private:
   p::sim::Desktop& sim_;
-  EngineOutcome outcome_;
+  Result<void> outcome_;
   std::thread thread_;
 };
 
@@ -139,9 +139,9 @@ TEST(EngineThread, HookFailureEndsTheStartWithItsTextAndStopsTheLog) {
   desk.sim.fail_next(p::sim::Api::kSetHook, Error(ErrorCode::kIo, "access denied"));
   const LogTail log_tail;
   EngineThread engine(desk.sim, store::default_config(), std::nullopt);
-  const EngineOutcome outcome = engine.join();
+  const Result<void> outcome = engine.join();
   ASSERT_FALSE(outcome.has_value());
-  EXPECT_EQ(outcome.error(), "Failed to install the mouse hook: access denied");
+  EXPECT_EQ(outcome.error().text(), "Failed to install the mouse hook: access denied");
   // The log was stopped on the way out: nothing logged later is kept.
   log_line("after the failed start");
   stop_log();  // drains what a still running writer would hold
@@ -167,9 +167,9 @@ TEST(EngineThread, OtherStartFailuresEndTheThreadWithTheirText) {
     EngineDesktop desk;
     desk.sim.fail_next(c.api, Error(ErrorCode::kIo, "access denied"), c.skip);
     EngineThread engine(desk.sim, store::default_config(), std::nullopt);
-    const EngineOutcome outcome = engine.join(c.watchdog_started);
+    const Result<void> outcome = engine.join(c.watchdog_started);
     ASSERT_FALSE(outcome.has_value());
-    EXPECT_EQ(outcome.error(), c.text);
+    EXPECT_EQ(outcome.error().text(), c.text);
   }
 }
 
@@ -235,7 +235,7 @@ TEST(StartEngineThread, RunsTheEngineAndSavesStatisticsBeforeReturning) {
     MainThreadDesktop desk;
     const tw::testing::TempDir dir;
     if (c.mutex_fails) desk.sim.fail_next_code(p::sim::Api::kCreateNamedObject, 5);
-    std::optional<EngineOutcome> outcome;
+    std::optional<Result<void>> outcome;
     std::thread main_thread(
         [&] { outcome = start_engine_thread(store::default_config(), dir / "config.json"); });
     quit_engine(desk.sim);
@@ -255,16 +255,16 @@ TEST(StartEngineThread, AnotherInstanceOrNoThreadEndsTheStartAtOnce) {
     auto other = p::create_named_mutex(kSingleInstanceMutex);
     ASSERT_TRUE(other.has_value());
     EXPECT_TRUE(engine_running());
-    const EngineOutcome outcome = start_engine_thread(store::default_config(), std::nullopt);
+    const Result<void> outcome = start_engine_thread(store::default_config(), std::nullopt);
     ASSERT_FALSE(outcome.has_value());
-    EXPECT_EQ(outcome.error(), "Another Tracewhirl instance is already running");
+    EXPECT_EQ(outcome.error().text(), "Another Tracewhirl instance is already running");
   }
   EXPECT_FALSE(engine_running());
   fail_thread_spawns_for_testing(true);
-  const EngineOutcome outcome = start_engine_thread(store::default_config(), std::nullopt);
+  const Result<void> outcome = start_engine_thread(store::default_config(), std::nullopt);
   fail_thread_spawns_for_testing(false);
   ASSERT_FALSE(outcome.has_value());
-  EXPECT_THAT(outcome.error(), HasSubstr("cannot start thread tracewhirl-engine"));
+  EXPECT_THAT(outcome.error().text(), HasSubstr("cannot start thread tracewhirl-engine"));
   // The mutex stays taken for the life of the process.
   EXPECT_TRUE(engine_running());
 }

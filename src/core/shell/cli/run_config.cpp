@@ -1,6 +1,7 @@
 #include "core/shell/cli/run_config.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/base/text/utf8.h"
 #include "core/config/store/default_config.h"
@@ -44,9 +45,8 @@ config::Config drop_scopes_of_missing_programs(config::Config config,
   return config;
 }
 
-std::expected<RunConfig, std::string> load_run_config(const std::filesystem::path& path,
-                                                      const ProgramLookup& installed,
-                                                      const store::StoreIo& io) {
+Result<RunConfig> load_run_config(const std::filesystem::path& path, const ProgramLookup& installed,
+                                  const store::StoreIo& io) {
   Result<config::Config> read = store::read_config(path, io);
   if (read) return RunConfig{std::move(*read), std::nullopt};
   switch (read.error().code()) {
@@ -60,7 +60,7 @@ std::expected<RunConfig, std::string> load_run_config(const std::filesystem::pat
     case ErrorCode::kInvalidArgument:
       return RunConfig{store::default_config(), parse_warning(path, io, read.error())};
     default:
-      return std::unexpected(read.error().text());
+      return std::unexpected(std::move(read.error()));
   }
 }
 

@@ -4,13 +4,13 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "core/base/error/error.h"
 #include "core/config/config/config.h"
 #include "core/config/store/store.h"
 
@@ -33,11 +33,11 @@ config::Config drop_scopes_of_missing_programs(config::Config config,
 // Reads `path`. Missing: the defaults minus the scopes of missing programs,
 // saved to `path` (a failed save becomes the warning). Not UTF-8 or not a
 // configuration: the defaults, unsaved, with the warning "解析 {path} 失败: …";
-// the file is left alone. Any other read failure is the error text
-// "读取 {path} 失败: …".
-[[nodiscard]] std::expected<RunConfig, std::string> load_run_config(
-    const std::filesystem::path& path, const ProgramLookup& installed,
-    const store::StoreIo& io = {});
+// the file is left alone. Any other read failure is the store's error, its
+// text "读取 {path} 失败: …".
+[[nodiscard]] Result<RunConfig> load_run_config(const std::filesystem::path& path,
+                                                const ProgramLookup& installed,
+                                                const store::StoreIo& io = {});
 
 // The bindings of all scopes together, as the load and import lines count them.
 std::size_t binding_count(const config::Config& config);

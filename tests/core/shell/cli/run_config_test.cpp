@@ -83,7 +83,7 @@ class LoadRunConfig : public ::testing::Test {
 
 TEST_F(LoadRunConfig, AMissingFileIsCreatedFromThePrunedDefaults) {
   const auto loaded = load_run_config(path(), installed, io());
-  ASSERT_TRUE(loaded.has_value()) << loaded.error();
+  ASSERT_TRUE(loaded.has_value()) << loaded.error().text();
   EXPECT_EQ(loaded->warning, std::nullopt);
   const config::Config pruned = drop_scopes_of_missing_programs(store::default_config(), installed);
   EXPECT_EQ(loaded->config, pruned);
@@ -98,7 +98,7 @@ TEST_F(LoadRunConfig, AMissingFileIsCreatedFromThePrunedDefaults) {
 TEST_F(LoadRunConfig, AFailedSaveOfTheDefaultsIsAWarning) {
   fs_.fail_nth(FileOp::kCreate, 1, ENOSPC);
   const auto loaded = load_run_config(path(), installed, io());
-  ASSERT_TRUE(loaded.has_value()) << loaded.error();
+  ASSERT_TRUE(loaded.has_value()) << loaded.error().text();
   ASSERT_TRUE(loaded->warning.has_value());
   EXPECT_THAT(*loaded->warning, HasSubstr(std::strerror(ENOSPC)));
   EXPECT_EQ(scope_ids(loaded->config),
@@ -118,7 +118,7 @@ TEST_F(LoadRunConfig, AnUnreadableConfigurationRunsTheDefaultsAndStaysOnDisk) {
     SCOPED_TRACE(c.warning_start);
     write_bytes(path(), c.bytes);
     const auto loaded = load_run_config(path(), installed, io());
-    ASSERT_TRUE(loaded.has_value()) << loaded.error();
+    ASSERT_TRUE(loaded.has_value()) << loaded.error().text();
     EXPECT_EQ(loaded->config, store::default_config());
     ASSERT_TRUE(loaded->warning.has_value());
     EXPECT_THAT(*loaded->warning, StartsWith(c.warning_start));
@@ -131,7 +131,8 @@ TEST_F(LoadRunConfig, OtherReadFailuresAreErrors) {
   fs_.fail_nth(FileOp::kRead, 1, EACCES);
   const auto loaded = load_run_config(path(), installed, io());
   ASSERT_FALSE(loaded.has_value());
-  EXPECT_EQ(loaded.error(), "读取 " + path().string() + " 失败: " + std::strerror(EACCES));
+  EXPECT_EQ(loaded.error().code(), ErrorCode::kIo);
+  EXPECT_EQ(loaded.error().text(), "读取 " + path().string() + " 失败: " + std::strerror(EACCES));
 }
 
 TEST_F(LoadRunConfig, AReadableFileIsUsedAsItStands) {
@@ -139,7 +140,7 @@ TEST_F(LoadRunConfig, AReadableFileIsUsedAsItStands) {
   config.scopes.push_back(group_scope("group-none-found", {"gone.exe"}));
   ASSERT_TRUE(store::write_config(path(), config, io()).has_value());
   const auto loaded = load_run_config(path(), installed, io());
-  ASSERT_TRUE(loaded.has_value()) << loaded.error();
+  ASSERT_TRUE(loaded.has_value()) << loaded.error().text();
   EXPECT_EQ(loaded->warning, std::nullopt);
   // Pruning belongs to a first start only; a user's own scopes stay.
   EXPECT_THAT(scope_ids(loaded->config), ElementsAre("group-none-found"));
