@@ -25,7 +25,8 @@
 #include "win/autostart/autostart.h"
 #include "win/diag/diagnostics.h"
 #include "win/engine/engine_thread.h"
-#include "win/seams/engine_start.h"
+#include "win/seams/program_search.h"
+#include "win/seams/update.h"
 
 // The process's desktop, never destroyed: threads that outlive main (the
 // watchdog asleep on its clock) may still reach it during exit.

@@ -4,14 +4,14 @@
 
 #include <fmt/format.h>
 
+#include "core/action/vars/numbers.h"
 #include "core/base/sync/poisonable_mutex.h"
 #include "core/os/thread/named_thread.h"
-#include "core/action/vars/numbers.h"
 #include "platform/message/message.h"
 #include "platform/power/power.h"
 #include "platform/window/placement.h"
 #include "platform/window/window.h"
-#include "win/seams/neighbours.h"
+#include "win/seams/snip.h"
 
 namespace tw::win {
 namespace {

@@ -24,7 +24,8 @@
 #include "platform/process/process.h"
 #include "win/hooks/hooks.h"
 #include "win/host/windows_host.h"
-#include "win/seams/engine_start.h"
+#include "win/seams/floater.h"
+#include "win/seams/update.h"
 #include "win/tray/control_window.h"
 #include "win/watchdog/watchdog.h"
 

@@ -24,7 +24,9 @@
 #include "win/activity/activity.h"
 #include "win/hooks/hook_event.h"
 #include "win/hooks/pressed_keys.h"
-#include "win/seams/neighbours.h"
+#include "win/seams/floater.h"
+#include "win/seams/key_recorder.h"
+#include "win/seams/labs.h"
 
 namespace tw::win {
 namespace {

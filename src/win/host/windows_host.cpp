@@ -6,9 +6,9 @@
 #include <limits>
 #include <utility>
 
-#include "core/os/log/log.h"
-#include "core/gesture/scopes/exe_match.h"
 #include "core/base/text/ascii.h"
+#include "core/gesture/scopes/exe_match.h"
+#include "core/os/log/log.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/input/input.h"
 #include "platform/monitor/monitor.h"
@@ -20,7 +20,7 @@
 #include "win/input/injection.h"
 #include "win/monitors/monitor_list.h"
 #include "win/overlay/trail_overlay.h"
-#include "win/seams/neighbours.h"
+#include "win/seams/labs.h"
 #include "win/target/target_windows.h"
 #include "win/tray/control_window.h"
 #include "win/worker/detached.h"

@@ -12,7 +12,7 @@
 #include "platform/text/utf16.h"
 #include "win/hooks/hook_event.h"
 #include "win/input/message_copy.h"
-#include "win/seams/neighbours.h"
+#include "win/seams/clipboard.h"
 
 namespace tw::win {
 namespace {

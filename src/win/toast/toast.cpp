@@ -15,7 +15,7 @@
 #include "platform/clock/desktop_clock.h"
 #include "platform/registry/registry.h"
 #include "platform/toast/toast.h"
-#include "win/seams/update_toast.h"
+#include "win/seams/update.h"
 #include "win/tray/commands.h"
 
 namespace tw::win {

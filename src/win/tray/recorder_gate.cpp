@@ -3,7 +3,7 @@
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
 #include "platform/process/process.h"
-#include "win/seams/tray_neighbours.h"
+#include "win/seams/key_recorder.h"
 
 namespace tw::win {
 

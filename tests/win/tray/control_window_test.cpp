@@ -36,7 +36,7 @@
 #include "support/temp_dir.h"
 #include "win/autostart/autostart.h"
 #include "win/hooks/hooks.h"
-#include "win/seams/tray_neighbours.h"
+#include "win/seams/key_recorder.h"
 #include "win/tray/commands.h"
 
 namespace tw::win {

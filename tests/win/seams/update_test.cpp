@@ -1,4 +1,4 @@
-#include "win/seams/engine_start.h"
+#include "win/seams/update.h"
 
 #include <array>
 #include <atomic>
