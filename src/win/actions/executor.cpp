@@ -148,9 +148,11 @@ void run_key_sequence(const config::KeySequence& action,
 void run_shell(const config::Shell& action, vars::Variables variables) {
   (void)fill_text_variables(action.script, variables);
   // Inserted values are text for cmd.exe, never syntax.
+  const bool delayed = shell_delayed_expansion();
   const std::string command = vars::expand_variables(
-      action.script, variables, [](std::string_view value, std::string_view before) {
-        return vars::cmd_literal(value, vars::inside_double_quotes(before));
+      action.script, variables, [delayed](std::string_view value, std::string_view before) {
+        return vars::cmd_literal(value, {.inside_quotes = vars::inside_double_quotes(before),
+                                         .delayed_expansion = delayed});
       });
   run_shell_command(command);
 }

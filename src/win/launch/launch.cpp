@@ -6,6 +6,7 @@
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
 #include "platform/process/process.h"
+#include "platform/registry/registry.h"
 #include "platform/window/window.h"
 
 namespace tw::win {
@@ -97,6 +98,18 @@ std::string shell_command_line(std::string_view text) {
                           text.substr(1, text.size() - 2).find('"') == std::string_view::npos;
   if (one_quoted) return fmt::format("cmd.exe /C {}", text);
   return fmt::format("cmd.exe /S /C \"{}\"", text);
+}
+
+bool shell_delayed_expansion() {
+  bool on = false;
+  for (const p::RootKey root : {p::RootKey::kLocalMachine, p::RootKey::kCurrentUser}) {
+    auto key = p::reg_open_key(root, "Software\\Microsoft\\Command Processor", p::kKeyQueryValue);
+    if (!key) continue;
+    auto value = p::reg_query_value(*key, "DelayedExpansion");
+    if (!value) continue;
+    if (auto number = p::reg_dword_value(*value); number && *number <= 1) on = *number == 1;
+  }
+  return on;
 }
 
 void run_shell_command(std::string_view text) {

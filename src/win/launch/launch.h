@@ -29,6 +29,10 @@ bool shell_open(std::string_view verb, std::string_view file, std::string_view p
 void open_url(std::string_view url, std::optional<std::string_view> browser);
 // The cmd.exe command line that runs `text`.
 std::string shell_command_line(std::string_view text);
+// Whether cmd.exe started by run_shell_command expands !NAME!: the
+// DelayedExpansion value (REG_DWORD 1 on, 0 off) of its key, the user's over
+// the machine's; off when neither has one.
+bool shell_delayed_expansion();
 // Runs `text` through cmd.exe, hidden; a failure logs the text's length only.
 void run_shell_command(std::string_view text);
 // A URL reduced to scheme, host and path, for logs.

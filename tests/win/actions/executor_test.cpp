@@ -10,14 +10,16 @@
 #include <gtest/gtest.h>
 
 #include "core/config/i18n/translate.h"
-#include "core/shell/notice/notice_queue.h"
 #include "core/os/thread/named_thread.h"
+#include "core/shell/notice/notice_queue.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/message/message.h"
+#include "platform/registry/registry.h"
 #include "platform/sim/desktop.h"
 #include "platform/window/placement.h"
 #include "platform/window/window.h"
 #include "support/expected_matchers.h"
+#include "support/temp_dir.h"
 #include "win/effect/launch.h"
 #include "win/hooks/hook_event.h"
 #include "win/tray/control_window.h"
@@ -316,6 +318,30 @@ TEST(ExecuteAction, ShellValuesStayTextForTheCommandInterpreter) {
     ASSERT_EQ(launches.size(), 1u);
     EXPECT_EQ(launches[0].command_line, fmt::format("cmd.exe /S /C \"{}\"", c.want));
   }
+}
+
+TEST(ExecuteAction, ShellValuesNameNoVariableWhenTheInterpreterExpandsBangs) {
+  tw::testing::TempDir dir;
+  p::sim::Desktop sim;
+  sim.set_simulation_folder(dir.path());
+  const std::string_view key_path = "Software\\Microsoft\\Command Processor";
+  const auto set_delayed = [&](p::RootKey root, std::uint32_t value) {
+    auto key = p::reg_create_key(root, key_path, p::kKeyWrite);
+    ASSERT_THAT(key, IsOk());
+    ASSERT_THAT(p::reg_set_value(*key, "DelayedExpansion", p::reg_dword(value)), IsOk());
+  };
+  const auto command_for = [&](std::string_view value) {
+    const std::size_t before = sim.logs().launches.size();
+    execute_action(config::Shell{.script = "echo %TW_SELECTED_TEXT% \"%TW_SELECTED_TEXT%\""},
+                   std::nullopt, {{"TW_SELECTED_TEXT", std::string(value)}}, 0, 0);
+    const auto launches = sim.logs().launches;
+    return launches.size() == before + 1 ? launches.back().command_line : "<none>";
+  };
+  EXPECT_EQ(command_for("!x! %y%"), "cmd.exe /S /C \"echo ^!x^! ^%^y^% \"!x! \"^%\"y\"^%\"\"\"");
+  set_delayed(p::RootKey::kLocalMachine, 1);
+  EXPECT_EQ(command_for("!x!"), "cmd.exe /S /C \"echo ^^^!x^^^! \"^!x^!\"\"");
+  set_delayed(p::RootKey::kCurrentUser, 0);  // the user's value wins
+  EXPECT_EQ(command_for("!x!"), "cmd.exe /S /C \"echo ^!x^! \"!x!\"\"");
 }
 
 TEST(ExecuteAction, ABrowserGetsTheUrlAsOneArgument) {
