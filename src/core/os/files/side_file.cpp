@@ -4,6 +4,9 @@
 
 #include <fmt/format.h>
 
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
+
 namespace tw::files {
 
 namespace {
@@ -68,10 +71,11 @@ Result<void> write_side_file(FileSystem& fs, const std::filesystem::path& target
   if (auto renamed = fs.rename(temp, target); !renamed) {
     return step_error("替换 {} 失败: {}", target, renamed.error());
   }
-  // The new name is visible already; without this flush a crash may bring
-  // the old file back, so a failure here is still reported.
+  // The file is replaced: a failed folder flush only means a crash may still
+  // bring the old one back. Reporting a failed replace would make callers
+  // undo a save that took place.
   if (auto synced = fs.sync_directory(folder); !synced) {
-    return step_error("替换 {} 失败: {}", target, synced.error());
+    log_line(logtext::core::kSavedNotDurable, target.string(), synced.error().text());
   }
   return {};
 }

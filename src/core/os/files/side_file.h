@@ -26,7 +26,9 @@ std::filesystem::path lock_path_for(const std::filesystem::path& target);
 //   1. creates the parent folders     — "创建目录 {folder} 失败: {error}"
 //   2. takes the lock of `target`, waiting up to `lock_wait`,
 //      then writes and flushes the temporary file — "写入 {temp} 失败: {error}"
-//   3. renames it over `target` and flushes the folder — "替换 {target} 失败: {error}"
+//   3. renames it over `target` — "替换 {target} 失败: {error}"
+//   4. flushes the folder; a failure is logged (kSavedNotDurable) and the
+//      save still succeeds, for the file is replaced
 // kIo errors carry these texts. A failure before the rename leaves `target`
 // as it was; the temporary file of a failed write or rename stays.
 [[nodiscard]] Result<void> write_side_file(FileSystem& fs, const std::filesystem::path& target,

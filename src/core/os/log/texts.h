@@ -12,6 +12,11 @@ namespace core {
 inline constexpr std::string_view kShapeSamplesPrefix = "形状样本: [";
 // Thread name, exception text.
 inline constexpr std::string_view kThreadEndedByException = "线程 {} 因异常结束: {}";
+// Path, error text: the file was replaced but its folder did not flush.
+inline constexpr std::string_view kSavedNotDurable = "已保存 {}，但未能确认已写入磁盘: {}";
+// Why the sealed text did not open (a key file or sealed-text problem, never
+// the text itself).
+inline constexpr std::string_view kWebDavPasswordSealed = "WebDAV 密码无法解密，保留原密文: {}";
 }  // namespace core
 
 namespace engine {

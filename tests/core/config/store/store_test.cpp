@@ -322,6 +322,20 @@ TEST_F(StoreTest, RecoveryFailuresPutTheFileBack) {
               ErrText("second time provided was later than self"));
 }
 
+TEST_F(StoreTest, RecoveryKeepsTheFreshFileWhenOnlyTheFolderFlushFails) {
+  const auto path = config_file();
+  write_bytes(path, "{ broken");
+  fs_.fail_nth(FileOp::kFlush, 2);  // the final write's folder flush
+  ::testing::internal::CaptureStdout();
+  auto stored = replace_unreadable_config(path, parsed("{}"), kRecoveryTime, io());
+  const std::string logged = ::testing::internal::GetCapturedStdout();
+  ASSERT_THAT(stored, IsOk());
+  EXPECT_EQ(fs_.calls(FileOp::kFlush), 2);
+  EXPECT_THAT(logged, HasSubstr("已保存 " + path.string()));
+  EXPECT_THAT(read_config(path, io()), IsOk());
+  EXPECT_EQ(read_bytes(dir_ / "config.broken-20261231-235958.json"), "{ broken");
+}
+
 TEST_F(StoreTest, RecoveryOfAMissingFileFailsAtTheRename) {
   EXPECT_THAT(replace_unreadable_config(config_file(), config::Config{}, kRecoveryTime, io()),
               ErrText(std::strerror(ENOENT)));

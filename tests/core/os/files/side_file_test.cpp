@@ -61,18 +61,14 @@ TEST(SideFile, EveryFailedStepLeavesTargetIntact) {
     FileOp op;
     int n;
     const char* message;  // the text before ": <error>", with <dir> for the folder
-    bool target_replaced;
   };
   const Case cases[] = {
-      {FileOp::kCreateDirectories, 1, "创建目录 <dir> 失败", false},
-      {FileOp::kLock, 1, "写入 <dir>/config.json.tmp 失败", false},
-      {FileOp::kCreate, 1, "写入 <dir>/config.json.tmp 失败", false},
-      {FileOp::kWrite, 1, "写入 <dir>/config.json.tmp 失败", false},
-      {FileOp::kFlush, 1, "写入 <dir>/config.json.tmp 失败", false},
-      {FileOp::kRename, 1, "替换 <dir>/config.json 失败", false},
-      // The folder flush comes after the rename: the new text is in place,
-      // but the save is not known to be durable, so it is still reported.
-      {FileOp::kFlush, 2, "替换 <dir>/config.json 失败", true},
+      {FileOp::kCreateDirectories, 1, "创建目录 <dir> 失败"},
+      {FileOp::kLock, 1, "写入 <dir>/config.json.tmp 失败"},
+      {FileOp::kCreate, 1, "写入 <dir>/config.json.tmp 失败"},
+      {FileOp::kWrite, 1, "写入 <dir>/config.json.tmp 失败"},
+      {FileOp::kFlush, 1, "写入 <dir>/config.json.tmp 失败"},
+      {FileOp::kRename, 1, "替换 <dir>/config.json 失败"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("op " + std::to_string(static_cast<int>(c.op)) + " #" + std::to_string(c.n));
@@ -84,8 +80,24 @@ TEST(SideFile, EveryFailedStepLeavesTargetIntact) {
     std::string expected = c.message;
     expected.replace(expected.find("<dir>"), 5, dir.path().string());
     EXPECT_THAT(write_side_file(fs, target, "new"), ErrText(expected + ": " + eio));
-    EXPECT_EQ(read_bytes(target), c.target_replaced ? "new" : "old");
+    EXPECT_EQ(read_bytes(target), "old");
   }
+}
+
+TEST(SideFile, AFolderFlushFailureAfterTheRenameIsAWarningNotAFailedSave) {
+  TempDir dir;
+  const auto target = dir / "config.json";
+  write_bytes(target, "old");
+  FailingFileSystem fs;
+  fs.fail_nth(FileOp::kFlush, 2);        // #1 is the temporary file's
+  ::testing::internal::CaptureStdout();  // the process log is not started here
+  auto saved = write_side_file(fs, target, "new");
+  const std::string logged = ::testing::internal::GetCapturedStdout();
+  EXPECT_THAT(saved, IsOk());
+  EXPECT_EQ(fs.calls(FileOp::kFlush), 2);
+  EXPECT_EQ(read_bytes(target), "new");
+  EXPECT_EQ(logged, "[tracewhirl] 已保存 " + target.string() +
+                        "，但未能确认已写入磁盘: " + std::strerror(EIO) + "\n");
 }
 
 TEST(SideFile, WaitsForAnotherWritersLockThenGivesUp) {
