@@ -5,14 +5,16 @@
 
 #include <fmt/format.h>
 
+#include "core/base/json/reader.h"
+#include "core/base/text/utf8.h"
 #include "core/config/config/config_json.h"
 #include "core/config/config/webdav_password.h"
 #include "core/config/i18n/translate.h"
-#include "core/base/json/reader.h"
 #include "core/config/store/file_time.h"
 #include "core/config/store/normalise.h"
 #include "core/config/store/schema_version.h"
-#include "core/base/text/utf8.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
 
 namespace tw::store {
 
@@ -143,7 +145,9 @@ Result<config::Config> read_config(const std::filesystem::path& path, const Stor
     return wrapped(ErrorCode::kInvalidArgument, "解析 {} 失败: {}", path, config.error().text());
   }
   // A password that does not open stays sealed and is written back as it was.
-  (void)config::open_webdav_password(config->settings.webdav, io.key_file);
+  if (auto opened = config::open_webdav_password(config->settings.webdav, io.key_file); !opened) {
+    log_line(logtext::core::kWebDavPasswordSealed, opened.error().text());
+  }
   return config;
 }
 

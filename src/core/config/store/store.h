@@ -32,7 +32,8 @@ struct StoreIo {
 [[nodiscard]] Result<config::Config> parse_config(std::string_view text);
 
 // Reads and parses the file, then opens its sealed WebDAV password when the
-// key allows (else the sealed text is kept and written back). Errors:
+// key allows (else the sealed text is kept and written back, and the reason
+// is logged). Errors:
 // "读取 {path} 失败: {error}" (kNotFound when missing, kIo when unreadable,
 // kInvalidArgument when not UTF-8) or "解析 {path} 失败: {message}"
 // (kInvalidArgument). Nothing on disk changes.

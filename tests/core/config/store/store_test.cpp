@@ -7,7 +7,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/config/config/webdav_password.h"
 #include "core/config/i18n/translate.h"
+#include "core/config/secret/key_file.h"
 #include "core/config/secret/sealed_text.h"
 #include "core/config/store/file_time.h"
 #include "support/expected_matchers.h"
@@ -122,6 +124,50 @@ TEST_F(StoreTest, PasswordIsSealedInTheFileAndOpenedOnRead) {
   auto back = read_config(path, io());
   ASSERT_THAT(back, IsOk());
   EXPECT_EQ(back->settings.webdav.password, "hunter2");
+}
+
+TEST_F(StoreTest, APasswordThatDoesNotOpenStaysSealedAndOneLineSaysWhy) {
+  const auto path = config_file();
+  config::Config c = parsed("{}");
+  c.settings.webdav.password = "hunter2";
+  ASSERT_THAT(write_config(path, c, io()), IsOk());
+  auto sealed = read_config(path, io());
+  ASSERT_THAT(sealed, IsOk());
+  const std::string token(config::stored_password(sealed->settings.webdav));
+  ASSERT_THAT(token, StartsWith(std::string(secret::kSealedPrefix)));
+
+  const auto open_key = dir_ / "open" / "secret.key";
+  std::filesystem::create_directories(open_key.parent_path());
+  std::filesystem::copy_file(io().key_file, open_key);
+  std::filesystem::permissions(open_key, std::filesystem::perms::others_read,
+                               std::filesystem::perm_options::add);
+  const auto other_key = dir_ / "other" / "secret.key";
+  ASSERT_THAT(secret::load_or_create_key_file(other_key), IsOk());
+  struct Case {
+    std::filesystem::path key_file;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {dir_ / "gone" / "secret.key",
+       "key file " + (dir_ / "gone" / "secret.key").string() + " does not exist"},
+      {open_key, "key file " + open_key.string() + " has mode 0604, open to other users"},
+      {other_key, "sealed text does not open under this key"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.key_file.string());
+    StoreIo keyed = io();
+    keyed.key_file = k.key_file;
+    ::testing::internal::CaptureStdout();
+    auto back = read_config(path, keyed);
+    const std::string logged = ::testing::internal::GetCapturedStdout();
+    ASSERT_THAT(back, IsOk());
+    EXPECT_EQ(logged,
+              "[tracewhirl] WebDAV 密码无法解密，保留原密文: WebDAV password: " + k.reason + "\n");
+    EXPECT_THAT(logged, Not(HasSubstr(token.substr(secret::kSealedPrefix.size()))));
+    EXPECT_THAT(logged, Not(HasSubstr("hunter2")));
+    EXPECT_EQ(back->settings.webdav.password, "");
+    EXPECT_EQ(config::stored_password(back->settings.webdav), token);
+  }
 }
 
 TEST_F(StoreTest, AFailingSealWritesNothing) {
