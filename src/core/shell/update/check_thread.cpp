@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/base/sync/parker.h"
+#include "core/os/thread/named_thread.h"
 #include "core/shell/update/pending.h"
 #include "core/shell/update/state_file.h"
 
@@ -30,6 +31,20 @@ void update_check_thread(const std::filesystem::path& config_path, DailyCheck ch
     });
     parker->park_for(kUpdateCyclePark);
   }
+}
+
+Result<void> start_update_monitor(const std::filesystem::path& config_path, bool enabled,
+                                  DailyCheck check, UpdateThreadDeps deps) {
+  UpdateMonitor& monitor = deps.monitor ? *deps.monitor : update_monitor();
+  monitor.set_enabled(enabled);
+  monitor.wake();
+  Result<std::thread> thread =
+      spawn_named_thread("tracewhirl-update", [config_path, check = std::move(check), deps] {
+        update_check_thread(config_path, check, deps);
+      });
+  if (!thread) return std::unexpected(std::move(thread.error()));
+  thread->detach();
+  return {};
 }
 
 }  // namespace tw::update

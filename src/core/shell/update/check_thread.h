@@ -1,8 +1,7 @@
-// The body of the update thread ("tracewhirl-update"): every 60 s, or when
-// woken through the monitor, it runs the injected daily check (after a 180 s
-// start delay, when enabled) and republishes the pending version from the
-// state file. Starting the thread and the check itself are the update
-// subsystem's.
+// The update thread ("tracewhirl-update"): every 60 s, or when woken through
+// the monitor, it runs the injected daily check (after a 180 s start delay,
+// when enabled) and republishes the pending version from the state file. The
+// check itself is the update subsystem's.
 #pragma once
 
 #include <chrono>
@@ -11,6 +10,7 @@
 #include <string_view>
 
 #include "core/base/clock/clock.h"
+#include "core/base/error/error.h"
 #include "core/os/files/file_system.h"
 #include "core/shell/update/monitor.h"
 #include "core/version.h"
@@ -41,5 +41,12 @@ struct UpdateThreadDeps {
 // to 60 s. Exceptions of `check` end the thread (its entry reports them).
 [[noreturn]] void update_check_thread(const std::filesystem::path& config_path, DailyCheck check,
                                       UpdateThreadDeps deps = {});
+
+// Stores `enabled` in the monitor and wakes a thread registered already, then
+// starts update_check_thread on a detached named thread "tracewhirl-update",
+// whose entry logs an exception that ends it. kIo when the thread cannot start.
+[[nodiscard]] Result<void> start_update_monitor(const std::filesystem::path& config_path,
+                                                bool enabled, DailyCheck check,
+                                                UpdateThreadDeps deps = {});
 
 }  // namespace tw::update

@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <future>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -10,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/clock/virtual_clock.h"
+#include "core/os/thread/named_thread.h"
 #include "core/shell/update/state_file.h"
 #include "support/expected_matchers.h"
 #include "support/failing_file_system.h"
@@ -19,6 +22,7 @@ namespace tw::update {
 namespace {
 
 using namespace std::chrono_literals;
+using ::tw::testing::ErrText;
 using ::tw::testing::FailingFileSystem;
 using ::tw::testing::FileOp;
 using ::tw::testing::IsOk;
@@ -227,6 +231,44 @@ TEST_F(UpdateThreadTest, PoisonedLockSkipsTheReadAndHidesTheValue) {
   until_park(2);
   EXPECT_EQ(fs_.calls(FileOp::kRead), reads);
   EXPECT_EQ(monitor_.pending_version(), std::nullopt);
+}
+
+TEST(StartUpdateMonitor, AnExceptionEndsTheThreadWithALogLineNotTheProcess) {
+  // Static: the thread is detached and must not outlive what it uses.
+  static TempDir dir;
+  static UpdateMonitor monitor;
+  static VirtualClock clock;
+  static std::promise<std::thread::id> checked;
+  auto check = [](UpdateMonitor&, const std::filesystem::path&) {
+    checked.set_value(std::this_thread::get_id());
+    throw std::runtime_error("release service broke");
+  };
+  ::testing::internal::CaptureStdout();  // the process log is not started here
+  ASSERT_THAT(start_update_monitor(dir / "config.json", true, check,
+                                   {.monitor = &monitor, .clock = &clock}),
+              IsOk());
+  EXPECT_TRUE(monitor.enabled());
+  std::future<std::thread::id> ran = checked.get_future();
+  ASSERT_EQ(ran.wait_for(20s), std::future_status::ready);
+  // The entry logs before the thread's name leaves the registry.
+  const std::thread::id id = ran.get();
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  while (thread_name(id) && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(1ms);
+  }
+  EXPECT_EQ(thread_name(id), std::nullopt);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "[tracewhirl] 线程 tracewhirl-update 因异常结束: release service broke\n");
+}
+
+TEST(StartUpdateMonitor, AThreadThatCannotStartIsAnError) {
+  UpdateMonitor monitor;
+  fail_thread_spawns_for_testing(true);
+  auto started =
+      start_update_monitor("config.json", true, [](auto&, const auto&) {}, {.monitor = &monitor});
+  fail_thread_spawns_for_testing(false);
+  EXPECT_THAT(started, ErrText(::testing::HasSubstr("tracewhirl-update")));
+  EXPECT_EQ(started.error().code(), ErrorCode::kIo);
 }
 
 }  // namespace
