@@ -6,12 +6,22 @@
 
 namespace tw::engine {
 
+namespace {
+
+void drop_expired(std::vector<SkipEntry>& list, Instant now) {
+  std::erase_if(list, [&](const SkipEntry& e) { return e.deadline <= now; });
+}
+
+}  // namespace
+
+// Pruning here too keeps the list short when no program ever re-sends a copy.
 void add_skip_entry(std::vector<SkipEntry>& list, bool down, std::uint8_t button, Instant now) {
+  drop_expired(list, now);
   list.push_back({down, button, now + kSkipEntryLifetime});
 }
 
 bool take_skip_entry(std::vector<SkipEntry>& list, bool down, std::uint8_t button, Instant now) {
-  std::erase_if(list, [&](const SkipEntry& e) { return e.deadline <= now; });
+  drop_expired(list, now);
   const auto it = std::ranges::find_if(
       list, [&](const SkipEntry& e) { return e.down == down && e.button == button; });
   if (it == list.end()) return false;

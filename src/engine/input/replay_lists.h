@@ -11,7 +11,8 @@
 
 namespace tw::engine {
 
-// Appends an entry expecting `button`'s down (or up) until now + 500 ms.
+// Drops entries whose deadline is not later than `now`, then appends one
+// expecting `button`'s down (or up) until now + 500 ms.
 void add_skip_entry(std::vector<SkipEntry>& list, bool down, std::uint8_t button, Instant now);
 
 // Drops entries whose deadline is not later than `now`, then removes the

@@ -102,6 +102,18 @@ TEST_F(InputRoad, SkipEntriesExpireAfterFiveHundredMilliseconds) {
   EXPECT_TRUE(d.engine().skip_list.empty());
 }
 
+TEST_F(InputRoad, UnclaimedSkipEntriesDoNotPileUp) {
+  InputDriver d(right_stroke_config());
+  for (int i = 0; i < 100; ++i) {
+    d.down(kRight, 100, 100);
+    d.advance(10ms);
+    d.up(kRight);
+    d.advance(590ms);
+  }
+  EXPECT_EQ(d.calls().count("replay_button(1,true)"), 100u);
+  EXPECT_LE(d.engine().skip_list.size(), 2u);
+}
+
 TEST_F(InputRoad, SeventhClickWithinASecondIsNotReplayed) {
   InputDriver d(right_stroke_config());
   for (int i = 0; i < 7; ++i) {
