@@ -52,29 +52,53 @@ std::string Utf8Error::text() const {
   return fmt::format("invalid utf-8 sequence of {} bytes from index {}", length, index);
 }
 
+Utf8Char detail::decode_utf8_sequence(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<std::uint8_t>(text[at]);
+  const auto need = static_cast<std::uint8_t>(sequence_length(lead));
+  if (need == 0) return {0, 1, Utf8Status::kInvalid};
+  // The lead keeps 7 - need payload bits.
+  char32_t code_point = lead & (0x7Fu >> need);
+  for (std::uint8_t k = 1; k < need; ++k) {
+    if (at + k >= text.size()) return {0, k, Utf8Status::kTruncated};
+    const auto b = static_cast<std::uint8_t>(text[at + k]);
+    bool ok = is_continuation(b);
+    if (k == 1) {
+      const SecondByteRange r = second_byte_range(lead);
+      ok = b >= r.lo && b <= r.hi;
+    }
+    if (!ok) return {0, k, Utf8Status::kInvalid};
+    code_point = (code_point << 6) | (b & 0x3Fu);
+  }
+  return {code_point, need, Utf8Status::kWellFormed};
+}
+
+Utf8Char decode_utf8_before(std::string_view text, std::size_t end) {
+  constexpr Utf8Char kNone{0, 0, Utf8Status::kInvalid};
+  if (end == 0) return kNone;
+  // A character has at most three continuation bytes; its lead is the first
+  // byte before `end` that is not one.
+  std::size_t start = end - 1;
+  while (start > 0 && end - start < 4 && is_continuation(static_cast<std::uint8_t>(text[start]))) {
+    --start;
+  }
+  const Utf8Char c = decode_utf8(text.substr(0, end), start);
+  if (c.status != Utf8Status::kWellFormed || c.length != end - start) return kNone;
+  return c;
+}
+
 std::expected<void, Utf8Error> validate_utf8(std::string_view bytes) {
-  const auto at = [&](std::size_t i) { return static_cast<std::uint8_t>(bytes[i]); };
   std::size_t i = 0;
   while (i < bytes.size()) {
-    const std::uint8_t lead = at(i);
-    if (lead < 0x80) {
-      ++i;
-      continue;
+    const Utf8Char c = decode_utf8(bytes, i);
+    switch (c.status) {
+      case Utf8Status::kWellFormed:
+        break;
+      case Utf8Status::kInvalid:
+        return std::unexpected(Utf8Error{i, c.length});
+      case Utf8Status::kTruncated:
+        return std::unexpected(Utf8Error{i, 0});
     }
-    const std::size_t need = sequence_length(lead);
-    if (need == 0) return std::unexpected(Utf8Error{i, 1});
-    // The maximal subpart: count the bytes that still form a valid prefix.
-    for (std::size_t k = 1; k < need; ++k) {
-      if (i + k >= bytes.size()) return std::unexpected(Utf8Error{i, 0});
-      const std::uint8_t b = at(i + k);
-      bool ok = is_continuation(b);
-      if (k == 1) {
-        const SecondByteRange r = second_byte_range(lead);
-        ok = b >= r.lo && b <= r.hi;
-      }
-      if (!ok) return std::unexpected(Utf8Error{i, k});
-    }
-    i += need;
+    i += c.length;
   }
   return {};
 }
@@ -87,21 +111,26 @@ std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes) {
 }
 
 void append_utf8(std::string& out, char32_t cp) {
+  // Built whole and appended once: one size check instead of one per byte.
+  char bytes[4];
+  std::size_t n = 0;
+  const auto put = [&](char32_t b) { bytes[n++] = static_cast<char>(b); };
   if (cp < 0x80) {
-    out += static_cast<char>(cp);
+    put(cp);
   } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    put(0xC0 | (cp >> 6));
+    put(0x80 | (cp & 0x3F));
   } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    put(0xE0 | (cp >> 12));
+    put(0x80 | ((cp >> 6) & 0x3F));
+    put(0x80 | (cp & 0x3F));
   } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
+    put(0xF0 | (cp >> 18));
+    put(0x80 | ((cp >> 12) & 0x3F));
+    put(0x80 | ((cp >> 6) & 0x3F));
+    put(0x80 | (cp & 0x3F));
   }
+  out.append(bytes, n);
 }
 
 std::string_view strip_leading_boms(std::string_view text) {

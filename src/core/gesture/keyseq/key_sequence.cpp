@@ -5,10 +5,9 @@
 #include <charconv>
 #include <limits>
 
-#include <unicode/utf8.h>
-
 #include "core/base/text/ascii.h"
 #include "core/base/text/unicode.h"
+#include "core/base/text/utf8.h"
 
 namespace tw::keyseq {
 
@@ -142,35 +141,29 @@ constexpr std::array<ControlKey, 6> kControls = {{
 // ---------------------------------------------------------------------------
 // Characters
 
-// Marks a byte that is not UTF-8; reported as U+FFFD, never typed.
+// Marks an ill-formed byte sequence (its maximal subpart); reported as
+// U+FFFD, never typed.
 constexpr char32_t kIllFormed = 0xFFFFFFFF;
 
-std::vector<char32_t> decode(std::string_view text) {
+std::vector<char32_t> decode(std::string_view bytes) {
   std::vector<char32_t> out;
-  out.reserve(text.size());
-  const auto* s = reinterpret_cast<const std::uint8_t*>(text.data());
-  const auto length = static_cast<std::int32_t>(text.size());
-  std::int32_t i = 0;
-  while (i < length) {
-    UChar32 c;
-    U8_NEXT(s, i, length, c);
-    out.push_back(c < 0 ? kIllFormed : static_cast<char32_t>(c));
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const text::Utf8Char c = text::decode_utf8(bytes, i);
+    out.push_back(c.status == text::Utf8Status::kWellFormed ? c.code_point : kIllFormed);
+    i += c.length;
   }
   return out;
 }
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c == kIllFormed) c = U'\uFFFD';
-  char buf[U8_MAX_LENGTH];
-  std::int32_t n = 0;
-  U8_APPEND_UNSAFE(buf, n, static_cast<UChar32>(c));
-  out.append(buf, static_cast<std::size_t>(n));
+void append_char(std::string& out, char32_t c) {
+  text::append_utf8(out, c == kIllFormed ? U'\uFFFD' : c);
 }
 
 std::string encode(const char32_t* begin, const char32_t* end) {
   std::string out;
   out.reserve(static_cast<std::size_t>(end - begin));
-  for (const char32_t* p = begin; p != end; ++p) append_utf8(out, *p);
+  for (const char32_t* p = begin; p != end; ++p) append_char(out, *p);
   return out;
 }
 
@@ -238,7 +231,7 @@ std::optional<Modifier> modifier_of(char32_t c) {
 
 void append_text(KeySequence& steps, char32_t c) {
   if (steps.empty() || !std::holds_alternative<Text>(steps.back())) steps.emplace_back(Text{});
-  append_utf8(std::get<Text>(steps.back()).text, c);
+  append_char(std::get<Text>(steps.back()).text, c);
 }
 
 // The step a braced item stands for, or why it stands for none.

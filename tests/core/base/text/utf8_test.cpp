@@ -55,6 +55,54 @@ TEST(Utf8, ErrorCarriesIndexAndLength) {
   EXPECT_EQ(r.error(), (Utf8Error{2, 2}));
 }
 
+TEST(Utf8, DecodesOneCharacterOrItsMaximalInvalidSubpart) {
+  using enum Utf8Status;
+  struct Case {
+    std::string_view bytes;
+    std::size_t at;
+    Utf8Char out;
+  };
+  const Case cases[] = {
+      {"a", 0, {U'a', 1, kWellFormed}},
+      {"x\xC3\xA9", 1, {U'\u00E9', 2, kWellFormed}},
+      {"\xE4\xB8\xAD", 0, {U'\u4E2D', 3, kWellFormed}},
+      {"\xF4\x8F\xBF\xBF", 0, {U'\U0010FFFF', 4, kWellFormed}},
+      {"\x80", 0, {0, 1, kInvalid}},
+      {"\xE4\xB8\x41", 0, {0, 2, kInvalid}},  // the 'A' after it is not swallowed
+      {"\xED\xA0\x80", 0, {0, 1, kInvalid}},  // surrogate
+      {"\xF0\x9F\x98", 0, {0, 3, kTruncated}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes));
+    EXPECT_EQ(decode_utf8(c.bytes, c.at), c.out);
+  }
+}
+
+TEST(Utf8, DecodesTheWholeCharacterBeforeAPosition) {
+  using enum Utf8Status;
+  constexpr Utf8Char kNone{0, 0, kInvalid};
+  struct Case {
+    std::string_view bytes;
+    std::size_t end;
+    Utf8Char out;
+  };
+  const Case cases[] = {
+      {"ab", 2, {U'b', 1, kWellFormed}},
+      {"a\xC3\xA9", 3, {U'\u00E9', 2, kWellFormed}},
+      {"\xF0\x9F\x98\x80", 4, {U'\U0001F600', 4, kWellFormed}},
+      {"\xE3\x80\x80z", 3, {U'\u3000', 3, kWellFormed}},
+      {"", 0, kNone},
+      {"\xE4\xB8", 2, kNone},          // a cut-off character
+      {"\xC3\xA9\xA9", 3, kNone},      // one continuation byte too many
+      {"\x80\x80\x80\x80", 4, kNone},  // no lead within reach
+      {"\xC3", 1, kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.bytes) + " end " + std::to_string(c.end));
+    EXPECT_EQ(decode_utf8_before(c.bytes, c.end), c.out);
+  }
+}
+
 TEST(Utf8, StripsEveryLeadingBomOnly) {
   EXPECT_EQ(strip_leading_boms("\xEF\xBB\xBF\xEF\xBB\xBF{}"), "{}");
   EXPECT_EQ(strip_leading_boms("\xEF\xBB\xBF"), "");
