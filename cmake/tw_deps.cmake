@@ -2,7 +2,6 @@
 # these come in as SYSTEM so our warning flags do not apply to them.
 find_package(PkgConfig REQUIRED)
 find_package(fmt REQUIRED)
-find_package(ICU REQUIRED COMPONENTS uc i18n data)
 find_package(Threads REQUIRED)
 find_package(PNG REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
@@ -11,6 +10,10 @@ pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
 find_package(BZip2 REQUIRED)
 if(TW_BUILD_TESTS)
   find_package(GTest REQUIRED)
+  # Only the tests link ICU: they compare core/text's generated tables with it.
+  if(NOT CMAKE_CROSSCOMPILING)
+    find_package(ICU REQUIRED COMPONENTS uc)
+  endif()
 endif()
 if(TW_BUILD_BENCH)
   find_package(benchmark REQUIRED)

@@ -12,7 +12,7 @@
 # tw_host_tool(NAME SOURCES file… [LIBS target…])
 #   Builds a program that the build runs to generate sources of a module.
 #   SOURCES are relative to the project root; it may include headers of src/
-#   but links no module (the modules it feeds are built after it).
+#   and tools/ but links no module (the modules it feeds are built after it).
 
 set(TW_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Woverloaded-virtual -Wimplicit-fallthrough -Werror)
@@ -87,6 +87,6 @@ function(tw_host_tool name)
   list(TRANSFORM ARG_SOURCES PREPEND "${PROJECT_SOURCE_DIR}/")
   add_executable(${name} ${ARG_SOURCES})
   target_compile_options(${name} PRIVATE ${TW_WARNINGS})
-  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src")
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tools")
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
 endfunction()

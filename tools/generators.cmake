@@ -4,4 +4,9 @@
 
 # core/cheatsheet's pinyin table, from Debian's unicode-data.
 tw_host_tool(tw_pinyin_table_gen SOURCES tools/pinyin_table_gen/pinyin_table_gen.cpp
-             LIBS BZip2::BZip2 fmt::fmt)
+             tools/common/generated_file.cpp LIBS BZip2::BZip2 fmt::fmt)
+
+# core/text's lower-case mappings, casing classes and White_Space set, from
+# Debian's unicode-data.
+tw_host_tool(tw_unicode_table_gen SOURCES tools/unicode_table_gen/unicode_table_gen.cpp
+             tools/common/generated_file.cpp LIBS fmt::fmt)

@@ -10,9 +10,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <expected>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,17 +18,13 @@
 
 #include <fmt/format.h>
 
+#include "common/generated_file.h"
 #include "core/shell/cheatsheet/pinyin_table.h"
 
 namespace {
 
-// Failures are one message for the build log.
-template <typename T>
-using Outcome = std::expected<T, std::string>;
-
-[[nodiscard]] std::unexpected<std::string> failure(std::string message) {
-  return std::unexpected(std::move(message));
-}
+using tw::gen::failure;
+using tw::gen::Outcome;
 
 // ---------------------------------------------------------------------------
 // Reading a bzip2 file
@@ -258,20 +251,7 @@ std::string literal(const std::u32string& reading) {
     text += fmt::format("{}{},", i % 16 == 0 ? "\n    " : " ", character_lists[i]);
   }
   text += "\n};\n";
-
-  // Written beside the target and renamed over it, so a failed run leaves no
-  // half-written table for the next build to pick up.
-  const std::string temporary = path + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << text;
-    out.flush();
-    if (!out) return failure(fmt::format("cannot write {}", temporary));
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporary, path, ec);
-  if (ec) return failure(fmt::format("cannot replace {}: {}", path, ec.message()));
-  return {};
+  return tw::gen::replace_file(path, text);
 }
 
 }  // namespace

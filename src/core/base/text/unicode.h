@@ -1,5 +1,7 @@
-// Unicode text rules backed by ICU: White_Space trimming and full lower-casing,
-// locale-independent. Inputs are UTF-8; ill-formed bytes are never white space.
+// Unicode text rules: White_Space trimming and full lower-casing, the same in
+// every locale, from tables made at build time from Debian's unicode-data.
+// Inputs are UTF-8; ill-formed bytes are never white space. UTF-8 reading and
+// writing lives in utf8.h.
 #pragma once
 
 #include <string>
