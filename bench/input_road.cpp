@@ -22,6 +22,7 @@ namespace {
 
 using namespace tw;
 using namespace tw::engine;
+using tw::config::MouseButton;
 using SteadyClock = std::chrono::steady_clock;
 
 class NullOverlay final : public Overlay {
@@ -49,12 +50,12 @@ class NullHost final : public Host {
   bool is_settings_window(const TargetWindow&) override { return false; }
   std::string window_title(std::uint64_t) override { return "Untitled"; }
   std::optional<TargetWindow> fullscreen_foreground_window() override { return std::nullopt; }
-  void replay_button(std::uint8_t, bool) override {}
+  void replay_button(MouseButton, bool) override {}
   void run_action(const config::Action&, const std::optional<TargetWindow>&, const vars::Variables&,
                   std::int32_t, std::int32_t) override {}
   void run_action_releasing_button(const std::optional<config::Action>&,
                                    const std::optional<TargetWindow>&, const vars::Variables&,
-                                   std::int32_t, std::int32_t, std::uint8_t) override {}
+                                   std::int32_t, std::int32_t, MouseButton) override {}
   ScreenPoint hint_anchor(std::int32_t x, std::int32_t y) override { return {x, y - 40}; }
   MonitorArea monitor_at_point(std::int32_t, std::int32_t) override { return {}; }
   void show_panel(const PanelModel&) override {}
@@ -145,7 +146,7 @@ std::vector<ScreenPoint> recorded_stroke(std::size_t moves, ScreenPoint start,
 void BM_MoveWithoutStep(benchmark::State& state) {
   Road road;
   Engine& e = *road.engine;
-  handle_input_event(e, MouseDown{kRight, 500, 500}, false);
+  handle_input_event(e, MouseDown{MouseButton::kRight, 500, 500}, false);
   std::int32_t i = 0;
   for (auto _ : state) {
     const bool pass = handle_input_event(e, MouseMove{500 + 3 * (i++ & 1), 500}, false);
@@ -162,7 +163,7 @@ void BM_RecordedStrokeMoves(benchmark::State& state) {
   // the largest also counts the times the machine took the thread away.
   std::vector<double> stroke_worst;
   for (auto _ : state) {
-    handle_input_event(e, MouseDown{kRight, 500, 500}, false);
+    handle_input_event(e, MouseDown{MouseButton::kRight, 500, 500}, false);
     SteadyClock::duration total{};
     double worst_ns = 0;
     for (const ScreenPoint& p : stroke) {
@@ -175,7 +176,7 @@ void BM_RecordedStrokeMoves(benchmark::State& state) {
     stroke_worst.push_back(worst_ns);
     state.SetIterationTime(std::chrono::duration<double>(total).count());
     handle_input_event(e, KeyDown{kVkEscape}, false);
-    handle_input_event(e, MouseUp{kRight, 0, 0}, false);
+    handle_input_event(e, MouseUp{MouseButton::kRight, 0, 0}, false);
   }
   state.counters["move_mean_ns"] =
       benchmark::Counter(static_cast<double>(state.iterations() * stroke.size()),
@@ -192,10 +193,10 @@ void BM_ReleaseOf1024Points(benchmark::State& state) {
   Engine& e = *road.engine;
   const std::vector<ScreenPoint> stroke = recorded_stroke(1023, {500, 500}, 2);
   for (auto _ : state) {
-    handle_input_event(e, MouseDown{kRight, 500, 500}, false);
+    handle_input_event(e, MouseDown{MouseButton::kRight, 500, 500}, false);
     for (const ScreenPoint& p : stroke) handle_input_event(e, MouseMove{p.x, p.y}, false);
     const auto t0 = SteadyClock::now();
-    const bool pass = handle_input_event(e, MouseUp{kRight, 0, 0}, false);
+    const bool pass = handle_input_event(e, MouseUp{MouseButton::kRight, 0, 0}, false);
     if (e.points.size() != 1024) state.SkipWithError("the stroke is not 1024 points");
     state.SetIterationTime(std::chrono::duration<double>(SteadyClock::now() - t0).count());
     benchmark::DoNotOptimize(pass);

@@ -11,8 +11,8 @@ namespace tw::tools {
 
 void write_binding_match(json::Writer& out, const config::Config& config, const MatchTarget& target,
                          const StrokeLine& stroke, double cell) {
-  constexpr std::uint8_t kRightButton = 1;
-  const std::vector<config::Step> input = build_input_pattern(false, kRightButton, {}, true, 0);
+  const std::vector<config::Step> input =
+      build_input_pattern(config::MouseKey{config::MouseButton::kRight}, {}, true, 0);
   const ActiveScopes scopes = active_scopes(config, target.desktop, target.program_path);
   const std::vector<recognition::GridStep> steps = recognition::stroke_steps(stroke.points, cell);
   const std::optional<MatchOutcome> outcome =

@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "core/config/config/pattern_label.h"
-#include "core/os/log/log.h"
-#include "core/os/log/texts.h"
 #include "core/gesture/matching/input_pattern.h"
 #include "core/gesture/scopes/active_scopes.h"
 #include "core/gesture/scopes/triggers.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
 #include "engine/builtin/builtin_seam.h"
 #include "engine/input/alternatives.h"
 #include "engine/input/fire.h"
@@ -29,7 +29,7 @@ namespace {
 namespace lt = logtext::engine;
 
 Pattern chord_pattern(std::span<const Press> presses) {
-  return build_input_pattern(false, kLeft, presses, false, 0);
+  return build_input_pattern(config::MouseKey{config::MouseButton::kLeft}, presses, false, 0);
 }
 
 ActiveScopes chord_scopes(const Engine& engine) {
@@ -148,7 +148,7 @@ bool chord_key(Engine& engine, std::uint16_t code) {
   return true;
 }
 
-bool chord_button(Engine& engine, std::uint8_t button) {
+bool chord_button(Engine& engine, config::MouseButton button) {
   LeftChord& chord = *engine.left_chord;
   if (chord.fired) return false;
   std::vector<Press> presses = chord.presses;
@@ -205,9 +205,9 @@ bool chord_release(Engine& engine) {
   std::optional<config::Action> rest =
       handle_builtin_action(engine, std::move(match.action), engine.target, engine.variables,
                             engine.cursor.x, engine.cursor.y);
-  add_skip_entry(engine.skip_list, false, kLeft, engine.clock->steady_now());
+  add_skip_entry(engine.skip_list, false, config::MouseButton::kLeft, engine.clock->steady_now());
   engine.host->run_action_releasing_button(rest, engine.target, engine.variables, engine.cursor.x,
-                                           engine.cursor.y, kLeft);
+                                           engine.cursor.y, config::MouseButton::kLeft);
   end_trail(engine, true);
   return false;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 
+#include "core/config/config/mouse_button.h"
 #include "engine/state/engine.h"
 
 namespace tw::engine {
@@ -21,7 +22,7 @@ void arm_left_chord(Engine& engine, std::int32_t x, std::int32_t y);
 bool chord_key(Engine& engine, std::uint16_t code);
 // A further button pressed while a chord is armed; true = the chord took
 // it (the press and its release are swallowed).
-bool chord_button(Engine& engine, std::uint8_t button);
+bool chord_button(Engine& engine, config::MouseButton button);
 // A wheel step while a chord is armed; true = pass.
 bool chord_wheel(Engine& engine, std::int32_t step);
 // The Left release of an armed chord (taken out of the engine); true = pass.

@@ -12,9 +12,10 @@
 #include <vector>
 
 #include "core/action/action_datetime/format.h"
-#include "core/config/config/action.h"
-#include "core/gesture/target/target_window.h"
 #include "core/action/vars/expand.h"
+#include "core/config/config/action.h"
+#include "core/config/config/mouse_button.h"
+#include "core/gesture/target/target_window.h"
 #include "core/gesture/zones/edge_zones.h"
 #include "engine/host/overlay.h"
 #include "engine/panel/open_panel.h"
@@ -35,8 +36,7 @@ struct MonitorArea {
   friend bool operator==(const MonitorArea&, const MonitorArea&) = default;
 };
 
-// Stateless; owned by the Engine. Buttons are engine button numbers (0 left,
-// 1 right, 2 middle, 3 X1, 4 X2); keys are virtual-key codes.
+// Stateless; owned by the Engine. Keys are virtual-key codes.
 class Host {
  public:
   virtual ~Host() = default;
@@ -56,7 +56,7 @@ class Host {
   virtual std::optional<TargetWindow> fullscreen_foreground_window() = 0;
   // 7. Returns at once; soon the system receives `button` down (and with
   //    `click` its up too), marked as the program's own input.
-  virtual void replay_button(std::uint8_t button, bool click) = 0;
+  virtual void replay_button(config::MouseButton button, bool click) = 0;
   // 8. Returns at once; the action runs on a new worker thread with copies
   //    of the arguments. (x, y) is the gesture's pointer position.
   virtual void run_action(const config::Action& action, const std::optional<TargetWindow>& target,
@@ -66,7 +66,7 @@ class Host {
   virtual void run_action_releasing_button(const std::optional<config::Action>& action,
                                            const std::optional<TargetWindow>& target,
                                            const vars::Variables& variables, std::int32_t x,
-                                           std::int32_t y, std::uint8_t button) = 0;
+                                           std::int32_t y, config::MouseButton button) = 0;
   // 10. The label's centre for a gesture at (x, y).
   virtual ScreenPoint hint_anchor(std::int32_t x, std::int32_t y) = 0;
   // 11. The work area and scale of the monitor at (x, y).

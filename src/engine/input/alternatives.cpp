@@ -24,10 +24,21 @@ bool begins_with(std::span<const config::Step> pattern, std::span<const config::
   return true;
 }
 
+// The first step of the capture's patterns.
+Trigger trigger_of(const Capture& capture) {
+  if (capture.edge_started) return config::EdgeStep{capture.edge_zone};
+  return config::MouseKey{capture.trigger};
+}
+
 }  // namespace
 
-Press button_press(std::uint8_t button) {
-  return config::MouseKey{static_cast<config::MouseButton>(button)};
+std::optional<config::MouseButton> capture_button(const Capture& capture) {
+  if (capture.edge_started) return capture.held_trigger_button;
+  return capture.trigger;
+}
+
+Press button_press(config::MouseButton button) {
+  return config::MouseKey{button};
 }
 Press key_press(std::uint16_t code) {
   return config::KeyboardKey{code};
@@ -48,22 +59,22 @@ std::vector<Pattern> build_alternatives(const Capture& capture, const std::optio
   std::vector<Pattern> out;
   std::vector<Press> with_modifiers = capture.trigger_modifiers;
   with_modifiers.insert(with_modifiers.end(), presses.begin(), presses.end());
-  out.push_back(build_input_pattern(capture.edge_started, capture.trigger, with_modifiers,
-                                    count_stroke, stroke_at + capture.trigger_modifiers.size()));
+  const Trigger trigger = trigger_of(capture);
+  out.push_back(build_input_pattern(trigger, with_modifiers, count_stroke,
+                                    stroke_at + capture.trigger_modifiers.size()));
   if (!capture.trigger_modifiers.empty()) {
-    out.push_back(build_input_pattern(capture.edge_started, capture.trigger, presses, count_stroke,
-                                      stroke_at));
+    out.push_back(build_input_pattern(trigger, presses, count_stroke, stroke_at));
   }
-  if (capture.edge_started && capture.held_trigger_button != kNoButton) {
-    const Press held = button_press(capture.held_trigger_button);
+  if (capture.edge_started && capture.held_trigger_button) {
+    const Press held = button_press(*capture.held_trigger_button);
     const auto it = std::ranges::find(presses, held);
     if (it != presses.end()) {
       const std::size_t after = static_cast<std::size_t>(it - presses.begin()) + 1;
       if (!count_stroke || stroke_at >= after) {
         const std::vector<Press> later(presses.begin() + static_cast<std::ptrdiff_t>(after),
                                        presses.end());
-        out.push_back(build_input_pattern(false, capture.held_trigger_button, later, count_stroke,
-                                          count_stroke ? stroke_at - after : 0));
+        out.push_back(build_input_pattern(config::MouseKey{*capture.held_trigger_button}, later,
+                                          count_stroke, count_stroke ? stroke_at - after : 0));
       }
     }
   }

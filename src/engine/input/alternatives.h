@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/config/config/binding.h"
+#include "core/config/config/mouse_button.h"
 #include "core/config/config/step.h"
 #include "core/gesture/scopes/active_scopes.h"
 #include "core/gesture/target/target_window.h"
@@ -47,8 +48,12 @@ std::optional<std::string_view> program_of(const TargetWindow& target);
 // before the release).
 bool has_shape_step(const config::Binding& binding);
 
+// The button a capture gives back as a click or a held press: a button
+// capture's trigger, an edge capture's held trigger button (none without one).
+std::optional<config::MouseButton> capture_button(const Capture& capture);
+
 // The press of mouse button `button`, of key `code`, of a wheel turn `sign`.
-Press button_press(std::uint8_t button);
+Press button_press(config::MouseButton button);
 Press key_press(std::uint16_t code);
 Press wheel_press(std::int32_t sign);
 

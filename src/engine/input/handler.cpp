@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/os/log/log.h"
-#include "core/os/log/texts.h"
 #include "core/gesture/recognition/quantizer.h"
 #include "core/gesture/scopes/active_scopes.h"
 #include "core/gesture/scopes/exe_match.h"
 #include "core/gesture/zones/edge_zones.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
 #include "engine/chord/chord_seam.h"
 #include "engine/input/alternatives.h"
 #include "engine/input/fire.h"
@@ -24,6 +24,7 @@
 namespace tw::engine {
 
 namespace lt = logtext::engine;
+using config::MouseButton;
 
 namespace {
 
@@ -52,12 +53,12 @@ void restart_stroke(Engine& engine, std::int32_t x, std::int32_t y) {
 
 bool armed_zone_holds(Engine& engine, const Capture& c, std::int32_t x, std::int32_t y) {
   const zones::Rect armed = c.armed_rect.value_or(engine.overlay->bounds());
-  return zones::is_in_armed_zone(true, c.trigger, armed, engine.monitors, x, y);
+  return zones::is_in_armed_zone(true, c.edge_zone, armed, engine.monitors, x, y);
 }
 
 bool mouse_down(Engine& engine, const MouseDown& ev) {
   if (!engine.capture) {
-    if (engine.left_chord && !engine.left_chord->fired && ev.btn != kLeft &&
+    if (engine.left_chord && !engine.left_chord->fired && ev.btn != MouseButton::kLeft &&
         chord_button(engine, ev.btn)) {
       return false;
     }
@@ -242,8 +243,8 @@ bool handle_input_event(Engine& engine, const InputEvent& event, bool injected) 
       event);
 }
 
-bool begin_capture_on_down(Engine& engine, std::uint8_t button, std::int32_t x, std::int32_t y) {
-  if (button == kLeft && engine.uses_left_chords) {
+bool begin_capture_on_down(Engine& engine, MouseButton button, std::int32_t x, std::int32_t y) {
+  if (button == MouseButton::kLeft && engine.uses_left_chords) {
     arm_left_chord(engine, x, y);
     return true;
   }
@@ -256,12 +257,14 @@ bool begin_capture_on_down(Engine& engine, std::uint8_t button, std::int32_t x, 
   }
   if (is_target_excluded(engine.config, target->desktop, program_of(*target))) return true;
   log_line(lt::kCaptureStarted, button_name(button), x, y, target_name(*target));
-  start_capture(engine, false, button, x, y, std::move(target));
+  start_capture(engine, config::MouseKey{button}, x, y, std::move(target));
   return false;
 }
 
-void start_capture(Engine& engine, bool edge_started, std::uint8_t trigger, std::int32_t x,
-                   std::int32_t y, std::optional<TargetWindow> target) {
+void start_capture(Engine& engine, const Trigger& trigger, std::int32_t x, std::int32_t y,
+                   std::optional<TargetWindow> target) {
+  const auto* edge = std::get_if<config::EdgeStep>(&trigger);
+  const bool edge_started = edge != nullptr;
   std::vector<Press> modifiers;
   if (!edge_started) {
     for (const std::uint16_t code : engine.host->pressed_modifiers()) {
@@ -287,22 +290,26 @@ void start_capture(Engine& engine, bool edge_started, std::uint8_t trigger, std:
   capture.pressed_at = now;
   capture.origin = {x, y};
   capture.edge_started = edge_started;
-  capture.trigger = trigger;
+  if (edge) {
+    capture.edge_zone = edge->edge;
+  } else {
+    capture.trigger = std::get<config::MouseKey>(trigger).button;
+  }
   engine.capture = std::move(capture);
 }
 
-bool floater_begin(Engine& engine, std::uint8_t button, std::int32_t x, std::int32_t y) {
+bool floater_begin(Engine& engine, MouseButton button, std::int32_t x, std::int32_t y) {
   if (engine.paused || engine.capture || fullscreen_pause_now(engine)) return false;
   std::optional<TargetWindow> target = engine.host->foreground_window();
   if (!target || engine.host->is_own_or_shell_window(*target)) return false;
   if (is_target_excluded(engine.config, target->desktop, program_of(*target))) return false;
   log_line(lt::kFloaterCapture, x, y, button_name(button), target_name(*target));
-  start_capture(engine, false, button, x, y, std::move(target));
+  start_capture(engine, config::MouseKey{button}, x, y, std::move(target));
   engine.capture->from_floater = true;
   return true;
 }
 
-void replay_click(Engine& engine, std::uint8_t button, bool click) {
+void replay_click(Engine& engine, MouseButton button, bool click) {
   const Instant now = engine.clock->steady_now();
   if (click && !admit_replay(engine.replay_times, now)) {
     log_line(lt::kReplayTooOften, button_name(button));

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 
+#include "core/config/config/mouse_button.h"
+#include "core/gesture/matching/input_pattern.h"
 #include "core/gesture/target/target_window.h"
 #include "engine/input/input_event.h"
 #include "engine/state/engine.h"
@@ -17,18 +19,20 @@ namespace tw::engine {
 bool handle_input_event(Engine& engine, const InputEvent& event, bool injected);
 
 // A button press while no capture runs; true = pass.
-bool begin_capture_on_down(Engine& engine, std::uint8_t button, std::int32_t x, std::int32_t y);
+bool begin_capture_on_down(Engine& engine, config::MouseButton button, std::int32_t x,
+                           std::int32_t y);
 
-// Makes a new capture at (x, y) aimed at `target`, replacing any other.
-void start_capture(Engine& engine, bool edge_started, std::uint8_t trigger, std::int32_t x,
-                   std::int32_t y, std::optional<TargetWindow> target);
+// Makes a new capture begun by `trigger` at (x, y) aimed at `target`,
+// replacing any other.
+void start_capture(Engine& engine, const Trigger& trigger, std::int32_t x, std::int32_t y,
+                   std::optional<TargetWindow> target);
 
 // A stroke begun on the floater button; true when a capture was started.
-bool floater_begin(Engine& engine, std::uint8_t button, std::int32_t x, std::int32_t y);
+bool floater_begin(Engine& engine, config::MouseButton button, std::int32_t x, std::int32_t y);
 
 // Has the host send `button`'s down (and up with `click`), expecting their
 // copies back; a click is refused after more than five in the last second.
-void replay_click(Engine& engine, std::uint8_t button, bool click);
+void replay_click(Engine& engine, config::MouseButton button, bool click);
 
 // The foreground window covers its monitor and gestures pause there.
 bool fullscreen_pause_now(Engine& engine);

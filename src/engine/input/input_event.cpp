@@ -10,8 +10,9 @@ constexpr std::array<std::string_view, 5> kButtonNames = {"Left", "Right", "Midd
 
 }  // namespace
 
-std::string_view button_name(std::uint8_t button) {
-  return button < kButtonNames.size() ? kButtonNames[button] : "Unknown";
+std::string_view button_name(config::MouseButton button) {
+  const auto index = static_cast<std::size_t>(button);
+  return index < kButtonNames.size() ? kButtonNames[index] : "Unknown";
 }
 
 bool is_modifier_key(std::uint16_t code) {

@@ -1,5 +1,5 @@
-// The input events the hooks hand to the engine, the engine's button
-// numbers with their log names, and the modifier-key classes of key codes.
+// The input events the hooks hand to the engine, the log names of the mouse
+// buttons, and the modifier-key classes of key codes.
 // What the engine does with an event is in handler.h.
 #pragma once
 
@@ -7,14 +7,9 @@
 #include <string_view>
 #include <variant>
 
-namespace tw::engine {
+#include "core/config/config/mouse_button.h"
 
-// Engine button numbers.
-inline constexpr std::uint8_t kLeft = 0;
-inline constexpr std::uint8_t kRight = 1;
-inline constexpr std::uint8_t kMiddle = 2;
-inline constexpr std::uint8_t kX1 = 3;
-inline constexpr std::uint8_t kX2 = 4;
+namespace tw::engine {
 
 // Virtual-key codes the handler treats apart.
 inline constexpr std::uint16_t kVkEscape = 27;
@@ -22,12 +17,12 @@ inline constexpr std::uint16_t kVkEscape = 27;
 inline constexpr std::uint16_t kKeyCodeLimit = 255;
 
 struct MouseDown {
-  std::uint8_t btn = 0;
+  config::MouseButton btn = config::MouseButton::kLeft;
   std::int32_t x = 0;
   std::int32_t y = 0;
 };
 struct MouseUp {
-  std::uint8_t btn = 0;
+  config::MouseButton btn = config::MouseButton::kLeft;
   std::int32_t x = 0;
   std::int32_t y = 0;
 };
@@ -48,8 +43,9 @@ struct KeyUp {
 
 using InputEvent = std::variant<MouseDown, MouseUp, MouseMove, Wheel, KeyDown, KeyUp>;
 
-// "Left", "Right", "Middle", "X1", "X2"; "Unknown" for any other number.
-std::string_view button_name(std::uint8_t button);
+// "Left", "Right", "Middle", "X1", "X2", as the log lines name them
+// ("Unknown" for a value outside the enumeration).
+std::string_view button_name(config::MouseButton button);
 
 // Shift, Ctrl, Alt (16-18), the Win keys (91, 92) and their left/right
 // forms (160-165).

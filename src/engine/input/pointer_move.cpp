@@ -5,11 +5,11 @@
 #include <string>
 
 #include "core/config/i18n/translate.h"
-#include "core/os/log/log.h"
-#include "core/os/log/texts.h"
 #include "core/gesture/recognition/quantizer.h"
 #include "core/gesture/recognition/trace_pattern.h"
 #include "core/gesture/zones/edge_zones.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
 #include "engine/input/alternatives.h"
 #include "engine/input/handler.h"
 #include "engine/input/input_event.h"
@@ -22,15 +22,22 @@
 namespace tw::engine {
 
 namespace lt = logtext::engine;
+using config::MouseButton;
 
 namespace {
 
 constexpr std::string_view kTooLongKey = "overlay.gesture_too_long";
 
-bool plain_press(const Capture& c) {
-  if (!c.edge_started) return c.presses.empty();
-  return c.held_trigger_button != kNoButton && c.presses.size() == 1 &&
-         c.presses[0] == button_press(c.held_trigger_button);
+// The button of a capture that is a bare press so far: a button capture
+// without presses, or an edge capture whose only press is its held trigger
+// button.
+std::optional<MouseButton> bare_press_button(const Capture& c) {
+  if (!c.edge_started) return c.presses.empty() ? std::optional(c.trigger) : std::nullopt;
+  if (c.held_trigger_button && c.presses.size() == 1 &&
+      c.presses[0] == button_press(*c.held_trigger_button)) {
+    return c.held_trigger_button;
+  }
+  return std::nullopt;
 }
 
 // Whether a press held still past the timeout stays a gesture: modifiers
@@ -42,13 +49,14 @@ bool keeps_still_press(const Engine& engine, const Capture& c) {
       has_binding_with_prefix(engine, std::span(alternatives).first(1))) {
     return true;
   }
-  if (c.edge_started || (c.trigger != kX1 && c.trigger != kX2)) return false;
+  if (c.edge_started || (c.trigger != MouseButton::kX1 && c.trigger != MouseButton::kX2)) {
+    return false;
+  }
   for (Pattern& alt : alternatives) alt.emplace_back(std::in_place_type<config::LongPressStep>);
   return has_binding_with_prefix(engine, alternatives);
 }
 
-void hand_back(Engine& engine, Capture& c) {
-  const std::uint8_t button = c.edge_started ? c.held_trigger_button : c.trigger;
+void hand_back(Engine& engine, Capture& c, MouseButton button) {
   log_line(lt::kHandedBackToDrag, button_name(button), engine.config.settings.drag_timeout_ms);
   c.phase = CapturePhase::kHandedBack;
   if (c.edge_started) {
@@ -76,7 +84,7 @@ std::int64_t inward_from_edges(std::uint8_t mask, const zones::Rect& r, std::int
 void move_edge_capture(Engine& engine, Capture& c, std::int32_t x, std::int32_t y) {
   const zones::Rect armed = c.armed_rect.value_or(engine.overlay->bounds());
   const bool nothing_held = c.presses.empty() && c.held_buttons.empty();
-  if (inward_from_edges(c.trigger, armed, x, y) <= kEdgeReachPx) {
+  if (inward_from_edges(c.edge_zone, armed, x, y) <= kEdgeReachPx) {
     if (nothing_held && zones::monitor_for_point(x, y, engine.monitors) != armed) {
       return cancel_capture(engine);
     }
@@ -168,11 +176,13 @@ void handle_pointer_move(Engine& engine, std::int32_t x, std::int32_t y) {
   Capture& c = *engine.capture;
   const config::Settings& settings = engine.config.settings;
   if (c.phase == CapturePhase::kCollecting && c.kind == CaptureKind::kPressing && !c.moved &&
-      !c.consumed && !c.from_floater && plain_press(c)) {
-    const auto held = engine.clock->steady_now() - c.pressed_at;
-    if (held > std::chrono::milliseconds(settings.drag_timeout_ms) &&
-        !keeps_still_press(engine, c)) {
-      return hand_back(engine, c);
+      !c.consumed && !c.from_floater) {
+    if (const std::optional<MouseButton> button = bare_press_button(c)) {
+      const auto held = engine.clock->steady_now() - c.pressed_at;
+      if (held > std::chrono::milliseconds(settings.drag_timeout_ms) &&
+          !keeps_still_press(engine, c)) {
+        return hand_back(engine, c, *button);
+      }
     }
   }
 

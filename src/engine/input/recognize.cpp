@@ -6,14 +6,14 @@
 #include <utility>
 
 #include "core/config/i18n/translate.h"
-#include "core/os/log/log.h"
-#include "core/os/log/texts.h"
 #include "core/gesture/matching/binding_matcher.h"
 #include "core/gesture/matching/input_pattern.h"
 #include "core/gesture/recognition/corners.h"
 #include "core/gesture/recognition/quantizer.h"
 #include "core/gesture/recognition/shape.h"
 #include "core/gesture/recognition/trace_pattern.h"
+#include "core/os/log/log.h"
+#include "core/os/log/texts.h"
 #include "engine/chord/chord_seam.h"
 #include "engine/input/alternatives.h"
 #include "engine/input/fire.h"
@@ -28,6 +28,7 @@
 namespace tw::engine {
 
 namespace lt = logtext::engine;
+using config::MouseButton;
 
 namespace {
 
@@ -48,8 +49,8 @@ std::string display_text(const config::Binding& binding) {
 // No presses, or for an edge capture only the trigger button held after it.
 bool only_trigger_presses(const Capture& c) {
   if (c.presses.empty()) return true;
-  return c.edge_started && c.held_trigger_button != kNoButton && c.presses.size() == 1 &&
-         c.presses[0] == button_press(c.held_trigger_button);
+  return c.edge_started && c.held_trigger_button && c.presses.size() == 1 &&
+         c.presses[0] == button_press(*c.held_trigger_button);
 }
 
 bool all_modifier_keys(const std::vector<Press>& presses) {
@@ -146,18 +147,17 @@ void log_shape_sample(Engine& engine, bool stroke_drawn) {
   }
 }
 
-bool handle_button_up(Engine& engine, std::uint8_t button) {
+bool handle_button_up(Engine& engine, MouseButton button) {
   if (auto it = std::ranges::find(engine.swallowed_ups, button); it != engine.swallowed_ups.end()) {
     engine.swallowed_ups.erase(it);
     return false;
   }
-  if (button == kLeft && engine.left_chord) return chord_release(engine);
+  if (button == MouseButton::kLeft && engine.left_chord) return chord_release(engine);
   if (!engine.capture) return true;
   Capture& c = *engine.capture;
 
   if (c.phase == CapturePhase::kHandedBack) {
-    const std::uint8_t trigger = c.edge_started ? c.held_trigger_button : c.trigger;
-    if (button == trigger) {
+    if (button == capture_button(c)) {
       engine.capture.reset();
       engine.overlay->clear_trail();
     }
@@ -191,7 +191,7 @@ void finish_capture(Engine& engine, Capture c) {
       recognition::simplify_steps(engine.quantizer.steps);
   std::vector<Pattern> alternatives = build_alternatives(c, std::nullopt, tracing);
 
-  const bool side_button = c.trigger == kX1 || c.trigger == kX2;
+  const bool side_button = c.trigger == MouseButton::kX1 || c.trigger == MouseButton::kX2;
   if (!c.edge_started && side_button && !tracing && all_modifier_keys(c.presses) &&
       now - c.pressed_at >= std::chrono::milliseconds(engine.config.settings.long_press_ms)) {
     std::vector<Pattern> long_press;
@@ -219,11 +219,13 @@ void finish_capture(Engine& engine, Capture c) {
     if (c.consumed) return end_trail(engine, true);
     if (c.from_floater && !tracing && c.presses.empty()) return end_trail(engine, false);
     if (!tracing && only_trigger_presses(c)) {
-      const std::uint8_t button = c.edge_started ? c.held_trigger_button : c.trigger;
-      const auto held =
-          std::chrono::duration_cast<std::chrono::milliseconds>(now - c.pressed_at).count();
-      log_line(lt::kClickReplayed, button_name(button), held);
-      replay_click(engine, button, true);
+      // An edge capture without a held trigger button has no click to give back.
+      if (const std::optional<MouseButton> button = capture_button(c)) {
+        const auto held =
+            std::chrono::duration_cast<std::chrono::milliseconds>(now - c.pressed_at).count();
+        log_line(lt::kClickReplayed, button_name(*button), held);
+        replay_click(engine, *button, true);
+      }
       return end_trail(engine, false);
     }
     log_line(lt::kUnrecognized, step_text(steps), step_text(corner_steps), c.presses.size());
@@ -269,9 +271,9 @@ void live_match(Engine& engine) {
 
 void fire_edge_trigger(Engine& engine, std::uint8_t zone, const zones::Rect& monitor,
                        std::int32_t x, std::int32_t y) {
-  start_capture(engine, true, zone, x, y, engine.host->window_at_point(x, y));
+  start_capture(engine, config::EdgeStep{zone}, x, y, engine.host->window_at_point(x, y));
   engine.capture->armed_rect = monitor;
-  const Pattern input = build_input_pattern(true, zone, {}, false, 0);
+  const Pattern input = build_input_pattern(config::EdgeStep{zone}, {}, false, 0);
   const std::span<const Pattern> alternatives(&input, 1);
   if (const config::Binding* binding = find_binding(engine, alternatives, {}, false)) {
     config::Binding match = *binding;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/config/config/binding.h"
+#include "core/config/config/mouse_button.h"
 #include "core/gesture/recognition/geometry.h"
 #include "core/gesture/zones/edge_zones.h"
 #include "engine/input/alternatives.h"
@@ -16,7 +17,7 @@
 namespace tw::engine {
 
 // A button release; true = pass it on.
-bool handle_button_up(Engine& engine, std::uint8_t button);
+bool handle_button_up(Engine& engine, config::MouseButton button);
 
 // Recognises a capture taken out of the engine at its release and fires,
 // replays the click or reports it unrecognised.

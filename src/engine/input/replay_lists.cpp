@@ -15,12 +15,14 @@ void drop_expired(std::vector<SkipEntry>& list, Instant now) {
 }  // namespace
 
 // Pruning here too keeps the list short when no program ever re-sends a copy.
-void add_skip_entry(std::vector<SkipEntry>& list, bool down, std::uint8_t button, Instant now) {
+void add_skip_entry(std::vector<SkipEntry>& list, bool down, config::MouseButton button,
+                    Instant now) {
   drop_expired(list, now);
   list.push_back({down, button, now + kSkipEntryLifetime});
 }
 
-bool take_skip_entry(std::vector<SkipEntry>& list, bool down, std::uint8_t button, Instant now) {
+bool take_skip_entry(std::vector<SkipEntry>& list, bool down, config::MouseButton button,
+                     Instant now) {
   drop_expired(list, now);
   const auto it = std::ranges::find_if(
       list, [&](const SkipEntry& e) { return e.down == down && e.button == button; });

@@ -7,17 +7,20 @@
 #include <deque>
 #include <vector>
 
+#include "core/config/config/mouse_button.h"
 #include "engine/state/engine.h"
 
 namespace tw::engine {
 
 // Drops entries whose deadline is not later than `now`, then appends one
 // expecting `button`'s down (or up) until now + 500 ms.
-void add_skip_entry(std::vector<SkipEntry>& list, bool down, std::uint8_t button, Instant now);
+void add_skip_entry(std::vector<SkipEntry>& list, bool down, config::MouseButton button,
+                    Instant now);
 
 // Drops entries whose deadline is not later than `now`, then removes the
 // first entry for `button` and direction `down`. True when one was found.
-bool take_skip_entry(std::vector<SkipEntry>& list, bool down, std::uint8_t button, Instant now);
+bool take_skip_entry(std::vector<SkipEntry>& list, bool down, config::MouseButton button,
+                     Instant now);
 
 // Forgets replays one second old or older; false when more than five are
 // left (no replay now), else records `now` and gives true.

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/config/config/mouse_button.h"
 #include "engine/panel/panel_ops.h"
 
 namespace tw::engine {
@@ -17,7 +18,7 @@ struct PanelModel {};
 
 // A button pressed on the list, waiting for its release.
 struct PanelPress {
-  std::uint8_t button = 0;
+  config::MouseButton button = config::MouseButton::kLeft;
   std::optional<PanelItem> item;
 };
 

@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "core/action/vars/expand.h"
 #include "core/base/clock/clock.h"
 #include "core/config/config/config.h"
+#include "core/config/config/mouse_button.h"
 #include "core/config/config/step.h"
 #include "core/gesture/recognition/geometry.h"
 #include "core/gesture/recognition/quantizer.h"
 #include "core/gesture/target/target_window.h"
-#include "core/action/vars/expand.h"
 #include "core/gesture/zones/edge_zones.h"
 #include "engine/host/host.h"
 #include "engine/host/overlay.h"
@@ -33,24 +34,24 @@ using Instant = Clock::SteadyTime;
 // notch, compared by kind and value.
 using Press = config::StepKey;
 
-inline constexpr std::uint8_t kNoButton = 255;
-
 enum class CaptureKind : std::uint8_t { kPressing, kTracing };
 enum class CapturePhase : std::uint8_t { kCollecting, kHandedBack, kFinished, kTooLong };
 
 // The gesture in progress, from its trigger to its release.
 struct Capture {
   CaptureKind kind = CaptureKind::kPressing;
-  std::uint64_t trace_position = 0;        // with kTracing: presses made before the stroke
-  std::vector<Press> presses;              // later presses in order
-  std::vector<std::uint8_t> held_buttons;  // pressed during the capture, not yet released
-  std::vector<Press> trigger_modifiers;    // modifier keys held when a button capture began
+  std::uint64_t trace_position = 0;               // with kTracing: presses made before the stroke
+  std::vector<Press> presses;                     // later presses in order
+  std::vector<config::MouseButton> held_buttons;  // pressed during the capture, not yet released
+  std::vector<Press> trigger_modifiers;           // modifier keys held when a button capture began
   Instant pressed_at{};
   ScreenPoint origin;
   std::optional<zones::Rect> armed_rect;  // monitor of an edge trigger
   bool edge_started = false;
-  std::uint8_t trigger = 0;                      // button number, or zone mask for an edge trigger
-  std::uint8_t held_trigger_button = kNoButton;  // edge capture: a trigger button pressed after it
+  config::MouseButton trigger = config::MouseButton::kLeft;  // a button capture's trigger
+  std::uint8_t edge_zone = 0;                                // an edge capture's zone mask
+  // Edge capture: a trigger button pressed first after the edge.
+  std::optional<config::MouseButton> held_trigger_button;
   bool moved = false;
   bool started = false;
   bool consumed = false;
@@ -74,7 +75,7 @@ struct LeftChord {
 // An expected copy of a button event the engine had the host send.
 struct SkipEntry {
   bool down = false;
-  std::uint8_t button = 0;
+  config::MouseButton button = config::MouseButton::kLeft;
   Instant deadline{};
 };
 
@@ -106,8 +107,8 @@ struct Engine {
   // The gesture in progress and the lists that decide what is swallowed.
   std::optional<Capture> capture;
   std::optional<LeftChord> left_chord;
-  std::vector<std::uint16_t> held_keys;     // keys whose repeats and release are swallowed
-  std::vector<std::uint8_t> swallowed_ups;  // buttons whose next release is swallowed
+  std::vector<std::uint16_t> held_keys;            // keys whose repeats and release are swallowed
+  std::vector<config::MouseButton> swallowed_ups;  // buttons whose next release is swallowed
   std::vector<SkipEntry> skip_list;
   std::deque<Instant> replay_times;  // replays of the last second
   bool paused = false;
@@ -136,7 +137,7 @@ struct Engine {
 
   // The configuration and what is derived from it.
   config::Config config;
-  std::vector<std::uint8_t> trigger_buttons;
+  std::vector<config::MouseButton> trigger_buttons;
   std::vector<std::uint8_t> trigger_edges;
   bool uses_left_chords = false;
   ConfigWatch config_watch;

@@ -224,7 +224,7 @@ Result<void> not_built(std::uint8_t kind) {
 // when it goes out of scope, whichever comes first.
 class HeldButton {
  public:
-  explicit HeldButton(std::uint8_t button) : button_(button) {}
+  explicit HeldButton(config::MouseButton button) : button_(button) {}
   ~HeldButton() { release(); }
   HeldButton(const HeldButton&) = delete;
   HeldButton& operator=(const HeldButton&) = delete;
@@ -232,11 +232,11 @@ class HeldButton {
   void release() {
     if (released_) return;
     released_ = true;
-    if (const auto b = engine_button(button_)) (void)send_marked_input(button_input(*b, false));
+    (void)send_marked_input(button_input(button_, false));
   }
 
  private:
-  std::uint8_t button_;
+  config::MouseButton button_;
   bool released_ = false;
 };
 
@@ -337,7 +337,7 @@ void execute_action(const config::Action& action, const std::optional<TargetWind
 void run_with_button_release(const std::optional<config::Action>& action,
                              const std::optional<TargetWindow>& target,
                              const vars::Variables& variables, std::int32_t x, std::int32_t y,
-                             std::uint8_t button) {
+                             config::MouseButton button) {
   HeldButton held(button);
   if (!action) return;
   const std::uint8_t language = i18n::active_language_index();

@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/config/config/action.h"
-#include "core/base/error/error.h"
 #include "core/action/presets/expand.h"
-#include "core/gesture/target/target_window.h"
 #include "core/action/vars/expand.h"
+#include "core/base/error/error.h"
+#include "core/config/config/action.h"
+#include "core/config/config/mouse_button.h"
+#include "core/gesture/target/target_window.h"
 
 namespace tw::win {
 
@@ -28,7 +29,7 @@ void execute_action(const config::Action& action, const std::optional<TargetWind
 void run_with_button_release(const std::optional<config::Action>& action,
                              const std::optional<TargetWindow>& target,
                              const vars::Variables& variables, std::int32_t x, std::int32_t y,
-                             std::uint8_t button);
+                             config::MouseButton button);
 
 // Runs built-in handler `native.kind`; an error text on failure.
 [[nodiscard]] Result<void> dispatch_action_kind(const presets::NativeAction& native,

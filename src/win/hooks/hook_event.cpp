@@ -4,6 +4,7 @@
 
 namespace tw::win {
 
+using config::MouseButton;
 using engine::InputEvent;
 namespace p = platform;
 
@@ -15,21 +16,21 @@ std::optional<InputEvent> mouse_event(std::uint32_t message, const p::MouseHookD
     case p::kWmMouseMove:
       return engine::MouseMove{x, y};
     case p::kWmLButtonDown:
-      return engine::MouseDown{engine::kLeft, x, y};
+      return engine::MouseDown{MouseButton::kLeft, x, y};
     case p::kWmLButtonUp:
-      return engine::MouseUp{engine::kLeft, x, y};
+      return engine::MouseUp{MouseButton::kLeft, x, y};
     case p::kWmRButtonDown:
-      return engine::MouseDown{engine::kRight, x, y};
+      return engine::MouseDown{MouseButton::kRight, x, y};
     case p::kWmRButtonUp:
-      return engine::MouseUp{engine::kRight, x, y};
+      return engine::MouseUp{MouseButton::kRight, x, y};
     case p::kWmMButtonDown:
-      return engine::MouseDown{engine::kMiddle, x, y};
+      return engine::MouseDown{MouseButton::kMiddle, x, y};
     case p::kWmMButtonUp:
-      return engine::MouseUp{engine::kMiddle, x, y};
+      return engine::MouseUp{MouseButton::kMiddle, x, y};
     case p::kWmXButtonDown:
-      return engine::MouseDown{high == 1 ? engine::kX1 : engine::kX2, x, y};
+      return engine::MouseDown{high == 1 ? MouseButton::kX1 : MouseButton::kX2, x, y};
     case p::kWmXButtonUp:
-      return engine::MouseUp{high == 1 ? engine::kX1 : engine::kX2, x, y};
+      return engine::MouseUp{high == 1 ? MouseButton::kX1 : MouseButton::kX2, x, y};
     case p::kWmMouseWheel: {
       const auto delta = static_cast<std::int16_t>(high);
       // A turn of zero carries no step; the engine would take it as one.

@@ -52,7 +52,7 @@ std::vector<std::uint16_t> held_keys(const std::array<std::uint16_t, N>& keys) {
 }
 
 // A record the system refuses is lost like a dropped click; nothing to retry.
-void send_button(keyseq::MouseButton button, bool down) {
+void send_button(config::MouseButton button, bool down) {
   (void)send_marked_input(button_input(button, down));
 }
 
@@ -88,12 +88,10 @@ class WindowsHost final : public engine::Host {
     return fullscreen_foreground_record();
   }
 
-  void replay_button(std::uint8_t button, bool click) override {
-    const auto b = engine_button(button);
-    if (!b) return;
-    (void)start_detached(std::string(kWorkerName), "replay_button", [b = *b, click] {
-      send_button(b, true);
-      if (click) send_button(b, false);
+  void replay_button(config::MouseButton button, bool click) override {
+    (void)start_detached(std::string(kWorkerName), "replay_button", [button, click] {
+      send_button(button, true);
+      if (click) send_button(button, false);
     });
   }
 
@@ -108,7 +106,7 @@ class WindowsHost final : public engine::Host {
   void run_action_releasing_button(const std::optional<config::Action>& action,
                                    const std::optional<TargetWindow>& target,
                                    const vars::Variables& variables, std::int32_t x, std::int32_t y,
-                                   std::uint8_t button) override {
+                                   config::MouseButton button) override {
     if (action && labs_takes_actions()) report_action_to_labs(*action, target, variables);
     (void)start_detached(std::string(kWorkerName), "run_action_releasing_button",
                          [action, target, variables, x, y, button] {

@@ -92,7 +92,7 @@ void send(const p::MouseInput& r) {
 void target_down(const keyseq::KeyTarget& target) {
   if (const auto* key = std::get_if<keyseq::VirtualKey>(&target)) {
     send(key_input(key->code, true));
-  } else if (const auto* button = std::get_if<keyseq::MouseButton>(&target)) {
+  } else if (const auto* button = std::get_if<config::MouseButton>(&target)) {
     send(button_input(*button, true));
   } else {
     send(wheel_input(std::get<keyseq::Wheel>(target)));
@@ -102,7 +102,7 @@ void target_down(const keyseq::KeyTarget& target) {
 void target_up(const keyseq::KeyTarget& target) {
   if (const auto* key = std::get_if<keyseq::VirtualKey>(&target)) {
     send(key_input(key->code, false));
-  } else if (const auto* button = std::get_if<keyseq::MouseButton>(&target)) {
+  } else if (const auto* button = std::get_if<config::MouseButton>(&target)) {
     send(button_input(*button, false));
   }
 }
@@ -130,12 +130,7 @@ p::KeyInput key_input(std::uint16_t vk, bool down) {
   return r;
 }
 
-std::optional<keyseq::MouseButton> engine_button(std::uint8_t number) {
-  if (number > static_cast<std::uint8_t>(keyseq::MouseButton::kX2)) return std::nullopt;
-  return static_cast<keyseq::MouseButton>(number);
-}
-
-p::MouseInput button_input(keyseq::MouseButton button, bool down) {
+p::MouseInput button_input(config::MouseButton button, bool down) {
   const auto& f = kButtonFlags[static_cast<std::size_t>(button)];
   return p::MouseInput{
       .mouse_data = f.data, .flags = down ? f.down : f.up, .extra_info = kInjectedMarker};

@@ -11,6 +11,7 @@
 
 #include "core/base/clock/clock.h"
 #include "core/base/error/error.h"
+#include "core/config/config/mouse_button.h"
 #include "core/gesture/keyseq/key_sequence.h"
 #include "platform/types/types.h"
 
@@ -19,9 +20,7 @@ namespace tw::win {
 // A marked keyboard record with the scan code and extended flag of `vk`.
 platform::KeyInput key_input(std::uint16_t vk, bool down);
 // A marked mouse record for a button's down or up.
-platform::MouseInput button_input(keyseq::MouseButton button, bool down);
-// The button of an engine button number (0 left … 4 X2); none for others.
-std::optional<keyseq::MouseButton> engine_button(std::uint8_t number);
+platform::MouseInput button_input(config::MouseButton button, bool down);
 // A marked mouse record for one wheel turn of `wheel.amount`.
 platform::MouseInput wheel_input(const keyseq::Wheel& wheel);
 

@@ -15,6 +15,7 @@
 #include "core/base/error/error.h"
 #include "core/config/config/action.h"
 #include "core/config/config/config.h"
+#include "core/config/config/mouse_button.h"
 #include "core/gesture/target/target_window.h"
 
 namespace tw::win {
@@ -29,7 +30,7 @@ struct LabsKey {
   bool injected = false;
 };
 struct LabsButton {
-  std::uint8_t button = 0;
+  config::MouseButton button = config::MouseButton::kLeft;
   bool down = false;
   bool injected = false;
 };

@@ -73,21 +73,21 @@ class InputRoad : public ::testing::Test {
 
 TEST_F(InputRoad, PlainRightClickIsReplayedAndItsCopiesAbsorbed) {
   InputDriver d(right_stroke_config());
-  EXPECT_FALSE(d.down(kRight, 100, 100));
+  EXPECT_FALSE(d.down(MouseButton::kRight, 100, 100));
   d.advance(120ms);
-  EXPECT_FALSE(d.up(kRight, 100, 100));
+  EXPECT_FALSE(d.up(MouseButton::kRight, 100, 100));
   EXPECT_EQ(d.calls().count("replay_button(1,true)"), 1u);
   EXPECT_EQ(d.engine().skip_list.size(), 2u);
   EXPECT_FALSE(d.engine().capture.has_value());
 
   d.advance(100ms);
-  EXPECT_TRUE(d.down(kRight, 100, 100, true));  // a foreign copy of the replay
-  EXPECT_TRUE(d.up(kRight, 100, 100, true));
+  EXPECT_TRUE(d.down(MouseButton::kRight, 100, 100, true));  // a foreign copy of the replay
+  EXPECT_TRUE(d.up(MouseButton::kRight, 100, 100, true));
   EXPECT_TRUE(d.engine().skip_list.empty());
   EXPECT_FALSE(d.engine().capture.has_value());
 
   // Without an entry, foreign injected input counts as real.
-  EXPECT_FALSE(d.down(kRight, 100, 100, true));
+  EXPECT_FALSE(d.down(MouseButton::kRight, 100, 100, true));
   EXPECT_TRUE(d.engine().capture.has_value());
   EXPECT_THAT(log_text(), HasSubstr("Right 单击，补发（按下 120ms）"));
   EXPECT_THAT(log_text(), HasSubstr("Right 按下 (100,100)，开始捕获：notepad.exe"));
@@ -95,19 +95,19 @@ TEST_F(InputRoad, PlainRightClickIsReplayedAndItsCopiesAbsorbed) {
 
 TEST_F(InputRoad, SkipEntriesExpireAfterFiveHundredMilliseconds) {
   InputDriver d(right_stroke_config());
-  d.down(kRight, 100, 100);
-  d.up(kRight);
+  d.down(MouseButton::kRight, 100, 100);
+  d.up(MouseButton::kRight);
   d.advance(500ms);
-  EXPECT_FALSE(d.down(kRight, 100, 100, true));  // too late: a new capture
+  EXPECT_FALSE(d.down(MouseButton::kRight, 100, 100, true));  // too late: a new capture
   EXPECT_TRUE(d.engine().skip_list.empty());
 }
 
 TEST_F(InputRoad, UnclaimedSkipEntriesDoNotPileUp) {
   InputDriver d(right_stroke_config());
   for (int i = 0; i < 100; ++i) {
-    d.down(kRight, 100, 100);
+    d.down(MouseButton::kRight, 100, 100);
     d.advance(10ms);
-    d.up(kRight);
+    d.up(MouseButton::kRight);
     d.advance(590ms);
   }
   EXPECT_EQ(d.calls().count("replay_button(1,true)"), 100u);
@@ -117,9 +117,9 @@ TEST_F(InputRoad, UnclaimedSkipEntriesDoNotPileUp) {
 TEST_F(InputRoad, SeventhClickWithinASecondIsNotReplayed) {
   InputDriver d(right_stroke_config());
   for (int i = 0; i < 7; ++i) {
-    d.down(kRight, 100, 100);
+    d.down(MouseButton::kRight, 100, 100);
     d.advance(10ms);
-    d.up(kRight);
+    d.up(MouseButton::kRight);
     d.advance(100ms);
   }
   EXPECT_EQ(d.calls().count("replay_button"), 6u);
@@ -129,7 +129,7 @@ TEST_F(InputRoad, SeventhClickWithinASecondIsNotReplayed) {
 
 TEST_F(InputRoad, PressHeldStillIsHandedBackToTheSystem) {
   InputDriver d(right_stroke_config());
-  d.down(kRight, 100, 100);
+  d.down(MouseButton::kRight, 100, 100);
   d.advance(501ms);
   d.calls().clear();
   EXPECT_TRUE(d.move(101, 100));
@@ -137,7 +137,7 @@ TEST_F(InputRoad, PressHeldStillIsHandedBackToTheSystem) {
               ::testing::ElementsAre("overlay1.clear_trail()", "replay_button(1,false)"));
   ASSERT_EQ(d.engine().skip_list.size(), 1u);
   EXPECT_TRUE(d.engine().skip_list[0].down);
-  EXPECT_TRUE(d.up(kRight));
+  EXPECT_TRUE(d.up(MouseButton::kRight));
   EXPECT_FALSE(d.engine().capture.has_value());
   EXPECT_THAT(log_text(), HasSubstr("Right 按住不动超过 500ms，交还原生拖拽"));
 }
@@ -146,7 +146,7 @@ TEST_F(InputRoad, HoldStillTimeRules) {
   // Exactly the timeout keeps the capture; a zero timeout hands back at once.
   {
     InputDriver d(right_stroke_config());
-    d.down(kRight, 100, 100);
+    d.down(MouseButton::kRight, 100, 100);
     d.advance(500ms);
     d.move(101, 100);
     EXPECT_EQ(d.engine().capture->phase, CapturePhase::kCollecting);
@@ -155,7 +155,7 @@ TEST_F(InputRoad, HoldStillTimeRules) {
     config::Config config = right_stroke_config();
     config.settings.drag_timeout_ms = 0;
     InputDriver d(config);
-    d.down(kRight, 100, 100);
+    d.down(MouseButton::kRight, 100, 100);
     d.advance(1ms);
     d.move(101, 100);
     EXPECT_EQ(d.engine().capture->phase, CapturePhase::kHandedBack);
@@ -168,12 +168,12 @@ TEST_F(InputRoad, ModifiersHeldAtThePressKeepAStillPressThatABindingContinues) {
   config.scopes[0].bindings.push_back(
       binding("right", {press(MouseButton::kRight), trace(right_trace())}));
   InputDriver d(config, [](testing::FakeHost& host) { host.modifiers = {17}; });
-  d.down(kRight, 100, 100);
+  d.down(MouseButton::kRight, 100, 100);
   d.advance(600ms);
   d.move(101, 100);
   EXPECT_EQ(d.engine().capture->phase, CapturePhase::kCollecting);
   EXPECT_TRUE(d.key_down(162));  // the held Ctrl repeating: already a trigger modifier
-  EXPECT_FALSE(d.up(kRight));
+  EXPECT_FALSE(d.up(MouseButton::kRight));
   ASSERT_EQ(d.host().actions.size(), 1u);
   EXPECT_THAT(log_text(), HasSubstr("手势命中: ctrl right（"));
 }
@@ -182,23 +182,23 @@ TEST_F(InputRoad, DrawnStrokesGiveShapeSamplesWhenSwitchedOn) {
   for (const char* value : {"1", "0"}) {
     SCOPED_TRACE(value);
     InputDriver d(right_stroke_config(), nullptr, {{"TRACEWHIRL_SHAPE_SAMPLES", value}});
-    d.down(kRight, 100, 100);
+    d.down(MouseButton::kRight, 100, 100);
     d.walk(100, 100, 2, 1, 80);
-    d.up(kRight);
-    d.down(kRight, 100, 100);  // a click: no stroke, no sample
-    d.up(kRight);
+    d.up(MouseButton::kRight);
+    d.down(MouseButton::kRight, 100, 100);  // a click: no stroke, no sample
+    d.up(MouseButton::kRight);
     EXPECT_EQ(d.host().shape_samples.size(), std::string(value) == "1" ? 1u : 0u);
   }
 }
 
 TEST_F(InputRoad, SideButtonWithLongPressBindingIsNotHandedBack) {
   InputDriver d(with({binding("long", {press(MouseButton::kX1), tw::testing::long_press()})}));
-  d.down(kX1, 100, 100);
+  d.down(MouseButton::kX1, 100, 100);
   d.advance(900ms);
   d.move(101, 100);
   EXPECT_EQ(d.calls().count("replay_button"), 0u);
   EXPECT_EQ(d.engine().capture->phase, CapturePhase::kCollecting);
-  EXPECT_FALSE(d.up(kX1));
+  EXPECT_FALSE(d.up(MouseButton::kX1));
   EXPECT_EQ(d.host().actions.size(), 1u);
 }
 
@@ -208,7 +208,7 @@ TEST_F(InputRoad, TooLongStrokeCancelsWithLabelAndOneBomb) {
       i18n::lookup_text("overlay.gesture_too_long").value_or("overlay.gesture_too_long"));
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    d.down(kRight, 100, 100);
+    d.down(MouseButton::kRight, 100, 100);
     const auto [x, y] = draw_51_steps(d);
     EXPECT_EQ(d.engine().capture->phase, CapturePhase::kTooLong);
     EXPECT_EQ(d.engine().label_text, too_long);
@@ -216,7 +216,7 @@ TEST_F(InputRoad, TooLongStrokeCancelsWithLabelAndOneBomb) {
     d.calls().clear();
     d.move(x + 100, y);  // ignored
     EXPECT_TRUE(d.calls().calls().empty());
-    EXPECT_FALSE(d.up(kRight));
+    EXPECT_FALSE(d.up(MouseButton::kRight));
     EXPECT_EQ(d.calls().count("replay_button"), 0u);
     d.advance(10s);
   }
@@ -229,26 +229,26 @@ TEST_F(InputRoad, TooLongStrokeCancelsWithLabelAndOneBomb) {
 
 TEST_F(InputRoad, ScribbleBombStartsOnceAtThePointer) {
   InputDriver d(right_stroke_config());
-  d.down(kRight, 100, 100);
+  d.down(MouseButton::kRight, 100, 100);
   const auto [x, y] = draw_51_steps(d);
   EXPECT_EQ(d.calls().count(fmt::format("start_effect(2,{},{})", x, y)), 1u);
   EXPECT_EQ(d.calls().count("overlay1.clear_trail"), 1u);
-  d.up(kRight);
+  d.up(MouseButton::kRight);
   d.advance(29s);
-  d.down(kRight, 100, 100);
+  d.down(MouseButton::kRight, 100, 100);
   draw_51_steps(d);
   EXPECT_EQ(d.calls().count("start_effect"), 1u);
-  d.up(kRight);
+  d.up(MouseButton::kRight);
   d.advance(30s);
-  d.down(kRight, 100, 100);
+  d.down(MouseButton::kRight, 100, 100);
   draw_51_steps(d);
   EXPECT_EQ(d.calls().count("start_effect"), 2u);
   // Not over a full-screen window.
-  d.up(kRight);
+  d.up(MouseButton::kRight);
   d.advance(30s);
   d.host().fullscreen = program_window();
   d.engine().config.settings.pause_on_fullscreen = false;
-  d.down(kRight, 100, 100);
+  d.down(MouseButton::kRight, 100, 100);
   draw_51_steps(d);
   EXPECT_EQ(d.engine().capture->phase, CapturePhase::kTooLong);
   EXPECT_EQ(d.calls().count("start_effect"), 2u);
@@ -256,7 +256,7 @@ TEST_F(InputRoad, ScribbleBombStartsOnceAtThePointer) {
 
 TEST_F(InputRoad, LongStrokeKeepsAtMost2048PointsFromThePress) {
   InputDriver d(right_stroke_config());
-  d.down(kRight, 10, 10);
+  d.down(MouseButton::kRight, 10, 10);
   for (int i = 1; i <= 3000; ++i) {
     d.move(10 + 2 * i, 10);
     ASSERT_LE(d.engine().points.size(), kMaxStrokePoints);
@@ -266,9 +266,9 @@ TEST_F(InputRoad, LongStrokeKeepsAtMost2048PointsFromThePress) {
 
 TEST_F(InputRoad, RightStrokeFiresWithGestureBox) {
   InputDriver d(right_stroke_config());
-  d.down(kRight, 100, 300);
+  d.down(MouseButton::kRight, 100, 300);
   d.walk(100, 300, 2, 0, 60);
-  EXPECT_FALSE(d.up(kRight));
+  EXPECT_FALSE(d.up(MouseButton::kRight));
   ASSERT_EQ(d.host().actions.size(), 1u);
   const auto& run = d.host().actions[0];
   EXPECT_EQ(run.variables.at("TW_GESTURE_LEFT"), "100");
@@ -286,10 +286,10 @@ TEST_F(InputRoad, RightStrokeFiresWithGestureBox) {
 TEST_F(InputRoad, WheelBindingFiresAtOnceAndTheReleaseDoesNothing) {
   InputDriver d(
       with({binding("wheel", {press(MouseButton::kRight), tw::testing::press_wheel(1)})}));
-  d.down(kRight, 100, 100);
+  d.down(MouseButton::kRight, 100, 100);
   EXPECT_FALSE(d.wheel(1));
   EXPECT_FALSE(d.wheel(1));  // every notch fires
-  EXPECT_FALSE(d.up(kRight));
+  EXPECT_FALSE(d.up(MouseButton::kRight));
   ASSERT_EQ(d.host().actions.size(), 2u);
   EXPECT_FALSE(d.host().actions[0].variables.contains("TW_GESTURE_LEFT"));
   EXPECT_EQ(d.calls().count("replay_button"), 0u);
@@ -297,14 +297,14 @@ TEST_F(InputRoad, WheelBindingFiresAtOnceAndTheReleaseDoesNothing) {
 
 TEST_F(InputRoad, ExecuteOnMatchFiresOnceWhileDrawing) {
   InputDriver d(right_stroke_config(true));
-  d.down(kRight, 100, 100);
+  d.down(MouseButton::kRight, 100, 100);
   d.walk(100, 100, 2, 0, 30);
   EXPECT_EQ(d.host().actions.size(), 1u);
   EXPECT_EQ(d.engine().capture->phase, CapturePhase::kFinished);
   d.calls().clear();
   d.walk(160, 100, 2, 0, 5);
   EXPECT_EQ(d.calls().count("overlay1.extend_trail"), 5u);
-  EXPECT_FALSE(d.up(kRight));
+  EXPECT_FALSE(d.up(MouseButton::kRight));
   EXPECT_EQ(d.host().actions.size(), 1u);
   EXPECT_EQ(d.calls().count("replay_button"), 0u);
   EXPECT_THAT(log_text(), HasSubstr("手势命中: right（识别即执行）"));
@@ -320,9 +320,9 @@ TEST_F(InputRoad, LongPressChoosesTheLongPressBinding) {
     SCOPED_TRACE(c.fired);
     InputDriver d(with({binding("plain", {press(MouseButton::kX2)}),
                         binding("long", {press(MouseButton::kX2), tw::testing::long_press()})}));
-    d.down(kX2, 100, 100);
+    d.down(MouseButton::kX2, 100, 100);
     d.advance(c.held);
-    EXPECT_FALSE(d.up(kX2));
+    EXPECT_FALSE(d.up(MouseButton::kX2));
     EXPECT_EQ(d.host().actions.size(), 1u);
   }
   const std::string log = log_text();
@@ -338,8 +338,8 @@ TEST_F(InputRoad, FiredLabelStaysForTheClampedHoldTime) {
     config::Config config = with({binding("plain", {press(MouseButton::kX2)})});
     config.settings.label.hold_ms = hold;
     InputDriver d(config);
-    d.down(kX2, 100, 100);
-    d.up(kX2);
+    d.down(MouseButton::kX2, 100, 100);
+    d.up(MouseButton::kX2);
     EXPECT_EQ(d.engine().label_text, "plain");
     EXPECT_EQ(d.engine().label_deadline, d.rig.clock.steady_now() + want);
   }
@@ -347,14 +347,14 @@ TEST_F(InputRoad, FiredLabelStaysForTheClampedHoldTime) {
 
 TEST_F(InputRoad, EscapeEndsTheStrokeQuietly) {
   InputDriver d(right_stroke_config());
-  d.down(kRight, 100, 100);
+  d.down(MouseButton::kRight, 100, 100);
   d.walk(100, 100, 0, 2, 20);
   d.calls().clear();
   EXPECT_FALSE(d.key_down(kVkEscape));
   EXPECT_THAT(d.calls().calls(),
               ::testing::ElementsAre("overlay1.clear_trail()", "overlay1.hide_label()"));
   EXPECT_FALSE(d.engine().label_text.has_value());
-  EXPECT_FALSE(d.up(kRight));
+  EXPECT_FALSE(d.up(MouseButton::kRight));
   EXPECT_EQ(d.calls().count("replay_button"), 0u);
   EXPECT_TRUE(d.host().actions.empty());
 }
@@ -362,9 +362,9 @@ TEST_F(InputRoad, EscapeEndsTheStrokeQuietly) {
 TEST_F(InputRoad, ReleasedModifiersSwallowTheirPhysicalRelease) {
   InputDriver d(right_stroke_config());
   d.host().released = {162};
-  d.down(kRight, 100, 100);
+  d.down(MouseButton::kRight, 100, 100);
   d.walk(100, 100, 2, 0, 40);
-  d.up(kRight);
+  d.up(MouseButton::kRight);
   EXPECT_EQ(d.calls().count("release_modifiers"), 1u);
   EXPECT_FALSE(d.key_up(162));
   EXPECT_TRUE(d.key_up(162));
@@ -373,11 +373,11 @@ TEST_F(InputRoad, ReleasedModifiersSwallowTheirPhysicalRelease) {
 TEST_F(InputRoad, KeysDuringACaptureJoinThePattern) {
   InputDriver d(
       with({binding("ctrl-a", {press(MouseButton::kRight), tw::testing::press_key(65)})}));
-  d.down(kRight, 100, 100);
+  d.down(MouseButton::kRight, 100, 100);
   EXPECT_FALSE(d.key_down(65));
   EXPECT_FALSE(d.key_down(65));  // auto-repeat of a swallowed key
   EXPECT_TRUE(d.key_down(300));  // beyond the key range: passes
-  EXPECT_FALSE(d.up(kRight));
+  EXPECT_FALSE(d.up(MouseButton::kRight));
   EXPECT_EQ(d.host().actions.size(), 1u);
   EXPECT_FALSE(d.key_up(65));
   EXPECT_TRUE(d.key_up(66));  // never seen
@@ -410,9 +410,9 @@ TEST_F(InputRoad, EdgeCaptureTakesAPressAndAStroke) {
   d.move(500, 0);  // no binding of the edge alone: the capture stays armed
   ASSERT_TRUE(d.engine().capture.has_value());
   EXPECT_TRUE(d.engine().capture->edge_started);
-  EXPECT_FALSE(d.down(kRight, 500, 0));
+  EXPECT_FALSE(d.down(MouseButton::kRight, 500, 0));
   d.walk(500, 0, 2, 1, 60);
-  EXPECT_FALSE(d.up(kRight));
+  EXPECT_FALSE(d.up(MouseButton::kRight));
   ASSERT_EQ(d.host().actions.size(), 1u);
   EXPECT_TRUE(d.host().actions[0].target->edge_gesture);
   EXPECT_TRUE(d.engine().edge_latch);
@@ -442,9 +442,9 @@ TEST_F(InputRoad, ShortCornerVisitDoesNotFire) {
 
 TEST_F(InputRoad, LostReleaseRestartsTheCapture) {
   InputDriver d(right_stroke_config());
-  d.down(kRight, 100, 100);
+  d.down(MouseButton::kRight, 100, 100);
   d.walk(100, 100, 2, 0, 10);
-  EXPECT_FALSE(d.down(kRight, 300, 300));
+  EXPECT_FALSE(d.down(MouseButton::kRight, 300, 300));
   EXPECT_EQ(d.engine().capture->origin, (ScreenPoint{300, 300}));
   EXPECT_EQ(d.engine().points.size(), 1u);
   EXPECT_THAT(log_text(), HasSubstr("Right 未抬起又按下（上次抬起丢失），重置捕获"));
@@ -454,20 +454,21 @@ TEST_F(InputRoad, PressesThatStartNothingPass) {
   struct Case {
     const char* name;
     std::function<void(InputDriver&)> setup;
-    std::uint8_t button;
+    MouseButton button;
   };
   const Case cases[] = {
-      {"no window", [](InputDriver& d) { d.host().window_under.reset(); }, kRight},
-      {"own or shell window", [](InputDriver& d) { d.host().own_or_shell = true; }, kRight},
+      {"no window", [](InputDriver& d) { d.host().window_under.reset(); }, MouseButton::kRight},
+      {"own or shell window", [](InputDriver& d) { d.host().own_or_shell = true; },
+       MouseButton::kRight},
       {"settings window in the recorder area",
        [](InputDriver& d) {
          d.host().settings_window = true;
          d.engine().recorder_area = {true, 0, 0, 200, 200};
        },
-       kRight},
-      {"not a trigger button", [](InputDriver&) {}, kMiddle},
-      {"left without chords", [](InputDriver&) {}, kLeft},
-      {"paused", [](InputDriver& d) { d.engine().paused = true; }, kRight},
+       MouseButton::kRight},
+      {"not a trigger button", [](InputDriver&) {}, MouseButton::kMiddle},
+      {"left without chords", [](InputDriver&) {}, MouseButton::kLeft},
+      {"paused", [](InputDriver& d) { d.engine().paused = true; }, MouseButton::kRight},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -482,7 +483,7 @@ TEST_F(InputRoad, PressesThatStartNothingPass) {
 TEST_F(InputRoad, ZeroWheelStepTouchesNothing) {
   InputDriver d(
       with({binding("wheel", {press(MouseButton::kRight), tw::testing::press_wheel(1)})}));
-  d.down(kRight, 100, 100);
+  d.down(MouseButton::kRight, 100, 100);
   EXPECT_TRUE(d.wheel(0));
   EXPECT_TRUE(d.engine().capture->presses.empty());
   EXPECT_TRUE(d.host().actions.empty());
@@ -496,32 +497,32 @@ TEST_F(InputRoad, ExtremeCoordinatesAndSettingsDoNotBreakTheRoad) {
     config::Config config = right_stroke_config();
     config.settings.min_stroke_px = min_stroke;
     InputDriver d(config, [](testing::FakeHost& host) { host.anchor_offset = {0, 0}; });
-    d.down(kRight, kMin, kMin);
+    d.down(MouseButton::kRight, kMin, kMin);
     d.move(kMax, kMax);
     d.move(kMin, kMax);
     d.move(kMax, kMin);
-    EXPECT_FALSE(d.up(kRight));
+    EXPECT_FALSE(d.up(MouseButton::kRight));
     EXPECT_FALSE(d.engine().capture.has_value());
   }
 }
 
 TEST_F(InputRoad, FloaterStartsACaptureOnTheForegroundWindow) {
   InputDriver d(right_stroke_config());
-  EXPECT_FALSE(floater_begin(d.engine(), kRight, 50, 50));  // no foreground window
+  EXPECT_FALSE(floater_begin(d.engine(), MouseButton::kRight, 50, 50));  // no foreground window
   d.host().foreground = program_window();
-  EXPECT_TRUE(floater_begin(d.engine(), kRight, 50, 50));
+  EXPECT_TRUE(floater_begin(d.engine(), MouseButton::kRight, 50, 50));
   EXPECT_TRUE(d.engine().capture->from_floater);
-  EXPECT_FALSE(floater_begin(d.engine(), kRight, 50, 50));  // a capture runs
-  EXPECT_FALSE(d.up(kRight));
+  EXPECT_FALSE(floater_begin(d.engine(), MouseButton::kRight, 50, 50));  // a capture runs
+  EXPECT_FALSE(d.up(MouseButton::kRight));
   EXPECT_EQ(d.calls().count("replay_button"), 0u);  // a floater tap replays nothing
   EXPECT_THAT(log_text(), HasSubstr("悬浮按钮起笔 (50,50)，按 Right 手势捕获：notepad.exe"));
 }
 
 TEST_F(InputRoad, UnrecognisedStrokeShowsItsArrows) {
   InputDriver d(right_stroke_config());
-  d.down(kRight, 100, 100);
+  d.down(MouseButton::kRight, 100, 100);
   d.walk(100, 100, 0, 2, 60);
-  EXPECT_FALSE(d.up(kRight));
+  EXPECT_FALSE(d.up(MouseButton::kRight));
   EXPECT_TRUE(d.host().actions.empty());
   EXPECT_EQ(d.engine().label_text,
             i18n::translate("overlay.unrecognized_arrows", {{"arrows", "↓"}}));
@@ -531,11 +532,11 @@ TEST_F(InputRoad, UnrecognisedStrokeShowsItsArrows) {
 TEST_F(InputRoad, StrokeFoundOnlyByItsCornersFires) {
   InputDriver d(
       with({binding("right down", {press(MouseButton::kRight), trace({0, 0, 50, 0, 50, 50})})}));
-  d.down(kRight, 100, 100);
+  d.down(MouseButton::kRight, 100, 100);
   ScreenPoint p = d.walk(100, 100, 3, 0, 100);  // right 300
   p = d.walk(p.x, p.y, 3, 3, 18);               // a rounded corner of 54
   d.walk(p.x, p.y, 0, 3, 100);                  // down 300
-  EXPECT_FALSE(d.up(kRight));
+  EXPECT_FALSE(d.up(MouseButton::kRight));
   EXPECT_EQ(d.host().actions.size(), 1u);
   EXPECT_THAT(log_text(), HasSubstr("按拐点重新分段后命中（原分段 →10 ↘2 ↓10 → →11 ↓11）"));
   EXPECT_THAT(log_text(), HasSubstr("手势命中: right down（作用域 global）"));

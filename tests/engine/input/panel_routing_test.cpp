@@ -13,6 +13,7 @@
 namespace tw::engine {
 namespace {
 
+using config::MouseButton;
 using testing::InputDriver;
 
 // A list of `rows` rows, 32 pixels each from (0, 0), 300 wide; it records
@@ -114,8 +115,8 @@ TEST(PanelRouting, EscapeClearsTheQueryThenCloses) {
 
 TEST(PanelRouting, ClickOnARowActivatesIt) {
   PanelRoad r;
-  EXPECT_FALSE(r.d.down(kLeft, 20, 70));
-  EXPECT_FALSE(r.d.up(kLeft, 25, 80));
+  EXPECT_FALSE(r.d.down(MouseButton::kLeft, 20, 70));
+  EXPECT_FALSE(r.d.up(MouseButton::kLeft, 25, 80));
   EXPECT_THAT(r.panel->activated, ::testing::ElementsAre(2u));
   EXPECT_FALSE(r.open());
   EXPECT_EQ(r.d.calls().count("hide_panel"), 1u);
@@ -123,8 +124,8 @@ TEST(PanelRouting, ClickOnARowActivatesIt) {
 
 TEST(PanelRouting, ReleaseOnAnotherRowActivatesNothing) {
   PanelRoad r;
-  r.d.down(kLeft, 20, 70);
-  EXPECT_FALSE(r.d.up(kLeft, 20, 100));
+  r.d.down(MouseButton::kLeft, 20, 70);
+  EXPECT_FALSE(r.d.up(MouseButton::kLeft, 20, 100));
   EXPECT_TRUE(r.panel->activated.empty());
   EXPECT_TRUE(r.open());
 }
@@ -141,7 +142,7 @@ TEST(PanelRouting, EnterActivatesTheSelectedRow) {
 
 TEST(PanelRouting, PressOutsideClosesAndIsHandledAsUsual) {
   PanelRoad r;
-  EXPECT_FALSE(r.d.down(kRight, 800, 800));  // starts a capture
+  EXPECT_FALSE(r.d.down(MouseButton::kRight, 800, 800));  // starts a capture
   EXPECT_FALSE(r.open());
   EXPECT_TRUE(r.d.engine().capture.has_value());
 }

@@ -10,6 +10,7 @@
 namespace tw::engine {
 namespace {
 
+using config::MouseButton;
 using std::chrono::milliseconds;
 
 TEST(Thresholds, JitterAndStartFollowTheStrokeSetting) {
@@ -54,9 +55,9 @@ TEST(Thresholds, ChebyshevDistanceDoesNotOverflow) {
 }
 
 TEST(InputEvent, NamesButtonsAndNormalisesModifiers) {
-  EXPECT_EQ(button_name(kLeft), "Left");
-  EXPECT_EQ(button_name(kX2), "X2");
-  EXPECT_EQ(button_name(9), "Unknown");
+  EXPECT_EQ(button_name(MouseButton::kLeft), "Left");
+  EXPECT_EQ(button_name(MouseButton::kX2), "X2");
+  EXPECT_EQ(button_name(static_cast<MouseButton>(9)), "Unknown");
   for (std::uint16_t code : {16, 17, 18, 91, 92, 160, 165}) EXPECT_TRUE(is_modifier_key(code));
   for (std::uint16_t code : {15, 19, 90, 93, 159, 166}) EXPECT_FALSE(is_modifier_key(code));
   EXPECT_EQ(normalize_modifier(161), 16);
@@ -69,13 +70,13 @@ TEST(InputEvent, NamesButtonsAndNormalisesModifiers) {
 TEST(SkipList, EntriesLiveFiveHundredMilliseconds) {
   const Instant t0{};
   std::vector<SkipEntry> list;
-  add_skip_entry(list, true, kRight, t0);
-  add_skip_entry(list, false, kRight, t0);
-  EXPECT_FALSE(take_skip_entry(list, true, kMiddle, t0 + milliseconds(10)));
-  EXPECT_TRUE(take_skip_entry(list, true, kRight, t0 + milliseconds(499)));
-  EXPECT_FALSE(take_skip_entry(list, true, kRight, t0 + milliseconds(499)));
+  add_skip_entry(list, true, MouseButton::kRight, t0);
+  add_skip_entry(list, false, MouseButton::kRight, t0);
+  EXPECT_FALSE(take_skip_entry(list, true, MouseButton::kMiddle, t0 + milliseconds(10)));
+  EXPECT_TRUE(take_skip_entry(list, true, MouseButton::kRight, t0 + milliseconds(499)));
+  EXPECT_FALSE(take_skip_entry(list, true, MouseButton::kRight, t0 + milliseconds(499)));
   // A deadline that is not later than now is gone.
-  EXPECT_FALSE(take_skip_entry(list, false, kRight, t0 + milliseconds(500)));
+  EXPECT_FALSE(take_skip_entry(list, false, MouseButton::kRight, t0 + milliseconds(500)));
   EXPECT_TRUE(list.empty());
 }
 

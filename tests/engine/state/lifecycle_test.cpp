@@ -114,7 +114,7 @@ TEST(ApplyConfig, DerivesTriggersAndLeftChords) {
   apply_config(*rig, config_with({binding_with({press_mouse(MouseButton::kRight)}),
                                   binding_with({config::EdgeStep{4}}),
                                   binding_with({press_mouse(MouseButton::kLeft), press_key(82)})}));
-  EXPECT_THAT(rig->trigger_buttons, ElementsAre(1));
+  EXPECT_THAT(rig->trigger_buttons, ElementsAre(MouseButton::kRight));
   EXPECT_THAT(rig->trigger_edges, ElementsAre(4));
   EXPECT_TRUE(rig->uses_left_chords);
   EXPECT_TRUE(rig->left_chord);  // kept while chords are in use

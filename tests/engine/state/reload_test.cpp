@@ -67,7 +67,8 @@ TEST_F(ReloadTest, ChangedFileIsAppliedWithItsCounts) {
   EXPECT_THAT(poll_config_reload(*rig),
               VariantWith<ReloadApplied>(ReloadApplied{"#({F8})", 2, 2, false}));
   EXPECT_EQ(rig->config.scopes.size(), 2u);
-  EXPECT_THAT(rig->trigger_buttons, ::testing::ElementsAre(1, 2));
+  EXPECT_THAT(rig->trigger_buttons,
+              ::testing::ElementsAre(config::MouseButton::kRight, config::MouseButton::kMiddle));
   EXPECT_EQ(rig->quantizer.cell, 1.0);
 
   // The same hot key again is not reported as a change.

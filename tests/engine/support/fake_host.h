@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -27,7 +28,7 @@ class FakeHost final : public Host {
     vars::Variables variables;
     std::int32_t x = 0;
     std::int32_t y = 0;
-    std::optional<std::uint8_t> released_button;  // set by run_action_releasing_button
+    std::optional<config::MouseButton> released_button;  // set by run_action_releasing_button
   };
 
   explicit FakeHost(std::shared_ptr<CallLog> log = std::make_shared<CallLog>())
@@ -84,8 +85,8 @@ class FakeHost final : public Host {
     log_->add("fullscreen_foreground_window()");
     return fullscreen;
   }
-  void replay_button(std::uint8_t button, bool click) override {
-    log_->add(fmt::format("replay_button({},{})", button, click));
+  void replay_button(config::MouseButton button, bool click) override {
+    log_->add(fmt::format("replay_button({},{})", std::to_underlying(button), click));
   }
   void run_action(const config::Action& action, const std::optional<TargetWindow>& target,
                   const vars::Variables& variables, std::int32_t x, std::int32_t y) override {
@@ -95,8 +96,9 @@ class FakeHost final : public Host {
   void run_action_releasing_button(const std::optional<config::Action>& action,
                                    const std::optional<TargetWindow>& target,
                                    const vars::Variables& variables, std::int32_t x, std::int32_t y,
-                                   std::uint8_t button) override {
-    log_->add(fmt::format("run_action_releasing_button({},{},{})", x, y, button));
+                                   config::MouseButton button) override {
+    log_->add(
+        fmt::format("run_action_releasing_button({},{},{})", x, y, std::to_underlying(button)));
     actions.push_back({action, target, variables, x, y, button});
   }
   ScreenPoint hint_anchor(std::int32_t x, std::int32_t y) override {

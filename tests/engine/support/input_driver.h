@@ -39,10 +39,10 @@ struct InputDriver {
   bool event(const InputEvent& e, bool injected = false) {
     return handle_input_event(*rig, e, injected);
   }
-  bool down(std::uint8_t b, std::int32_t x, std::int32_t y, bool injected = false) {
+  bool down(config::MouseButton b, std::int32_t x, std::int32_t y, bool injected = false) {
     return event(MouseDown{b, x, y}, injected);
   }
-  bool up(std::uint8_t b, std::int32_t x = 0, std::int32_t y = 0, bool injected = false) {
+  bool up(config::MouseButton b, std::int32_t x = 0, std::int32_t y = 0, bool injected = false) {
     return event(MouseUp{b, x, y}, injected);
   }
   bool move(std::int32_t x, std::int32_t y) { return event(MouseMove{x, y}); }

@@ -29,6 +29,7 @@ namespace tw::win {
 namespace {
 
 namespace p = platform;
+using config::MouseButton;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -185,7 +186,7 @@ TEST(RunWithButtonRelease, ACopyTheFocusedControlTakesRunsNoKeys) {
     return p::LResult{0};
   });
   LogCapture cap;
-  run_with_button_release(keys("^C"), std::nullopt, {}, 0, 0, 0);
+  run_with_button_release(keys("^C"), std::nullopt, {}, 0, 0, MouseButton::kLeft);
   EXPECT_THAT(cap.take(), HasSubstr("按住左键复制：焦点控件已处理消息"));
   EXPECT_THAT(seen, ElementsAre(0x0301u));
   EXPECT_THAT(sent(sim), ElementsAre("LEFTUP"));
@@ -197,7 +198,7 @@ TEST(RunWithButtonRelease, AnIgnoredCopyRunsTheKeysBeforeTheButtonGoesUp) {
     return p::LResult{0};  // answers, but copies nothing
   });
   LogCapture cap;
-  run_with_button_release(keys("^x"), std::nullopt, {}, 0, 0, 0);
+  run_with_button_release(keys("^x"), std::nullopt, {}, 0, 0, MouseButton::kLeft);
   ASSERT_TRUE(wait_detached_idle(std::chrono::seconds(5)));
   EXPECT_THAT(cap.take(), HasSubstr("按住左键剪切：控件不处理消息，改发按键"));
   EXPECT_THAT(sent(sim), ElementsAre("11↓", "58↓", "58↑", "11↑", "LEFTUP"));
@@ -205,21 +206,21 @@ TEST(RunWithButtonRelease, AnIgnoredCopyRunsTheKeysBeforeTheButtonGoesUp) {
 
 TEST(RunWithButtonRelease, EveryOtherPathSendsExactlyOneButtonUp) {
   p::sim::Desktop sim;
-  run_with_button_release(std::nullopt, std::nullopt, {}, 0, 0, 0);
+  run_with_button_release(std::nullopt, std::nullopt, {}, 0, 0, MouseButton::kLeft);
   EXPECT_THAT(sent(sim), ElementsAre("LEFTUP"));
 
   // No focused control: the copy goes to a thread that cannot start.
   sim.clear_logs();
   fail_thread_spawns_for_testing(true);
   LogCapture cap;
-  run_with_button_release(keys("^c"), std::nullopt, {}, 0, 0, 0);
+  run_with_button_release(keys("^c"), std::nullopt, {}, 0, 0, MouseButton::kLeft);
   fail_thread_spawns_for_testing(false);
   EXPECT_THAT(cap.take(), HasSubstr("failed to spawn thread"));
   EXPECT_THAT(sent(sim), ElementsAre("LEFTUP"));
 
   // Anything else runs after the release, on this thread.
   sim.clear_logs();
-  run_with_button_release(keys("{F2}"), std::nullopt, {}, 0, 0, 0);
+  run_with_button_release(keys("{F2}"), std::nullopt, {}, 0, 0, MouseButton::kLeft);
   EXPECT_THAT(sent(sim), ElementsAre("LEFTUP", "71↓", "71↑"));
 }
 
@@ -227,7 +228,8 @@ TEST(RunWithButtonRelease, TheSelectionIsReadWhileTheButtonIsDown) {
   p::sim::Desktop sim;
   const config::Action search =
       config::OpenUrl{.url_template = "https://find.example/?q=%TW_SELECTED_TEXT%"};
-  std::thread worker([&] { run_with_button_release(search, std::nullopt, {}, 0, 0, 0); });
+  std::thread worker(
+      [&] { run_with_button_release(search, std::nullopt, {}, 0, 0, MouseButton::kLeft); });
   ASSERT_THAT(sim.wait_blocked(1), IsOk());
   p::set_clipboard_text("two words");
   ASSERT_THAT(sim.advance(20), IsOk());

@@ -15,6 +15,7 @@
 namespace tw::win {
 namespace {
 
+using config::MouseButton;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
@@ -110,23 +111,23 @@ TEST(WindowsHost, MonitorAtPointWithoutMonitorsIsAStandardScreen) {
 }
 
 TEST_F(WindowsHostTest, ReplaySendsTheButtonsDownAndOnlyForAClickItsUp) {
-  host_->replay_button(3, false);
+  host_->replay_button(MouseButton::kX1, false);
   ASSERT_TRUE(wait_detached_idle(kWorkerWait));
   EXPECT_THAT(sent(sim_), ElementsAre("MOUSE(80,1)"));  // XDOWN, XBUTTON1
 
   sim_.clear_logs();
-  host_->replay_button(4, true);
+  host_->replay_button(MouseButton::kX2, true);
   ASSERT_TRUE(wait_detached_idle(kWorkerWait));
   EXPECT_THAT(sent(sim_), ElementsAre("MOUSE(80,2)", "MOUSE(100,2)"));
 
   sim_.clear_logs();
-  host_->replay_button(0, true);
+  host_->replay_button(MouseButton::kLeft, true);
   ASSERT_TRUE(wait_detached_idle(kWorkerWait));
   EXPECT_THAT(sent(sim_), ElementsAre("MOUSE(2,0)", "MOUSE(4,0)"));
 }
 
 TEST_F(WindowsHostTest, ReleasingWithoutAnActionOnlyReleasesTheButton) {
-  host_->run_action_releasing_button(std::nullopt, std::nullopt, {}, 10, 20, 1);
+  host_->run_action_releasing_button(std::nullopt, std::nullopt, {}, 10, 20, MouseButton::kRight);
   ASSERT_TRUE(wait_detached_idle(kWorkerWait));
   EXPECT_THAT(sent(sim_), ElementsAre("RIGHTUP"));  // RIGHTUP
 }
@@ -156,8 +157,8 @@ TEST_F(WindowsHostTest, PressedModifiersAreCtrlShiftAltInThatOrder) {
 TEST_F(WindowsHostTest, AWorkerThatCannotStartIsLoggedAndDropped) {
   fail_thread_spawns_for_testing(true);
   ::testing::internal::CaptureStdout();  // the process log is not started: lines go here
-  host_->replay_button(1, true);
-  host_->run_action_releasing_button(std::nullopt, std::nullopt, {}, 0, 0, 1);
+  host_->replay_button(MouseButton::kRight, true);
+  host_->run_action_releasing_button(std::nullopt, std::nullopt, {}, 0, 0, MouseButton::kRight);
   const std::string out = ::testing::internal::GetCapturedStdout();
   fail_thread_spawns_for_testing(false);
 
@@ -165,7 +166,7 @@ TEST_F(WindowsHostTest, AWorkerThatCannotStartIsLoggedAndDropped) {
   EXPECT_THAT(out, HasSubstr("failed to spawn thread: run_action_releasing_button"));
   EXPECT_THAT(sent(sim_), IsEmpty());
 
-  host_->replay_button(1, false);  // the next one starts again
+  host_->replay_button(MouseButton::kRight, false);  // the next one starts again
   ASSERT_TRUE(wait_detached_idle(kWorkerWait));
   EXPECT_THAT(sent(sim_), ElementsAre("RIGHTDOWN"));
 }

@@ -334,7 +334,7 @@ BracedResult Parser::braced(const std::vector<Modifier>& pending) {
       case NameKind::kKey:
         return chord(Chord{pending, VirtualKey{item->value}, 1});
       case NameKind::kButton:
-        return chord(Chord{pending, static_cast<MouseButton>(item->value), 1});
+        return chord(Chord{pending, static_cast<config::MouseButton>(item->value), 1});
       case NameKind::kWheel:
         if (!arg) return error(at, kWheelNeedsArg, "name", std::string(item->name));
         if (*arg < std::numeric_limits<std::int32_t>::min() ||

@@ -13,6 +13,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/config/config/mouse_button.h"
+
 namespace tw::keyseq {
 
 enum class Modifier : std::uint8_t { kCtrl = 0, kAlt = 1, kShift = 2, kWin = 3 };
@@ -22,14 +24,13 @@ struct VirtualKey {
   std::uint16_t code = 0;  // Windows virtual-key code
   friend bool operator==(const VirtualKey&, const VirtualKey&) = default;
 };
-enum class MouseButton : std::uint8_t { kLeft = 0, kRight = 1, kMiddle = 2, kX1 = 3, kX2 = 4 };
 enum class WheelAxis : std::uint8_t { kVertical = 5, kHorizontal = 6 };
 struct Wheel {
   WheelAxis axis = WheelAxis::kVertical;
   std::int32_t amount = 0;  // wheel delta units, signed
   friend bool operator==(const Wheel&, const Wheel&) = default;
 };
-using KeyTarget = std::variant<VirtualKey, MouseButton, Wheel>;
+using KeyTarget = std::variant<VirtualKey, config::MouseButton, Wheel>;
 
 // One key (with modifiers in collection order, duplicates kept) pressed `repeat` times.
 struct Chord {

@@ -30,15 +30,15 @@ bool is_wheel_turn(const config::Step& step) {
 
 }  // namespace
 
-std::vector<config::Step> build_input_pattern(bool trigger_is_edge, std::uint8_t trigger,
+std::vector<config::Step> build_input_pattern(const Trigger& trigger,
                                               std::span<const StepKey> later_presses,
                                               bool stroke_drawn, std::size_t stroke_position) {
   std::vector<config::Step> input;
   input.reserve(later_presses.size() + 2);
-  if (trigger_is_edge) {
-    input.emplace_back(config::EdgeStep{trigger});
+  if (const auto* edge = std::get_if<config::EdgeStep>(&trigger)) {
+    input.emplace_back(*edge);
   } else {
-    input.emplace_back(PressStep{config::MouseKey{static_cast<config::MouseButton>(trigger)}});
+    input.emplace_back(PressStep{std::get<config::MouseKey>(trigger)});
   }
   for (std::size_t j = 0; j < later_presses.size(); ++j) {
     if (stroke_drawn && j == stroke_position) input.emplace_back(config::TraceStep{});

@@ -6,18 +6,22 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <variant>
 #include <vector>
 
 #include "core/config/config/step.h"
 
 namespace tw {
 
+// What began a gesture: a mouse button, or the edge zones (a zone mask) the
+// pointer dwelt on.
+using Trigger = std::variant<config::MouseKey, config::EdgeStep>;
+
 // Builds [trigger, presses…] with one `trace` step (empty points) for the
 // stroke, placed before the press at `stroke_position` (the number of
-// presses made before the stroke) or at the end. The trigger is an `edge`
-// step of mask `trigger` when `trigger_is_edge`, else a press of mouse
-// button `trigger` (0 left … 4 x2).
-std::vector<config::Step> build_input_pattern(bool trigger_is_edge, std::uint8_t trigger,
+// presses made before the stroke) or at the end. The trigger becomes a
+// press of its button or its `edge` step.
+std::vector<config::Step> build_input_pattern(const Trigger& trigger,
                                               std::span<const config::StepKey> later_presses,
                                               bool stroke_drawn, std::size_t stroke_position);
 

@@ -14,12 +14,13 @@ using config::PressStep;
 
 // Collects `first_value` of the first step of every enabled, non-empty
 // pattern, once per value in order of first appearance.
-std::vector<std::uint8_t> collect_first_steps(const config::Config& config, auto&& first_value) {
-  std::vector<std::uint8_t> values;
+template <typename T>
+std::vector<T> collect_first_steps(const config::Config& config, auto&& first_value) {
+  std::vector<T> values;
   for (const config::Scope& scope : config.scopes) {
     for (const config::Binding& binding : scope.bindings) {
       if (binding.disabled || binding.pattern.empty()) continue;
-      const std::optional<std::uint8_t> value = first_value(binding.pattern.front());
+      const std::optional<T> value = first_value(binding.pattern.front());
       if (value && std::ranges::find(values, *value) == values.end()) values.push_back(*value);
     }
   }
@@ -55,20 +56,20 @@ bool is_chord_press(const config::Step& step) {
 
 }  // namespace
 
-std::vector<std::uint8_t> trigger_buttons(const config::Config& config) {
-  return collect_first_steps(config, [](const config::Step& step) -> std::optional<std::uint8_t> {
+std::vector<MouseButton> trigger_buttons(const config::Config& config) {
+  return collect_first_steps<MouseButton>(config, [](const config::Step& step) {
     const std::optional<MouseButton> button = pressed_button(step);
-    if (!button || *button == MouseButton::kLeft) return std::nullopt;
-    return static_cast<std::uint8_t>(*button);
+    return button == MouseButton::kLeft ? std::nullopt : button;
   });
 }
 
 std::vector<std::uint8_t> trigger_edges(const config::Config& config) {
-  return collect_first_steps(config, [](const config::Step& step) -> std::optional<std::uint8_t> {
-    const auto* edge = std::get_if<config::EdgeStep>(&step);
-    if (!edge) return std::nullopt;
-    return edge->edge;
-  });
+  return collect_first_steps<std::uint8_t>(
+      config, [](const config::Step& step) -> std::optional<std::uint8_t> {
+        const auto* edge = std::get_if<config::EdgeStep>(&step);
+        if (!edge) return std::nullopt;
+        return edge->edge;
+      });
 }
 
 bool is_left_chord_pattern(std::span<const config::Step> pattern) {

@@ -11,10 +11,10 @@
 
 namespace tw {
 
-// Returns the buttons (1 right, 2 middle, 3 x1, 4 x2) that begin an enabled
-// pattern in any scope, disabled scopes included, once each in order of
-// first appearance; the left button never counts.
-std::vector<std::uint8_t> trigger_buttons(const config::Config& config);
+// Returns the buttons that begin an enabled pattern in any scope, disabled
+// scopes included, once each in order of first appearance; the left button
+// never counts.
+std::vector<config::MouseButton> trigger_buttons(const config::Config& config);
 
 // Returns the edge masks that begin an enabled pattern, once each in order
 // of first appearance.

@@ -9,6 +9,8 @@
 
 namespace tw::keyseq {
 
+using config::MouseButton;
+
 // Readable failure output for the parser's values.
 void PrintTo(const KeySeqError& e, std::ostream* os) {
   *os << "{pos " << e.pos << ", " << e.key;

@@ -42,11 +42,13 @@ TEST(InputPattern, PlacesTheStrokeAmongLaterPresses) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(build_input_pattern(false, 1, presses, c.drawn, c.position), c.expected);
+    EXPECT_EQ(
+        build_input_pattern(config::MouseKey{MouseButton::kRight}, presses, c.drawn, c.position),
+        c.expected);
   }
-  EXPECT_EQ(build_input_pattern(true, 9, {}, true, 0),
+  EXPECT_EQ(build_input_pattern(config::EdgeStep{9}, {}, true, 0),
             (std::vector<config::Step>{edge(9), stroke}));
-  EXPECT_EQ(build_input_pattern(false, 2, {}, false, 0),
+  EXPECT_EQ(build_input_pattern(config::MouseKey{MouseButton::kMiddle}, {}, false, 0),
             (std::vector<config::Step>{press(MouseButton::kMiddle)}));
 }
 

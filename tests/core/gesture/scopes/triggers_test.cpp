@@ -35,7 +35,8 @@ TEST(Triggers, CollectFirstStepsOfEnabledPatternsOnceInOrder) {
                  binding("top", {edge(1), trace({0, 0, 50, 0})}),
                  binding("corner again", {edge(9)}), binding("key first", {press_key(65)})}));
   config.scopes.back().disabled = true;  // disabled scopes still hook their buttons
-  EXPECT_EQ(trigger_buttons(config), (std::vector<std::uint8_t>{2, 3}));
+  EXPECT_EQ(trigger_buttons(config),
+            (std::vector<MouseButton>{MouseButton::kMiddle, MouseButton::kX1}));
   EXPECT_EQ(trigger_edges(config), (std::vector<std::uint8_t>{9, 1}));
   EXPECT_TRUE(trigger_buttons(config::Config{}).empty());
 }
