@@ -8,12 +8,12 @@
 
 #include "engine/slot/engine_slot.h"
 #include "engine/state/lifecycle.h"
+#include "engine/support/call_log.h"
+#include "engine/support/fake_host.h"
 #include "matching_alloc.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/sim/desktop.h"
-#include "support/call_log.h"
 #include "support/fake_env.h"
-#include "support/fake_host.h"
 #include "win/hooks/hook_event.h"
 #include "win/hooks/hooks.h"
 
@@ -26,9 +26,9 @@ void run_moves(benchmark::State& state, std::uint64_t extra_info) {
   sim.add_monitor({.rect = {0, 0, 1920, 1080}, .primary = true});
   tw::win::begin_hook_thread(tw::real_clock());
   auto log = std::make_shared<tw::engine::testing::CallLog>();
-  auto engine = tw::engine::new_engine({}, std::nullopt,
-                                       std::make_unique<tw::engine::testing::FakeHost>(log),
-                                       p::desktop_clock(), tw::testing::fake_env({}));
+  auto engine =
+      tw::engine::new_engine({}, std::nullopt, std::make_unique<tw::engine::testing::FakeHost>(log),
+                             p::desktop_clock(), tw::testing::fake_env({}));
   if (!engine) {
     state.SkipWithError("no engine");
     return;
@@ -41,9 +41,9 @@ void run_moves(benchmark::State& state, std::uint64_t extra_info) {
     benchmark::DoNotOptimize(
         tw::win::mouse_hook_proc(0, p::kWmMouseMove, reinterpret_cast<p::LParam>(&data)));
   }
-  state.counters["allocs"] = benchmark::Counter(
-      static_cast<double>(tw::bench::allocation_count() - before) /
-      static_cast<double>(state.iterations()));
+  state.counters["allocs"] =
+      benchmark::Counter(static_cast<double>(tw::bench::allocation_count() - before) /
+                         static_cast<double>(state.iterations()));
 }
 
 void BM_MouseHookMarkedMove(benchmark::State& state) {
@@ -51,7 +51,9 @@ void BM_MouseHookMarkedMove(benchmark::State& state) {
 }
 BENCHMARK(BM_MouseHookMarkedMove);
 
-void BM_MouseHookIdleEngineMove(benchmark::State& state) { run_moves(state, 0); }
+void BM_MouseHookIdleEngineMove(benchmark::State& state) {
+  run_moves(state, 0);
+}
 BENCHMARK(BM_MouseHookIdleEngineMove);
 
 }  // namespace

@@ -8,12 +8,12 @@
 
 #include "engine/slot/engine_slot.h"
 #include "engine/state/lifecycle.h"
+#include "engine/support/call_log.h"
+#include "engine/support/fake_host.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/message/message.h"
 #include "platform/sim/desktop.h"
-#include "support/call_log.h"
 #include "support/fake_env.h"
-#include "support/fake_host.h"
 #include "win/hooks/hooks.h"
 #include "win/tray/control_window.h"
 

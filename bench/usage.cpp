@@ -12,7 +12,7 @@
 
 #include "engine/stats/record_usage.h"
 #include "engine/stats/stats_thread.h"
-#include "support/engine_rig.h"
+#include "engine/support/engine_rig.h"
 
 namespace {
 

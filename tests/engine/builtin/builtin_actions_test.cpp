@@ -10,7 +10,7 @@
 #include "core/config/i18n/translate.h"
 #include "core/config/store/store.h"
 #include "core/shell/notice/notice_queue.h"
-#include "support/engine_rig.h"
+#include "engine/support/engine_rig.h"
 #include "support/temp_dir.h"
 
 namespace tw::engine {

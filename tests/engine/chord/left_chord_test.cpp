@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input_event.h"
+#include "engine/support/input_driver.h"
 #include "support/config_builders.h"
-#include "support/input_driver.h"
 
 namespace tw::engine {
 namespace {

@@ -9,8 +9,8 @@
 
 #include "core/config/i18n/translate.h"
 #include "engine/stroke/point_list.h"
+#include "engine/support/input_driver.h"
 #include "support/config_builders.h"
-#include "support/input_driver.h"
 
 namespace tw::engine {
 namespace {

@@ -7,8 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/support/input_driver.h"
 #include "support/config_builders.h"
-#include "support/input_driver.h"
 
 namespace tw::engine {
 namespace {

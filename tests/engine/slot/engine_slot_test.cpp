@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/os/thread/named_thread.h"
-#include "support/engine_rig.h"
+#include "engine/support/engine_rig.h"
 
 namespace tw::engine {
 namespace {

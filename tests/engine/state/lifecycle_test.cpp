@@ -8,7 +8,7 @@
 
 #include "core/config/i18n/active.h"
 #include "engine/state/label.h"
-#include "support/engine_rig.h"
+#include "engine/support/engine_rig.h"
 #include "support/temp_dir.h"
 
 namespace tw::engine {

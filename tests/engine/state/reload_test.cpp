@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/config/store/store.h"
-#include "support/engine_rig.h"
+#include "engine/support/engine_rig.h"
 #include "support/temp_dir.h"
 
 namespace tw::engine {

@@ -5,10 +5,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/os/log/log.h"
 #include "core/shell/notice/notice_queue.h"
 #include "engine/state/label.h"
-#include "core/os/log/log.h"
-#include "support/engine_rig.h"
+#include "engine/support/engine_rig.h"
 #include "support/temp_dir.h"
 
 namespace tw::engine {

@@ -7,7 +7,7 @@
 #include "core/os/location/locations.h"
 #include "core/shell/stats/stats.h"
 #include "engine/stats/stats_thread.h"
-#include "support/engine_rig.h"
+#include "engine/support/engine_rig.h"
 #include "support/temp_dir.h"
 
 namespace tw::engine {

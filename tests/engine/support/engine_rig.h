@@ -13,9 +13,9 @@
 #include "core/config/config/config.h"
 #include "engine/state/engine.h"
 #include "engine/state/lifecycle.h"
-#include "support/call_log.h"
+#include "engine/support/call_log.h"
+#include "engine/support/fake_host.h"
 #include "support/fake_env.h"
-#include "support/fake_host.h"
 
 namespace tw::engine::testing {
 

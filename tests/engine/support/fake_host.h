@@ -15,8 +15,8 @@
 #include <fmt/format.h>
 
 #include "engine/host/host.h"
-#include "support/call_log.h"
-#include "support/fake_overlay.h"
+#include "engine/support/call_log.h"
+#include "engine/support/fake_overlay.h"
 
 namespace tw::engine::testing {
 

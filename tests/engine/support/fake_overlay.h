@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/host/overlay.h"
-#include "support/call_log.h"
+#include "engine/support/call_log.h"
 
 namespace tw::engine::testing {
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/input/handler.h"
-#include "support/engine_rig.h"
+#include "engine/support/engine_rig.h"
 
 namespace tw::engine::testing {
 

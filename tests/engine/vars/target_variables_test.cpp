@@ -3,7 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "support/engine_rig.h"
+#include "engine/support/engine_rig.h"
 
 namespace tw::engine {
 namespace {
