@@ -1,6 +1,7 @@
 // GoogleTest matchers for std::expected results: IsOk(), IsOkAnd(m),
 // IsErr(m) matches the error value, ErrText(m) an Error's or JsonError's
-// text(). Print the error on failure so a test shows why it broke.
+// text(), HasCode(c) an Error's code. Print the error on failure so a test
+// shows why it broke.
 #pragma once
 
 #include <expected>
@@ -8,6 +9,8 @@
 #include <string>
 
 #include <gmock/gmock.h>
+
+#include "core/base/error/error.h"
 
 namespace tw::testing {
 
@@ -57,6 +60,18 @@ MATCHER_P(ErrText, inner,
   std::string text = arg.error().text();
   *result_listener << "whose text is \"" << text << "\"";
   return ::testing::Matches(::testing::MatcherCast<std::string>(inner))(text);
+}
+
+// Matches an error whose code is `code`: EXPECT_THAT(r, HasCode(ErrorCode::kIo)).
+MATCHER_P(HasCode, code,
+          std::string("is an error with code ") + std::string(::tw::error_code_name(code))) {
+  if (arg.has_value()) {
+    *result_listener << "which is a value";
+    return false;
+  }
+  const ::tw::Error& error = arg.error();
+  *result_listener << "which is " << ::tw::error_code_name(error.code()) << ": " << error.text();
+  return error.code() == code;
 }
 
 }  // namespace tw::testing

@@ -6,9 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/config/i18n/translate.h"
 #include "core/base/json/reader.h"
+#include "core/config/i18n/translate.h"
 #include "core/shell/notice/notice_queue.h"
+#include "support/log_capture.h"
 
 namespace tw::engine {
 namespace {
@@ -27,10 +28,10 @@ struct Shown {
 template <typename Body>
 Shown capture(Body&& body) {
   (void)notice_queue().take_newest();
-  ::testing::internal::CaptureStdout();
+  tw::testing::LogCapture cap;
   body();
   Shown shown;
-  shown.log = ::testing::internal::GetCapturedStdout();
+  shown.log = cap.take();
   shown.notice = notice_queue().take_newest();
   return shown;
 }

@@ -11,6 +11,7 @@
 #include "core/config/store/store.h"
 #include "core/shell/notice/notice_queue.h"
 #include "engine/support/engine_rig.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace tw::engine {
@@ -66,9 +67,9 @@ TEST(DisableHere, DisablesTheFirstMatchingAppScopeOnly) {
   config.scopes = {app_scope("a", "notepad.exe"), app_scope("b", "editor.exe"),
                    app_scope("c", "C:\\Apps\\Editor.exe")};
   Rig rig(config);
-  ::testing::internal::CaptureStdout();
+  tw::testing::LogCapture cap;
   EXPECT_FALSE(rig.run(preset("tracewhirl.disable_here"), window_of("C:\\Apps\\Editor.exe")));
-  EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr("已在 Editor.exe 中禁用手势"));
+  EXPECT_THAT(cap.take(), HasSubstr("已在 Editor.exe 中禁用手势"));
 
   const config::Config stored = rig.stored();
   ASSERT_EQ(stored.scopes.size(), 3u);
@@ -170,9 +171,9 @@ TEST(HandleBuiltinAction, DropsWindowActionsOnTheDesktopOnly) {
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const Case& c = cases[i];
     SCOPED_TRACE(i);
-    ::testing::internal::CaptureStdout();
+    tw::testing::LogCapture cap;
     const auto rest = rig.run(c.action, c.target);
-    const std::string out = ::testing::internal::GetCapturedStdout();
+    const std::string out = cap.take();
     EXPECT_EQ(rest.has_value(), c.passed);
     if (rest) {
       EXPECT_EQ(*rest, c.action);

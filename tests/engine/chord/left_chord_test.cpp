@@ -9,6 +9,7 @@
 #include "engine/input/input_event.h"
 #include "engine/support/input_driver.h"
 #include "support/config_builders.h"
+#include "support/log_capture.h"
 
 namespace tw::engine {
 namespace {
@@ -40,19 +41,11 @@ config::Binding left_keys(std::string name, std::vector<std::uint16_t> keys) {
 
 class LeftChord : public ::testing::Test {
  protected:
-  void SetUp() override { ::testing::internal::CaptureStdout(); }
-  void TearDown() override {
-    if (!captured_) (void)::testing::internal::GetCapturedStdout();
-  }
-  std::string log_text() {
-    if (!captured_) log_ = ::testing::internal::GetCapturedStdout();
-    captured_ = true;
-    return log_;
-  }
+  // The log lines written up to the first call.
+  std::string log_text() { return log_.take(); }
 
  private:
-  std::string log_;
-  bool captured_ = false;
+  tw::testing::LogCapture log_;
 };
 
 TEST_F(LeftChord, KeysAfterTheWaitPass) {

@@ -11,6 +11,7 @@
 #include "engine/stroke/point_list.h"
 #include "engine/support/input_driver.h"
 #include "support/config_builders.h"
+#include "support/log_capture.h"
 
 namespace tw::engine {
 namespace {
@@ -54,21 +55,12 @@ ScreenPoint draw_51_steps(InputDriver& d) {
 
 class InputRoad : public ::testing::Test {
  protected:
-  void SetUp() override { ::testing::internal::CaptureStdout(); }
-  // The log lines written so far (the process log is not started in tests).
-  std::string log_text() {
-    if (!log_.empty() || captured_) return log_;
-    captured_ = true;
-    log_ = ::testing::internal::GetCapturedStdout();
-    return log_;
-  }
-  void TearDown() override {
-    if (!captured_) ::testing::internal::GetCapturedStdout();
-  }
+  // The log lines written up to the first call (the process log is not
+  // started in tests).
+  std::string log_text() { return log_.take(); }
 
  private:
-  std::string log_;
-  bool captured_ = false;
+  tw::testing::LogCapture log_;
 };
 
 TEST_F(InputRoad, PlainRightClickIsReplayedAndItsCopiesAbsorbed) {

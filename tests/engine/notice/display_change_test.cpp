@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/support/engine_rig.h"
+#include "support/log_capture.h"
 
 namespace tw::engine {
 namespace {
@@ -21,9 +22,9 @@ TEST(DisplayChange, RebuildsTheOverlayAndRereadsTheMonitors) {
   rig.host->monitors = {{0, 0, 1920, 1080}, {1920, 0, 2560, 1440}};
   rig.log->clear();
 
-  ::testing::internal::CaptureStdout();
+  tw::testing::LogCapture cap;
   handle_display_change(*rig);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "[tracewhirl] 显示器布局变化，重建覆盖层\n");
+  EXPECT_EQ(cap.take(), "[tracewhirl] 显示器布局变化，重建覆盖层\n");
   EXPECT_THAT(
       rig.log->calls(),
       ElementsAre("overlay1.clear_trail()", "overlay1.hide_label()", "create_overlay(#00C2FFE0,2)",
@@ -42,9 +43,9 @@ TEST(DisplayChange, KeepsTheOldOverlayWhenNoNewOneCanBeMade) {
   rig.host->monitors.clear();
   rig.host->overlay_bounds = {0, 0, 800, 600};  // only a new overlay would have these
   rig.log->clear();
-  ::testing::internal::CaptureStdout();
+  tw::testing::LogCapture cap;
   handle_display_change(*rig);
-  ::testing::internal::GetCapturedStdout();
+  cap.take();
   EXPECT_EQ(rig.log->count("overlay1.destroyed"), 0u);
   // No monitors: the one rectangle is the (old) overlay's bounds.
   EXPECT_THAT(rig->monitors, ElementsAre(zones::Rect{0, 0, 1920, 1080}));
@@ -53,12 +54,12 @@ TEST(DisplayChange, KeepsTheOldOverlayWhenNoNewOneCanBeMade) {
 TEST(DisplayChange, HidesThePanelOnlyWhenOneWasOpen) {
   EngineRig rig;
   ASSERT_TRUE(rig.build());
-  ::testing::internal::CaptureStdout();
+  tw::testing::LogCapture cap;
   handle_display_change(*rig);
   EXPECT_EQ(rig.log->count("hide_panel()"), 0u);
   rig->panel = OpenPanel{};
   handle_display_change(*rig);
-  ::testing::internal::GetCapturedStdout();
+  cap.take();
   EXPECT_EQ(rig.log->count("hide_panel()"), 1u);
   EXPECT_FALSE(rig->panel);
 }

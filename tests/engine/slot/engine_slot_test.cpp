@@ -8,6 +8,7 @@
 
 #include "core/os/thread/named_thread.h"
 #include "engine/support/engine_rig.h"
+#include "support/log_capture.h"
 
 namespace tw::engine {
 namespace {
@@ -91,7 +92,7 @@ TEST(EngineSlot, SecondInstallDestroysTheFirstBeforeStoring) {
 }
 
 TEST(EngineSlot, InstallInsideAnEngineCallEndsTheThread) {
-  ::testing::internal::CaptureStdout();
+  tw::testing::LogCapture cap;
   std::shared_ptr<testing::CallLog> log;
   auto thread = spawn_named_thread("tracewhirl-engine", [&] {
     EngineRig rig;
@@ -105,7 +106,7 @@ TEST(EngineSlot, InstallInsideAnEngineCallEndsTheThread) {
   });
   ASSERT_TRUE(thread);
   thread->join();
-  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string out = cap.take();
   EXPECT_THAT(out,
               ::testing::HasSubstr("线程 tracewhirl-engine 因异常结束: install_engine inside"));
   ASSERT_TRUE(log);

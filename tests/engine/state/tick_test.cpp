@@ -9,6 +9,7 @@
 #include "core/shell/notice/notice_queue.h"
 #include "engine/state/label.h"
 #include "engine/support/engine_rig.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace tw::engine {
@@ -30,7 +31,7 @@ class TickTest : public ::testing::Test {
 };
 
 TEST_F(TickTest, IdleTrimHappensOncePerIdlePeriod) {
-  ::testing::internal::CaptureStdout();  // the process log is not started: lines go here
+  tw::testing::LogCapture cap;  // the process log is not started: lines go here
   rig->capture = Capture{};
   engine_tick(*rig);  // a capture marks activity
   rig->capture.reset();
@@ -51,8 +52,7 @@ TEST_F(TickTest, IdleTrimHappensOncePerIdlePeriod) {
   rig.clock.advance(3500ms);
   engine_tick(*rig);
   EXPECT_EQ(rig.log->count("trim_working_set"), 2u);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-            "[tracewhirl] 空闲，归还工作集\n[tracewhirl] 空闲，归还工作集\n");
+  EXPECT_EQ(cap.take(), "[tracewhirl] 空闲，归还工作集\n[tracewhirl] 空闲，归还工作集\n");
 }
 
 TEST_F(TickTest, PendingLabelDeadlineHoldsTheTrimBack) {

@@ -12,6 +12,7 @@
 namespace tw::engine {
 namespace {
 
+using tw::testing::HasCode;
 using tw::testing::IsOk;
 using tw::testing::read_bytes;
 using tw::testing::TempDir;
@@ -39,8 +40,7 @@ TEST(SaveStats, FailsUnderARegularFile) {
   TempDir dir;
   write_bytes(dir / "file", "x");
   const auto saved = save_stats(files::posix_file_system(), {}, dir / "file" / "stats.json");
-  ASSERT_FALSE(saved);
-  EXPECT_EQ(saved.error().code(), ErrorCode::kIo);
+  EXPECT_THAT(saved, HasCode(ErrorCode::kIo));
 }
 
 TEST(LoadStats, ReadsGoodFilesAndFlagsUnusableOnes) {

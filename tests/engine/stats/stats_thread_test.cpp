@@ -9,8 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "core/base/clock/virtual_clock.h"
-#include "core/shell/stats/stats.h"
 #include "core/os/thread/named_thread.h"
+#include "core/shell/stats/stats.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace tw::engine {
@@ -142,10 +143,10 @@ TEST(StatsLoop, SavesAPendingBatchWhenTheSendersGo) {
 TEST(StatsLoop, RetriesAFailedSaveEveryThirtyThreeSecondsWhileIdle) {
   LoopRig rig;
   write_bytes(rig.dir / "file", "x");
-  ::testing::internal::CaptureStdout();
+  tw::testing::LogCapture cap;
   rig.run({{seconds(0), use("b1")}, {seconds(40), use("b1")}}, seconds(100),
           rig.dir / "file" / "stats.json");
-  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string out = cap.take();
   // 3 s: fails; 33 s quiet: fails at 36; the use at 40 opens a window: 43;
   // then 76; closing at 100 tries once more.
   EXPECT_THAT(rig.fs.saves, ::testing::ElementsAre(seconds(3), seconds(36), seconds(43),

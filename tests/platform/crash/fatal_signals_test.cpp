@@ -14,10 +14,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/expected_matchers.h"
+
 namespace tw::platform {
 namespace {
 
 namespace fs = std::filesystem;
+using tw::testing::HasCode;
 
 std::string read_file(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -109,8 +112,7 @@ TEST_F(FatalSignals, AppendsToAnExistingLog) {
 
 TEST_F(FatalSignals, RefusesALogPathItCannotKeep) {
   const auto installed = install_fatal_signal_handlers(std::string(5000, 'a'));
-  ASSERT_FALSE(installed.has_value());
-  EXPECT_EQ(installed.error().code(), ErrorCode::kInvalidArgument);
+  EXPECT_THAT(installed, HasCode(ErrorCode::kInvalidArgument));
 }
 
 }  // namespace

@@ -19,6 +19,7 @@ namespace tw::platform {
 namespace {
 
 using ::testing::ElementsAre;
+using tw::testing::HasCode;
 using tw::testing::IsOk;
 
 constexpr std::uint64_t kMarker = 0x54575F574849524CULL;
@@ -290,7 +291,7 @@ TEST(Hooks, ASeriesGoesInUnbrokenOrCutWhereTheSystemBlocksIt) {
   EXPECT_TRUE(key_down(0x10));
   EXPECT_FALSE(key_down(0x44));  // dropped, never inserted
   sim.set_switches({.insert_only = 0});
-  EXPECT_EQ(send_input(KeyInput{.vk = 0x42}).error().code(), ErrorCode::kIo);
+  EXPECT_THAT(send_input(KeyInput{.vk = 0x42}), HasCode(ErrorCode::kIo));
   ASSERT_EQ(sim.logs().injected.size(), 1u);
 }
 

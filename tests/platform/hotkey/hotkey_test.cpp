@@ -13,6 +13,7 @@
 namespace tw::platform {
 namespace {
 
+using tw::testing::HasCode;
 using tw::testing::IsOk;
 
 TEST(Hotkey, RegisteredHotkeyArrivesAsWmHotkey) {
@@ -39,11 +40,11 @@ TEST(Hotkey, TakenCombinationsAndBadWindows) {
   const Window w = *create_window({.class_name = "Keys"});
   const Window foreign = sim.add_window({.class_name = "Notepad", .pid = 9});
   sim.take_hotkey_elsewhere(kModWin, 'K');
-  EXPECT_EQ(register_hotkey(w, 1, kModWin | kModNoRepeat, 'K').error().code(), ErrorCode::kIo);
+  EXPECT_THAT(register_hotkey(w, 1, kModWin | kModNoRepeat, 'K'), HasCode(ErrorCode::kIo));
   ASSERT_THAT(register_hotkey(w, 2, kModShift, 'K'), IsOk());
-  EXPECT_EQ(register_hotkey(w, 3, kModShift, 'K').error().code(), ErrorCode::kIo);
-  EXPECT_EQ(register_hotkey(w, 2, kModAlt, 'K').error().code(), ErrorCode::kInvalidArgument);
-  EXPECT_EQ(register_hotkey(foreign, 1, kModAlt, 'K').error().code(), ErrorCode::kInvalidArgument);
+  EXPECT_THAT(register_hotkey(w, 3, kModShift, 'K'), HasCode(ErrorCode::kIo));
+  EXPECT_THAT(register_hotkey(w, 2, kModAlt, 'K'), HasCode(ErrorCode::kInvalidArgument));
+  EXPECT_THAT(register_hotkey(foreign, 1, kModAlt, 'K'), HasCode(ErrorCode::kInvalidArgument));
   ASSERT_EQ(sim.hotkeys().size(), 1u);
   const auto calls = sim.logs().hotkeys;
   ASSERT_EQ(calls.size(), 5u);

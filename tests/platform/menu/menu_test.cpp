@@ -12,6 +12,7 @@ namespace tw::platform {
 namespace {
 
 using sim::MenuItemKind;
+using tw::testing::HasCode;
 using tw::testing::IsOk;
 using tw::testing::IsOkAnd;
 
@@ -92,9 +93,9 @@ TEST(PopupMenu, Failures) {
   sim::Desktop sim;
   const Window foreign = sim.add_window({.class_name = "Notepad", .pid = 9});
   const Menu m = *create_popup_menu();
-  EXPECT_EQ(append_menu_item(Menu{7}, 1, "x").error().code(), ErrorCode::kNotFound);
-  EXPECT_EQ(append_submenu(m, m, "self").error().code(), ErrorCode::kInvalidArgument);
-  EXPECT_EQ(track_popup_menu(m, {.owner = foreign}).error().code(), ErrorCode::kInvalidArgument);
+  EXPECT_THAT(append_menu_item(Menu{7}, 1, "x"), HasCode(ErrorCode::kNotFound));
+  EXPECT_THAT(append_submenu(m, m, "self"), HasCode(ErrorCode::kInvalidArgument));
+  EXPECT_THAT(track_popup_menu(m, {.owner = foreign}), HasCode(ErrorCode::kInvalidArgument));
   sim.fail_next(sim::Api::kCreateMenu, Error(ErrorCode::kIo, "out of resources"));
   EXPECT_FALSE(create_popup_menu().has_value());
   // A destroyed parent takes its submenus with it.

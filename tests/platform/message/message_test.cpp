@@ -19,7 +19,7 @@
 namespace tw::platform {
 namespace {
 
-using tw::testing::IsErr;
+using tw::testing::HasCode;
 using tw::testing::IsOk;
 using tw::testing::IsOkAnd;
 
@@ -65,7 +65,7 @@ TEST(MessageQueue, PostsToBadOrForeignWindows) {
   sim::Desktop sim;
   const Window foreign = sim.add_window({.class_name = "Notepad", .pid = 9});
   EXPECT_THAT(post_message(foreign, kWmClose, 0, 0), IsOk());
-  EXPECT_EQ(post_message(Window{12345}, kWmClose, 0, 0).error().code(), ErrorCode::kNotFound);
+  EXPECT_THAT(post_message(Window{12345}, kWmClose, 0, 0), HasCode(ErrorCode::kNotFound));
   sim.fail_next(sim::Api::kPostMessage, Error(ErrorCode::kIo, "queue full"));
   EXPECT_FALSE(post_message(foreign, kWmClose, 0, 0).has_value());
   const auto posts = sim.logs().posts;
@@ -135,8 +135,7 @@ TEST(MessageQueue, SendToAHungThreadTimesOutOrFailsAtOnce) {
   EXPECT_FALSE(done.load());
   ASSERT_THAT(sim.advance(1), IsOk());
   sender.join();
-  ASSERT_FALSE(r.has_value());
-  EXPECT_EQ(r.error().code(), ErrorCode::kIo);
+  EXPECT_THAT(r, HasCode(ErrorCode::kIo));
 
   ASSERT_THAT(sim.advance(5000), IsOk());
   EXPECT_FALSE(
@@ -204,8 +203,7 @@ TEST(DesktopClock, AdvanceFailsWhenAThreadNeverSettles) {
   });
   ASSERT_THAT(sim.wait_blocked(1), IsOk());
   const auto r = sim.advance(10);
-  ASSERT_FALSE(r.has_value());
-  EXPECT_EQ(r.error().code(), ErrorCode::kInternal);
+  EXPECT_THAT(r, HasCode(ErrorCode::kInternal));
   EXPECT_FALSE(sim.wait_blocked(1).has_value());
   closed.unlock();
   stuck.join();
@@ -235,10 +233,8 @@ TEST(DesktopClock, TickWrapsAndSleepsWaitForDesktopTime) {
 TEST(DesktopClock, FollowingRealTimeWakesSleepsAndTimersOnTheirOwn) {
   sim::Desktop sim;
   ASSERT_THAT(sim.follow_real_time(), IsOk());
-  EXPECT_THAT(sim.advance(1),
-              IsErr(::testing::Property(&Error::code, ErrorCode::kInvalidArgument)));
-  EXPECT_THAT(sim.follow_real_time(),
-              IsErr(::testing::Property(&Error::code, ErrorCode::kInvalidArgument)));
+  EXPECT_THAT(sim.advance(1), HasCode(ErrorCode::kInvalidArgument));
+  EXPECT_THAT(sim.follow_real_time(), HasCode(ErrorCode::kInvalidArgument));
 
   const auto before = std::chrono::steady_clock::now();
   desktop_clock().sleep_for(std::chrono::milliseconds(30));

@@ -14,6 +14,7 @@
 namespace tw::platform {
 namespace {
 
+using tw::testing::HasCode;
 using tw::testing::IsOk;
 
 template <std::size_t N>
@@ -37,7 +38,7 @@ TEST(ShellTray, AddChangeBalloonDelete) {
                  .icon = a};
   put(d.tip, u"Tracewhirl");
   ASSERT_THAT(shell_notify_icon(TrayAction::kAdd, d), IsOk());
-  EXPECT_EQ(shell_notify_icon(TrayAction::kAdd, d).error().code(), ErrorCode::kInvalidArgument);
+  EXPECT_THAT(shell_notify_icon(TrayAction::kAdd, d), HasCode(ErrorCode::kInvalidArgument));
   d.icon = b;
   put(d.tip, u"Paused    ");
   ASSERT_THAT(shell_notify_icon(TrayAction::kModify, d), IsOk());
@@ -60,7 +61,7 @@ TEST(ShellTray, AddChangeBalloonDelete) {
 
   ASSERT_THAT(shell_notify_icon(TrayAction::kDelete, {.window = w, .id = 1}), IsOk());
   EXPECT_TRUE(sim.tray_icons().empty());
-  EXPECT_EQ(shell_notify_icon(TrayAction::kModify, d).error().code(), ErrorCode::kNotFound);
+  EXPECT_THAT(shell_notify_icon(TrayAction::kModify, d), HasCode(ErrorCode::kNotFound));
   EXPECT_EQ(sim.logs().tray.size(), 6u);
   EXPECT_FALSE(sim.logs().tray[1].ok);
 }
@@ -111,8 +112,8 @@ TEST(Icon, KeepsItsPixelsUntilDestroyed) {
   ASSERT_TRUE(image.has_value());
   EXPECT_EQ(image->width, 2);
   EXPECT_EQ(image->bgra, pixels(7));
-  EXPECT_EQ(create_icon_from_pixels(2, 3, pixels(7)).error().code(), ErrorCode::kInvalidArgument);
-  EXPECT_EQ(create_icon_from_pixels(0, 0, {}).error().code(), ErrorCode::kInvalidArgument);
+  EXPECT_THAT(create_icon_from_pixels(2, 3, pixels(7)), HasCode(ErrorCode::kInvalidArgument));
+  EXPECT_THAT(create_icon_from_pixels(0, 0, {}), HasCode(ErrorCode::kInvalidArgument));
   EXPECT_TRUE(destroy_icon(icon));
   EXPECT_FALSE(destroy_icon(icon));
   EXPECT_FALSE(sim.icon_image(icon).has_value());

@@ -12,6 +12,7 @@ namespace tw::platform {
 namespace {
 
 using ::testing::ElementsAre;
+using tw::testing::HasCode;
 using tw::testing::IsOk;
 
 TEST(Window, PointFindsTopmostVisibleDeepestWindow) {
@@ -128,8 +129,8 @@ TEST(Process, PathsElevationAndSnapshot) {
   EXPECT_EQ(current_exe_path(), "C:\\Apps\\tracewhirl.exe");
   EXPECT_THAT(process_image_path(100),
               tw::testing::IsOkAnd(std::string("C:\\Windows\\explorer.exe")));
-  EXPECT_EQ(process_image_path(4).error().code(), ErrorCode::kIo);
-  EXPECT_EQ(process_image_path(5).error().code(), ErrorCode::kNotFound);
+  EXPECT_THAT(process_image_path(4), HasCode(ErrorCode::kIo));
+  EXPECT_THAT(process_image_path(5), HasCode(ErrorCode::kNotFound));
   EXPECT_THAT(process_elevated(77), tw::testing::IsOkAnd(true));
   EXPECT_FALSE(process_elevated(4).has_value());
   // The own token is read once: a later change is not seen for the run.

@@ -19,6 +19,7 @@
 #include "platform/window/placement.h"
 #include "platform/window/window.h"
 #include "support/expected_matchers.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 #include "win/effect/launch.h"
 #include "win/hooks/hook_event.h"
@@ -36,11 +37,7 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using tw::testing::ErrText;
 using tw::testing::IsOk;
-
-struct LogCapture {
-  LogCapture() { ::testing::internal::CaptureStdout(); }
-  std::string take() { return ::testing::internal::GetCapturedStdout(); }
-};
+using tw::testing::LogCapture;
 
 // The injected log as short texts: "11↓", "56↑", "LEFTUP"; every record
 // must carry the marker.

@@ -11,6 +11,7 @@
 #include "platform/window/placement.h"
 #include "platform/window/window.h"
 #include "support/expected_matchers.h"
+#include "support/log_capture.h"
 
 namespace tw::win {
 namespace {
@@ -140,9 +141,9 @@ TEST(SystemSleep, EachFailingStepNamesItselfAndLeavesTheTokenAsItWas) {
 TEST(StartSnipSession, ARunningSessionDropsTheRequestQuietly) {
   p::sim::Desktop sim;
   snip_session_flag().store(true);
-  ::testing::internal::CaptureStdout();
+  tw::testing::LogCapture cap;
   EXPECT_THAT(start_snip_session({}), IsOk());
-  EXPECT_THAT(::testing::internal::GetCapturedStdout(), IsEmpty());
+  EXPECT_THAT(cap.take(), IsEmpty());
   EXPECT_TRUE(snip_session_flag().load());
   snip_session_flag().store(false);
 }

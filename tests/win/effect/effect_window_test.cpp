@@ -16,6 +16,7 @@
 #include "platform/sim/desktop.h"
 #include "platform/window/window.h"
 #include "support/expected_matchers.h"
+#include "support/log_capture.h"
 #include "win/effect/launch.h"
 #include "win/worker/detached.h"
 
@@ -202,10 +203,10 @@ TEST_F(EffectWindow, FailuresEndThePlayAndTakeTheWindowDown) {
   EXPECT_EQ(played_.frames.size(), 2u);
   EXPECT_FALSE(effect_window_left());
 
-  ::testing::internal::CaptureStdout();  // the process log is not started: lines go here
+  tw::testing::LogCapture cap;  // the process log is not started: lines go here
   Played again;
   effect_thread_main(4, std::nullopt, clock_, fake_factory(again, breaks));
-  EXPECT_THAT(::testing::internal::GetCapturedStdout(), HasSubstr("特效 hearts 播放失败: boom"));
+  EXPECT_THAT(cap.take(), HasSubstr("特效 hearts 播放失败: boom"));
 }
 
 TEST(EffectWindowNoMonitor, ThereIsNoWindowToMake) {
@@ -222,10 +223,9 @@ TEST_F(EffectWindow, OneEffectAtATimeOnTheFxThread) {
   ASSERT_TRUE(sim_.wait_blocked(1));  // the fx thread paces its second frame
   EXPECT_TRUE(effect_playing());
 
-  ::testing::internal::CaptureStdout();
+  tw::testing::LogCapture cap;
   launch_effect(4, std::nullopt, p::desktop_clock(), fake_factory(played_, endless()));
-  EXPECT_THAT(::testing::internal::GetCapturedStdout(),
-              HasSubstr("特效 hearts 正在播放，忽略新的请求"));
+  EXPECT_THAT(cap.take(), HasSubstr("特效 hearts 正在播放，忽略新的请求"));
 
   ASSERT_TRUE(sim_.advance(16'000));
   ASSERT_TRUE(wait_detached_idle(5s));
@@ -236,9 +236,9 @@ TEST_F(EffectWindow, OneEffectAtATimeOnTheFxThread) {
 
 TEST_F(EffectWindow, AnFxThreadThatCannotStartLeavesRoomForTheNext) {
   fail_thread_spawns_for_testing(true);
-  ::testing::internal::CaptureStdout();
+  tw::testing::LogCapture cap;
   launch_effect(0, std::nullopt, clock_, fake_factory(played_, stop_after(1)));
-  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string out = cap.take();
   fail_thread_spawns_for_testing(false);
   EXPECT_THAT(out, HasSubstr("failed to spawn thread: start_effect"));
   EXPECT_FALSE(effect_playing());

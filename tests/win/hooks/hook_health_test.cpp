@@ -7,6 +7,7 @@
 #include "platform/clock/desktop_clock.h"
 #include "platform/sim/desktop.h"
 #include "support/expected_matchers.h"
+#include "support/log_capture.h"
 #include "win/actions/executor.h"
 #include "win/hooks/hooks.h"
 #include "win/toast/toast.h"
@@ -45,9 +46,9 @@ class HookHealth : public ::testing::Test {
   // Moves time on, runs one check and returns what it logged.
   std::string check_after(std::uint32_t ms) {
     EXPECT_THAT(sim_.advance(ms), IsOk());
-    ::testing::internal::CaptureStdout();
+    tw::testing::LogCapture cap;
     check_hook_health();
-    return ::testing::internal::GetCapturedStdout();
+    return cap.take();
   }
 
   p::sim::Desktop sim_;

@@ -24,6 +24,7 @@
 #include "platform/window/window.h"
 #include "support/expected_matchers.h"
 #include "support/fake_env.h"
+#include "support/log_capture.h"
 #include "win/activity/activity.h"
 #include "win/hooks/hook_event.h"
 
@@ -33,6 +34,7 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::Not;
 using tw::testing::IsOk;
+using tw::testing::LogCapture;
 namespace p = platform;
 
 // A clock whose every second reading is `step` later than the first:
@@ -86,11 +88,6 @@ std::shared_ptr<engine::testing::CallLog> install_right_drag_engine() {
       config_with({binding_with({engine::testing::press_mouse(config::MouseButton::kRight),
                                  config::TraceStep{{0, 0, 50, 0}}})}));
 }
-
-struct LogCapture {
-  LogCapture() { ::testing::internal::CaptureStdout(); }
-  std::string take() { return ::testing::internal::GetCapturedStdout(); }
-};
 
 p::LResult mouse(std::uint32_t message, p::MouseHookData data) {
   return mouse_hook_proc(0, message, reinterpret_cast<p::LParam>(&data));

@@ -10,6 +10,7 @@
 #include "core/os/thread/named_thread.h"
 #include "platform/sim/desktop.h"
 #include "support/injected_log.h"
+#include "support/log_capture.h"
 #include "win/worker/detached.h"
 
 namespace tw::win {
@@ -156,10 +157,10 @@ TEST_F(WindowsHostTest, PressedModifiersAreCtrlShiftAltInThatOrder) {
 // A worker that cannot start costs its replay or action, not the engine.
 TEST_F(WindowsHostTest, AWorkerThatCannotStartIsLoggedAndDropped) {
   fail_thread_spawns_for_testing(true);
-  ::testing::internal::CaptureStdout();  // the process log is not started: lines go here
+  tw::testing::LogCapture cap;  // the process log is not started: lines go here
   host_->replay_button(MouseButton::kRight, true);
   host_->run_action_releasing_button(std::nullopt, std::nullopt, {}, 0, 0, MouseButton::kRight);
-  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string out = cap.take();
   fail_thread_spawns_for_testing(false);
 
   EXPECT_THAT(out, HasSubstr("failed to spawn thread: replay_button"));

@@ -5,6 +5,7 @@
 
 #include "platform/process/process.h"
 #include "platform/sim/desktop.h"
+#include "support/log_capture.h"
 
 namespace tw::win {
 namespace {
@@ -41,9 +42,9 @@ TEST(ShellCommand, RunsHiddenThroughTheSystemCmdAndLogsOnlyTheLength) {
   EXPECT_EQ(launches[0].command_line, R"(cmd.exe /S /C "echo secret")");
   EXPECT_EQ(launches[0].show_window, p::kShowHide);
   sim.fail_next(p::sim::Api::kCreateProcess, Error(ErrorCode::kIo, "denied"));
-  ::testing::internal::CaptureStdout();
+  tw::testing::LogCapture cap;
   run_shell_command("echo 密码");
-  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string out = cap.take();
   EXPECT_THAT(out, HasSubstr("命令启动失败（7 字符）"));
   EXPECT_THAT(out, Not(HasSubstr("密码")));
 }
@@ -78,9 +79,9 @@ TEST(OpenUrl, FailuresLogNoUserPartOrQuery) {
   EXPECT_EQ(url_for_log("https://example.com?q=1"), "https://example.com");
   p::sim::Desktop sim;
   sim.fail_next(p::sim::Api::kShellExecute, Error(ErrorCode::kIo, "no handler"));
-  ::testing::internal::CaptureStdout();
+  tw::testing::LogCapture cap;
   open_url("https://bob:pw@example.com/p?token=x", std::nullopt);
-  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string out = cap.take();
   EXPECT_THAT(out, HasSubstr("打开 URL 失败: https://example.com/p"));
   EXPECT_THAT(out, Not(HasSubstr("token")));
   EXPECT_THAT(out, Not(HasSubstr("pw")));

@@ -19,6 +19,7 @@
 #include "platform/window/window.h"
 #include "support/expected_matchers.h"
 #include "support/fake_env.h"
+#include "support/log_capture.h"
 #include "support/png_read.h"
 #include "support/temp_dir.h"
 #include "win/activity/activity.h"
@@ -28,6 +29,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using tw::testing::IsOk;
+using tw::testing::LogCapture;
 using tw::testing::read_png;
 namespace p = platform;
 using Rect = p::RectI;
@@ -39,11 +41,6 @@ constexpr std::int32_t kWidth = 400;
 constexpr std::int32_t kHeight = 300;
 constexpr std::int32_t kOx = -200;
 constexpr std::int32_t kOy = -100;
-
-struct LogCapture {
-  LogCapture() { ::testing::internal::CaptureStdout(); }
-  std::string take() { return ::testing::internal::GetCapturedStdout(); }
-};
 
 // An overlay on the two-monitor desktop drawing labels in box glyphs.
 struct Rig {

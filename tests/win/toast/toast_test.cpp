@@ -18,6 +18,7 @@
 #include "platform/sim/desktop.h"
 #include "platform/toast/xml_reader.h"
 #include "support/expected_matchers.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace tw::win {
@@ -181,9 +182,9 @@ TEST_F(ToastTest, AFailedRefilingIsLoggedAndEndsTheKeeper) {
   ASSERT_THAT(show_update_toast("1.2.3"), IsOk());
   ASSERT_THAT(sim.wait_blocked(1), IsOk());
   sim.fail_next(p::sim::Api::kToastShow, p::hresult_error(0x8000FFFF, "catastrophic"));
-  ::testing::internal::CaptureStdout();
+  tw::testing::LogCapture cap;
   ASSERT_THAT(sim.advance(60'000), IsOk());
-  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string out = cap.take();
   EXPECT_THAT(out, HasSubstr("通知转入通知中心失败: catastrophic (HRESULT 0x8000FFFF)"));
   EXPECT_THAT(events(), ElementsAre(ToastEvent::kShown, ToastEvent::kHidden, ToastEvent::kReleased,
                                     ToastEvent::kReleased));

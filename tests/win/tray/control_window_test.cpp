@@ -33,6 +33,7 @@
 #include "support/child_process.h"
 #include "support/expected_matchers.h"
 #include "support/fake_env.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 #include "win/autostart/autostart.h"
 #include "win/hooks/hooks.h"
@@ -46,6 +47,7 @@ namespace p = platform;
 using ::testing::HasSubstr;
 using ::testing::Not;
 using tw::testing::IsOk;
+using tw::testing::LogCapture;
 
 constexpr std::uint32_t kSettingsPid = 77;
 constexpr std::uint32_t kOtherPid = 88;
@@ -154,11 +156,6 @@ class ControlWindowTest : public ::testing::Test {
   std::shared_ptr<engine::testing::CallLog> host_log_ =
       std::make_shared<engine::testing::CallLog>();
   p::Window window_{};
-};
-
-struct LogCapture {
-  LogCapture() { ::testing::internal::CaptureStdout(); }
-  std::string take() { return ::testing::internal::GetCapturedStdout(); }
 };
 
 TEST_F(ControlWindowTest, MakesAHiddenFindableWindowWithIconAndHotkey) {

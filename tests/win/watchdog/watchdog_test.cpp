@@ -19,6 +19,7 @@
 #include "platform/sim/desktop.h"
 #include "platform/window/window.h"
 #include "support/expected_matchers.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 #include "win/activity/activity.h"
 
@@ -102,7 +103,7 @@ TEST(StallWatchdog, NamesTheBlockedPhaseRepeatsEveryTenSecondsAndReportsRecovery
       ActivityScope scope(c.phase, c.detail);
       platform::desktop_clock().sleep_for(c.block);
     });
-    ::testing::internal::CaptureStdout();
+    tw::testing::LogCapture cap;
     start_stall_watchdog(engine.window());
     ASSERT_THAT(sim.wait_blocked(2), IsOk());
     // The block starts between two pings, so no ping meets its end.
@@ -114,8 +115,7 @@ TEST(StallWatchdog, NamesTheBlockedPhaseRepeatsEveryTenSecondsAndReportsRecovery
     clear_stall_watchdog();
     ASSERT_THAT(sim.advance(1000), IsOk());
     join_stall_watchdog();
-    EXPECT_THAT(lines_of(::testing::internal::GetCapturedStdout()),
-                ::testing::ElementsAreArray(c.lines));
+    EXPECT_THAT(lines_of(cap.take()), ::testing::ElementsAreArray(c.lines));
   }
 }
 
@@ -133,7 +133,7 @@ TEST(CrashHandlers, ThreadFailuresReachTheLogFileDirectly) {
   ::setenv("APPDATA", home.path().c_str(), 1);
   std::filesystem::create_directories(engine_log_path().parent_path());
   install_crash_handlers();
-  ::testing::internal::CaptureStdout();
+  tw::testing::LogCapture cap;
   std::uint32_t line = 0;
   auto failing = spawn_named_thread("tracewhirl-engine", [&] {
     Error e(ErrorCode::kIo, "disk gone");
@@ -145,7 +145,7 @@ TEST(CrashHandlers, ThreadFailuresReachTheLogFileDirectly) {
   auto odd = spawn_named_thread("fx", [] { throw 42; });
   ASSERT_THAT(odd, IsOk());
   odd->join();
-  const std::string out = ::testing::internal::GetCapturedStdout();
+  const std::string out = cap.take();
 
   const auto file = lines_of(tw::testing::read_bytes(engine_log_path()));
   ASSERT_EQ(file.size(), 2u);

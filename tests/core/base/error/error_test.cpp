@@ -9,6 +9,7 @@ namespace tw {
 namespace {
 
 using ::tw::testing::ErrText;
+using ::tw::testing::HasCode;
 using ::tw::testing::IsOkAnd;
 
 Result<int> parse_positive(int v) {
@@ -21,7 +22,7 @@ TEST(Error, ContextIsPrependedOutermostFirst) {
   ASSERT_FALSE(r);
   r.error().add_context("key `order`").add_context("reading config.json");
   EXPECT_THAT(r, ErrText("reading config.json: key `order`: not positive"));
-  EXPECT_EQ(r.error().code(), ErrorCode::kInvalidArgument);
+  EXPECT_THAT(r, HasCode(ErrorCode::kInvalidArgument));
   EXPECT_EQ(error_code_name(r.error().code()), "invalid_argument");
   EXPECT_GT(r.error().where().line(), 0u);
 }
@@ -41,6 +42,13 @@ TEST(Error, MatchersTakePolymorphicInnerMatchers) {
   EXPECT_THAT(r, ::testing::Not(IsOkAnd(::testing::Field(&Pair::a, 2))));
   Result<Pair> e = fail(ErrorCode::kNotFound, "gone");
   EXPECT_THAT(e, tw::testing::IsErr(::testing::Property(&Error::code, ErrorCode::kNotFound)));
+}
+
+TEST(Error, HasCodeMatchesOnlyAnErrorOfThatCode) {
+  const Result<int> io = fail(ErrorCode::kIo, "disk gone");
+  EXPECT_THAT(io, HasCode(ErrorCode::kIo));
+  EXPECT_THAT(io, ::testing::Not(HasCode(ErrorCode::kNotFound)));
+  EXPECT_THAT(Result<int>(1), ::testing::Not(HasCode(ErrorCode::kIo)));
 }
 
 }  // namespace

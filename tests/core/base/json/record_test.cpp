@@ -15,6 +15,7 @@ namespace tw::json {
 namespace {
 
 using ::tw::testing::ErrText;
+using ::tw::testing::HasCode;
 using ::tw::testing::IsOk;
 using ::tw::testing::IsOkAnd;
 
@@ -366,7 +367,7 @@ TEST(JsonRecord, ErrorsConvertIntoProjectErrors) {
     return *t;
   }();
   EXPECT_THAT(r, ErrText("EOF while parsing a list at line 1 column 1"));
-  EXPECT_EQ(r.error().code(), ErrorCode::kInvalidArgument);
+  EXPECT_THAT(r, HasCode(ErrorCode::kInvalidArgument));
 }
 
 }  // namespace

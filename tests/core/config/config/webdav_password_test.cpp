@@ -16,6 +16,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
+using ::tw::testing::HasCode;
 using ::tw::testing::IsOk;
 
 class WebDavPasswordTest : public ::testing::Test {
@@ -142,8 +143,7 @@ TEST_F(WebDavPasswordTest, FailedSealChangesNothing) {
   WebDav w = read_back("hunter2");
   const WebDav before = w;
   Result<void> r = seal_webdav_password(w, key_);
-  ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().code(), ErrorCode::kIo);
+  EXPECT_THAT(r, HasCode(ErrorCode::kIo));
   EXPECT_EQ(w, before);
   EXPECT_FALSE(w.sealed);
   EXPECT_EQ(stored_password(w), "");

@@ -17,6 +17,7 @@ namespace tw::secret {
 namespace {
 
 using ::testing::HasSubstr;
+using ::tw::testing::HasCode;
 using ::tw::testing::IsOk;
 
 class KeyFileTest : public ::testing::Test {
@@ -62,8 +63,7 @@ TEST_F(KeyFileTest, CreatesPrivateKeyInMissingFoldersAndReadsItBack) {
 
 TEST_F(KeyFileTest, MissingKeyIsNotFound) {
   Result<Key> r = read_key_file(dir_ / "secret.key");
-  ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().code(), ErrorCode::kNotFound);
+  EXPECT_THAT(r, HasCode(ErrorCode::kNotFound));
 }
 
 TEST_F(KeyFileTest, UntrustedFilesCountAsMissingAndAreReplaced) {
@@ -88,8 +88,7 @@ TEST_F(KeyFileTest, UntrustedFilesCountAsMissingAndAreReplaced) {
     ASSERT_EQ(::chmod(path.c_str(), c.mode), 0);
 
     Result<Key> r = read_key_file(path);
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().code(), ErrorCode::kNotFound);
+    ASSERT_THAT(r, HasCode(ErrorCode::kNotFound));
     EXPECT_THAT(r.error().message(), HasSubstr(c.why));
 
     ASSERT_THAT(load_or_create_key_file(path), IsOk());
@@ -106,8 +105,7 @@ TEST_F(KeyFileTest, SymlinkIsNotFollowed) {
   std::filesystem::create_symlink(target, path);
 
   Result<Key> r = read_key_file(path);
-  ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().code(), ErrorCode::kNotFound);
+  EXPECT_THAT(r, HasCode(ErrorCode::kNotFound));
 
   ASSERT_THAT(load_or_create_key_file(path), IsOk());
   EXPECT_FALSE(std::filesystem::is_symlink(path));
@@ -132,15 +130,13 @@ TEST_F(KeyFileTest, UnwritableFolderIsAnIoError) {
   ASSERT_EQ(::chmod(dir_.c_str(), 0500), 0);
   Result<Key> r = load_or_create_key_file(dir_ / "secret.key");
   ::chmod(dir_.c_str(), 0700);
-  ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().code(), ErrorCode::kIo);
+  EXPECT_THAT(r, HasCode(ErrorCode::kIo));
 }
 
 TEST_F(KeyFileTest, FolderInPlaceOfParentIsAnIoError) {
   { std::ofstream(dir_ / "file") << "x"; }
   Result<Key> r = load_or_create_key_file(dir_ / "file" / "secret.key");
-  ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().code(), ErrorCode::kIo);
+  EXPECT_THAT(r, HasCode(ErrorCode::kIo));
 }
 
 }  // namespace

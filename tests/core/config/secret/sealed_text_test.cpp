@@ -9,6 +9,7 @@ namespace tw::secret {
 namespace {
 
 using ::testing::StartsWith;
+using ::tw::testing::HasCode;
 using ::tw::testing::IsOk;
 using ::tw::testing::IsOkAnd;
 
@@ -41,15 +42,13 @@ TEST(SealedText, OtherKeyOrAlteredTextDoesNotOpen) {
   const std::string sealed = *seal_text("hunter2", key);
 
   Result<std::string> other = open_sealed_text(sealed, make_key());
-  ASSERT_FALSE(other);
-  EXPECT_EQ(other.error().code(), ErrorCode::kNotFound);
+  EXPECT_THAT(other, HasCode(ErrorCode::kNotFound));
 
   std::string altered = sealed;
   char& c = altered[altered.size() - 3];
   c = c == 'A' ? 'B' : 'A';
   Result<std::string> r = open_sealed_text(altered, key);
-  ASSERT_FALSE(r);
-  EXPECT_EQ(r.error().code(), ErrorCode::kNotFound);
+  EXPECT_THAT(r, HasCode(ErrorCode::kNotFound));
 }
 
 TEST(SealedText, MalformedTextsAreRejected) {
@@ -69,8 +68,7 @@ TEST(SealedText, MalformedTextsAreRejected) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     Result<std::string> r = open_sealed_text(c.text, key);
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().code(), ErrorCode::kInvalidArgument);
+    ASSERT_THAT(r, HasCode(ErrorCode::kInvalidArgument));
     EXPECT_EQ(r.error().message(), c.message);
   }
 }

@@ -25,6 +25,7 @@ using ::testing::StartsWith;
 using ::tw::testing::ErrText;
 using ::tw::testing::FailingFileSystem;
 using ::tw::testing::FileOp;
+using ::tw::testing::HasCode;
 using ::tw::testing::IsOk;
 using ::tw::testing::list_names;
 using ::tw::testing::read_bytes;
@@ -89,13 +90,13 @@ TEST_F(StoreTest, ReadFailuresNameTheFileAndChangeNothing) {
   const std::string p = path.string();
   auto missing = read_config(path, io());
   EXPECT_THAT(missing, ErrText("读取 " + p + " 失败: " + std::strerror(ENOENT)));
-  EXPECT_EQ(missing.error().code(), ErrorCode::kNotFound);
+  EXPECT_THAT(missing, HasCode(ErrorCode::kNotFound));
 
   write_bytes(path, "{\"version\": \"\xff\"}");
   auto not_utf8 = read_config(path, io());
   EXPECT_THAT(not_utf8,
               ErrText("读取 " + p + " 失败: invalid utf-8 sequence of 1 bytes from index 13"));
-  EXPECT_EQ(not_utf8.error().code(), ErrorCode::kInvalidArgument);
+  EXPECT_THAT(not_utf8, HasCode(ErrorCode::kInvalidArgument));
 
   write_bytes(path, "{\"version\": 1,}");
   EXPECT_THAT(read_config(path, io()),

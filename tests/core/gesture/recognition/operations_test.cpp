@@ -13,6 +13,7 @@ namespace {
 
 using tw::testing::circle;
 using tw::testing::ErrText;
+using tw::testing::HasCode;
 using tw::testing::IsOk;
 using tw::testing::polyline;
 
@@ -30,8 +31,7 @@ TEST(Operations, ShapeSampleOfAShortStrokeIsAnError) {
        {std::vector<Point>{{0, 0}, {0.5, 0}}, std::vector<Point>{}}) {
     const Result<std::vector<std::int32_t>> r = shape_sample(stroke);
     EXPECT_THAT(r, ErrText("ui.shape.too_short"));
-    ASSERT_FALSE(r);
-    EXPECT_EQ(r.error().code(), ErrorCode::kInvalidArgument);
+    EXPECT_THAT(r, HasCode(ErrorCode::kInvalidArgument));
   }
   const Result<std::vector<std::int32_t>> ok = shape_sample(kCircle);
   ASSERT_THAT(ok, IsOk());

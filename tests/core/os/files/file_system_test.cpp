@@ -12,6 +12,7 @@
 namespace tw::files {
 namespace {
 
+using ::tw::testing::HasCode;
 using ::tw::testing::IsOk;
 using ::tw::testing::read_bytes;
 using ::tw::testing::TempDir;
@@ -21,15 +22,12 @@ TEST(PosixFileSystem, ReportsMissingFilesAsNotFoundWithTheSystemText) {
   TempDir dir;
   FileSystem& fs = posix_file_system();
   auto missing = fs.read_file(dir / "nope");
-  ASSERT_FALSE(missing.has_value());
-  EXPECT_EQ(missing.error().code(), ErrorCode::kNotFound);
+  ASSERT_THAT(missing, HasCode(ErrorCode::kNotFound));
   EXPECT_EQ(missing.error().text(), std::strerror(ENOENT));
   auto status = fs.status(dir / "nope");
-  ASSERT_FALSE(status.has_value());
-  EXPECT_EQ(status.error().code(), ErrorCode::kNotFound);
+  EXPECT_THAT(status, HasCode(ErrorCode::kNotFound));
   auto folder = fs.read_file(dir.path());
-  ASSERT_FALSE(folder.has_value());
-  EXPECT_EQ(folder.error().code(), ErrorCode::kIo);
+  ASSERT_THAT(folder, HasCode(ErrorCode::kIo));
   EXPECT_EQ(folder.error().text(), std::strerror(EISDIR));
 }
 

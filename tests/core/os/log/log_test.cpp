@@ -15,6 +15,7 @@
 
 #include "core/os/thread/named_thread.h"
 #include "support/expected_matchers.h"
+#include "support/log_capture.h"
 
 // Counts this thread's heap allocations, to show that logging allocates
 // nothing on the caller's side (hook callbacks log). Replacing the global
@@ -285,13 +286,27 @@ TEST_F(LogTest, CallerSideAllocatesNothing) {
 }
 
 TEST(ProcessLog, PrintsWithThePrefixBeforeItStarts) {
-  ::testing::internal::CaptureStdout();
+  tw::testing::LogCapture cap;
   log_line("plain {}");  // a text, not a template
   log_line("{} 按下 ({},{})", "右键", 10, -20);
   log_text("by callback");
   log_shape_samples({1, 2, 3});  // discarded before the start
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+  EXPECT_EQ(cap.take(),
             "[tracewhirl] plain {}\n[tracewhirl] 右键 按下 (10,-20)\n[tracewhirl] by callback\n");
+}
+
+TEST(ProcessLog, NestedCapturesEachTakeTheirOwnLines) {
+  tw::testing::LogCapture outer;
+  log_line("before");
+  {
+    tw::testing::LogCapture inner;
+    log_line("inside");
+    EXPECT_EQ(inner.take(), "[tracewhirl] inside\n");
+    log_line("after the inner take");
+  }
+  log_line("after");
+  EXPECT_EQ(outer.take(),
+            "[tracewhirl] before\n[tracewhirl] after the inner take\n[tracewhirl] after\n");
 }
 
 // Runs in a child process: the process's log has no restart, and other tests

@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include "support/expected_matchers.h"
+#include "support/log_capture.h"
 
 namespace tw {
 namespace {
 
 using ::testing::HasSubstr;
 using ::tw::testing::ErrText;
+using ::tw::testing::HasCode;
 using ::tw::testing::IsOk;
 
 TEST(NamedThread, KeepsTheFullNameAndGivesTheSystemAShortOne) {
@@ -60,17 +62,16 @@ TEST(NamedThread, TestHookMakesCreationFail) {
   auto thread = spawn_named_thread("tracewhirl-log", [&] { ran = true; });
   fail_thread_spawns_for_testing(false);
   EXPECT_THAT(thread, ErrText(HasSubstr("tracewhirl-log")));
-  EXPECT_EQ(thread.error().code(), ErrorCode::kIo);
+  EXPECT_THAT(thread, HasCode(ErrorCode::kIo));
   EXPECT_FALSE(ran);
 }
 
 TEST(NamedThread, EntryCatchesAndLogsAnException) {
-  ::testing::internal::CaptureStdout();  // the process log is not started here
+  tw::testing::LogCapture cap;  // the process log is not started here
   auto thread = spawn_named_thread("worker-x", [] { throw std::runtime_error("boom"); });
   ASSERT_THAT(thread, IsOk());
   thread->join();
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-            "[tracewhirl] 线程 worker-x 因异常结束: boom\n");
+  EXPECT_EQ(cap.take(), "[tracewhirl] 线程 worker-x 因异常结束: boom\n");
 }
 
 }  // namespace
