@@ -14,6 +14,7 @@
 #include "core/config/store/file_time.h"
 #include "support/expected_matchers.h"
 #include "support/failing_file_system.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace tw::store {
@@ -158,9 +159,9 @@ TEST_F(StoreTest, APasswordThatDoesNotOpenStaysSealedAndOneLineSaysWhy) {
     SCOPED_TRACE(k.key_file.string());
     StoreIo keyed = io();
     keyed.key_file = k.key_file;
-    ::testing::internal::CaptureStdout();
+    tw::testing::LogCapture cap;
     auto back = read_config(path, keyed);
-    const std::string logged = ::testing::internal::GetCapturedStdout();
+    const std::string logged = cap.take();
     ASSERT_THAT(back, IsOk());
     EXPECT_EQ(logged,
               "[tracewhirl] WebDAV 密码无法解密，保留原密文: WebDAV password: " + k.reason + "\n");
@@ -373,9 +374,9 @@ TEST_F(StoreTest, RecoveryKeepsTheFreshFileWhenOnlyTheFolderFlushFails) {
   const auto path = config_file();
   write_bytes(path, "{ broken");
   fs_.fail_nth(FileOp::kFlush, 2);  // the final write's folder flush
-  ::testing::internal::CaptureStdout();
+  tw::testing::LogCapture cap;
   auto stored = replace_unreadable_config(path, parsed("{}"), kRecoveryTime, io());
-  const std::string logged = ::testing::internal::GetCapturedStdout();
+  const std::string logged = cap.take();
   ASSERT_THAT(stored, IsOk());
   EXPECT_EQ(fs_.calls(FileOp::kFlush), 2);
   EXPECT_THAT(logged, HasSubstr("已保存 " + path.string()));

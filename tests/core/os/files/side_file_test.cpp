@@ -9,6 +9,7 @@
 
 #include "support/expected_matchers.h"
 #include "support/failing_file_system.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace tw::files {
@@ -89,10 +90,10 @@ TEST(SideFile, AFolderFlushFailureAfterTheRenameIsAWarningNotAFailedSave) {
   const auto target = dir / "config.json";
   write_bytes(target, "old");
   FailingFileSystem fs;
-  fs.fail_nth(FileOp::kFlush, 2);        // #1 is the temporary file's
-  ::testing::internal::CaptureStdout();  // the process log is not started here
+  fs.fail_nth(FileOp::kFlush, 2);  // #1 is the temporary file's
+  tw::testing::LogCapture cap;     // the process log is not started here
   auto saved = write_side_file(fs, target, "new");
-  const std::string logged = ::testing::internal::GetCapturedStdout();
+  const std::string logged = cap.take();
   EXPECT_THAT(saved, IsOk());
   EXPECT_EQ(fs.calls(FileOp::kFlush), 2);
   EXPECT_EQ(read_bytes(target), "new");

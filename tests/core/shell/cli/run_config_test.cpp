@@ -12,6 +12,7 @@
 
 #include "core/config/store/default_config.h"
 #include "support/config_builders.h"
+#include "support/expected_matchers.h"
 #include "support/failing_file_system.h"
 #include "support/temp_dir.h"
 
@@ -27,6 +28,7 @@ using ::tw::testing::FailingFileSystem;
 using ::tw::testing::FileOp;
 using ::tw::testing::global_scope;
 using ::tw::testing::group_scope;
+using ::tw::testing::HasCode;
 using ::tw::testing::read_bytes;
 using ::tw::testing::special_scope;
 using ::tw::testing::TempDir;
@@ -130,8 +132,7 @@ TEST_F(LoadRunConfig, OtherReadFailuresAreErrors) {
   write_bytes(path(), "{}");
   fs_.fail_nth(FileOp::kRead, 1, EACCES);
   const auto loaded = load_run_config(path(), installed, io());
-  ASSERT_FALSE(loaded.has_value());
-  EXPECT_EQ(loaded.error().code(), ErrorCode::kIo);
+  ASSERT_THAT(loaded, HasCode(ErrorCode::kIo));
   EXPECT_EQ(loaded.error().text(), "读取 " + path().string() + " 失败: " + std::strerror(EACCES));
 }
 

@@ -16,6 +16,7 @@
 #include "core/shell/update/state_file.h"
 #include "support/expected_matchers.h"
 #include "support/failing_file_system.h"
+#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace tw::update {
@@ -25,6 +26,7 @@ using namespace std::chrono_literals;
 using ::tw::testing::ErrText;
 using ::tw::testing::FailingFileSystem;
 using ::tw::testing::FileOp;
+using ::tw::testing::HasCode;
 using ::tw::testing::IsOk;
 using ::tw::testing::TempDir;
 using ::tw::testing::write_bytes;
@@ -243,7 +245,7 @@ TEST(StartUpdateMonitor, AnExceptionEndsTheThreadWithALogLineNotTheProcess) {
     checked.set_value(std::this_thread::get_id());
     throw std::runtime_error("release service broke");
   };
-  ::testing::internal::CaptureStdout();  // the process log is not started here
+  tw::testing::LogCapture cap;  // the process log is not started here
   ASSERT_THAT(start_update_monitor(dir / "config.json", true, check,
                                    {.monitor = &monitor, .clock = &clock}),
               IsOk());
@@ -257,8 +259,7 @@ TEST(StartUpdateMonitor, AnExceptionEndsTheThreadWithALogLineNotTheProcess) {
     std::this_thread::sleep_for(1ms);
   }
   EXPECT_EQ(thread_name(id), std::nullopt);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-            "[tracewhirl] 线程 tracewhirl-update 因异常结束: release service broke\n");
+  EXPECT_EQ(cap.take(), "[tracewhirl] 线程 tracewhirl-update 因异常结束: release service broke\n");
 }
 
 TEST(StartUpdateMonitor, AThreadThatCannotStartIsAnError) {
@@ -268,7 +269,7 @@ TEST(StartUpdateMonitor, AThreadThatCannotStartIsAnError) {
       start_update_monitor("config.json", true, [](auto&, const auto&) {}, {.monitor = &monitor});
   fail_thread_spawns_for_testing(false);
   EXPECT_THAT(started, ErrText(::testing::HasSubstr("tracewhirl-update")));
-  EXPECT_EQ(started.error().code(), ErrorCode::kIo);
+  EXPECT_THAT(started, HasCode(ErrorCode::kIo));
 }
 
 }  // namespace
