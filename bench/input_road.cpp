@@ -149,8 +149,8 @@ void BM_MoveWithoutStep(benchmark::State& state) {
   handle_input_event(e, MouseDown{MouseButton::kRight, 500, 500}, false);
   std::int32_t i = 0;
   for (auto _ : state) {
-    const bool pass = handle_input_event(e, MouseMove{500 + 3 * (i++ & 1), 500}, false);
-    benchmark::DoNotOptimize(pass);
+    const Verdict verdict = handle_input_event(e, MouseMove{500 + 3 * (i++ & 1), 500}, false);
+    benchmark::DoNotOptimize(verdict);
   }
 }
 BENCHMARK(BM_MoveWithoutStep);
@@ -196,10 +196,10 @@ void BM_ReleaseOf1024Points(benchmark::State& state) {
     handle_input_event(e, MouseDown{MouseButton::kRight, 500, 500}, false);
     for (const ScreenPoint& p : stroke) handle_input_event(e, MouseMove{p.x, p.y}, false);
     const auto t0 = SteadyClock::now();
-    const bool pass = handle_input_event(e, MouseUp{MouseButton::kRight, 0, 0}, false);
+    const Verdict verdict = handle_input_event(e, MouseUp{MouseButton::kRight, 0, 0}, false);
     if (e.points.size() != 1024) state.SkipWithError("the stroke is not 1024 points");
     state.SetIterationTime(std::chrono::duration<double>(SteadyClock::now() - t0).count());
-    benchmark::DoNotOptimize(pass);
+    benchmark::DoNotOptimize(verdict);
   }
   state.counters["points"] = 1024;
 }

@@ -120,13 +120,13 @@ void arm_left_chord(Engine& engine, std::int32_t x, std::int32_t y) {
   engine.left_chord = std::move(chord);
 }
 
-bool chord_key(Engine& engine, std::uint16_t code) {
+Verdict chord_key(Engine& engine, std::uint16_t code) {
   LeftChord& chord = *engine.left_chord;
-  if (chord.expired || chord.fired) return true;
+  if (chord.expired || chord.fired) return Verdict::kPass;
   if (chord.presses.empty() && engine.clock->steady_now() - chord.pressed_at > kChordKeyWait) {
     log_line(lt::kLeftHoldExpired, kChordKeyWait.count());
     chord.expired = true;
-    return true;
+    return Verdict::kPass;
   }
   std::vector<Press> presses = chord.presses;
   presses.push_back(key_press(code));
@@ -136,7 +136,7 @@ bool chord_key(Engine& engine, std::uint16_t code) {
       engine.held_keys.push_back(code);
     }
     show_chord_hint(engine);
-    return false;
+    return Verdict::kSwallow;
   }
   if (presses.size() >= 2) {
     log_line(lt::kLeftChordBroken);
@@ -145,7 +145,7 @@ bool chord_key(Engine& engine, std::uint16_t code) {
     engine.overlay->hide_label();
     engine.label_text.reset();
   }
-  return true;
+  return Verdict::kPass;
 }
 
 bool chord_button(Engine& engine, config::MouseButton button) {
@@ -160,18 +160,18 @@ bool chord_button(Engine& engine, config::MouseButton button) {
   return true;
 }
 
-bool chord_wheel(Engine& engine, std::int32_t step) {
+Verdict chord_wheel(Engine& engine, std::int32_t step) {
   LeftChord& chord = *engine.left_chord;
   if (chord.moved || chord.wheel_tried || !chord.presses.empty()) {
     chord.wheel_tried = true;
-    return true;
+    return Verdict::kPass;
   }
   const std::vector<Pattern> input = {chord_pattern(std::vector{wheel_press(step)})};
   engine.target = chord.target;
   const config::Binding* binding = find_binding(engine, input, {}, false);
   if (binding == nullptr) {
     chord.wheel_tried = true;
-    return true;
+    return Verdict::kPass;
   }
   chord.fired = true;
   config::Binding match = *binding;  // firing may replace the configuration
@@ -179,15 +179,15 @@ bool chord_wheel(Engine& engine, std::int32_t step) {
   prepare_chord_fire(engine, chord);
   show_binding_label(engine, match, true);
   fire_binding(engine, std::move(match));
-  return false;
+  return Verdict::kSwallow;
 }
 
-bool chord_release(Engine& engine) {
+Verdict chord_release(Engine& engine) {
   const LeftChord chord = std::move(*engine.left_chord);
   engine.left_chord.reset();
   if (chord.presses.empty()) {
     if (chord.fired) end_trail(engine, true);
-    return true;
+    return Verdict::kPass;
   }
   const std::vector<Pattern> input = {chord_pattern(chord.presses)};
   engine.target = chord.target;
@@ -195,7 +195,7 @@ bool chord_release(Engine& engine) {
   if (binding == nullptr) {
     log_line(lt::kLeftKeysUnmatched, chord.presses.size());
     end_trail(engine, false);
-    return true;
+    return Verdict::kPass;
   }
   config::Binding match = *binding;
   log_line(lt::kMatchLeftKey, match.name, first_scope_name(engine));
@@ -209,7 +209,7 @@ bool chord_release(Engine& engine) {
   engine.host->run_action_releasing_button(rest, engine.target, engine.variables, engine.cursor.x,
                                            engine.cursor.y, config::MouseButton::kLeft);
   end_trail(engine, true);
-  return false;
+  return Verdict::kSwallow;
 }
 
 }  // namespace tw::engine

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "core/config/config/mouse_button.h"
+#include "engine/input/input_event.h"
 #include "engine/state/engine.h"
 
 namespace tw::engine {
@@ -18,15 +19,15 @@ inline constexpr std::chrono::seconds kChordKeyWait{3};
 // the press itself always passes.
 void arm_left_chord(Engine& engine, std::int32_t x, std::int32_t y);
 // A key (code below 255, not a modifier) while a chord is armed and
-// neither expired nor fired; true = pass.
-bool chord_key(Engine& engine, std::uint16_t code);
+// neither expired nor fired.
+Verdict chord_key(Engine& engine, std::uint16_t code);
 // A further button pressed while a chord is armed; true = the chord took
 // it (the press and its release are swallowed).
 bool chord_button(Engine& engine, config::MouseButton button);
-// A wheel step while a chord is armed; true = pass.
-bool chord_wheel(Engine& engine, std::int32_t step);
-// The Left release of an armed chord (taken out of the engine); true = pass.
-bool chord_release(Engine& engine);
+// A wheel step while a chord is armed.
+Verdict chord_wheel(Engine& engine, std::int32_t step);
+// The Left release of an armed chord (taken out of the engine).
+Verdict chord_release(Engine& engine);
 
 // True when an enabled left-chord binding of the chord target's scopes
 // begins exactly (key codes compared as they are) with [Left, presses…].

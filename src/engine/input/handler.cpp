@@ -56,11 +56,11 @@ bool armed_zone_holds(Engine& engine, const Capture& c, std::int32_t x, std::int
   return zones::is_in_armed_zone(true, c.edge_zone, armed, engine.monitors, x, y);
 }
 
-bool mouse_down(Engine& engine, const MouseDown& ev) {
+Verdict mouse_down(Engine& engine, const MouseDown& ev) {
   if (!engine.capture) {
     if (engine.left_chord && !engine.left_chord->fired && ev.btn != MouseButton::kLeft &&
         chord_button(engine, ev.btn)) {
-      return false;
+      return Verdict::kSwallow;
     }
     return begin_capture_on_down(engine, ev.btn, ev.x, ev.y);
   }
@@ -72,7 +72,7 @@ bool mouse_down(Engine& engine, const MouseDown& ev) {
   }
   switch (c.phase) {
     case CapturePhase::kHandedBack:
-      return true;
+      return Verdict::kPass;
     case CapturePhase::kFinished:
     case CapturePhase::kTooLong:
       if (c.edge_started && c.held_buttons.empty()) {
@@ -80,7 +80,7 @@ bool mouse_down(Engine& engine, const MouseDown& ev) {
         return begin_capture_on_down(engine, ev.btn, ev.x, ev.y);
       }
       c.held_buttons.push_back(ev.btn);
-      return false;
+      return Verdict::kSwallow;
     case CapturePhase::kCollecting:
       break;
   }
@@ -108,18 +108,18 @@ bool mouse_down(Engine& engine, const MouseDown& ev) {
   c.presses.push_back(press);
   c.held_buttons.push_back(ev.btn);
   live_match(engine);
-  return false;
+  return Verdict::kSwallow;
 }
 
-bool wheel(Engine& engine, const Wheel& ev) {
-  if (!engine.capture) return engine.left_chord ? chord_wheel(engine, ev.step) : true;
+Verdict wheel(Engine& engine, const Wheel& ev) {
+  if (!engine.capture) return engine.left_chord ? chord_wheel(engine, ev.step) : Verdict::kPass;
   Capture& c = *engine.capture;
   switch (c.phase) {
     case CapturePhase::kHandedBack:
-      return true;
+      return Verdict::kPass;
     case CapturePhase::kFinished:
     case CapturePhase::kTooLong:
-      return false;
+      return Verdict::kSwallow;
     case CapturePhase::kCollecting:
       break;
   }
@@ -127,7 +127,7 @@ bool wheel(Engine& engine, const Wheel& ev) {
   if (c.edge_started && c.presses.empty() && !tracing &&
       !armed_zone_holds(engine, c, engine.cursor.x, engine.cursor.y)) {
     cancel_capture(engine);
-    return true;
+    return Verdict::kPass;
   }
   const Press press = wheel_press(ev.step > 0 ? 1 : -1);
   const std::vector<Pattern> alternatives = build_alternatives(c, press, tracing);
@@ -139,91 +139,91 @@ bool wheel(Engine& engine, const Wheel& ev) {
     config::Binding match = *binding;
     show_binding_label(engine, match, true);
     fire_binding(engine, std::move(match));
-    return false;
+    return Verdict::kSwallow;
   }
   if (has_binding_with_prefix(engine, alternatives)) {
     c.presses.push_back(press);
     live_match(engine);
-    return false;
+    return Verdict::kSwallow;
   }
   if (c.edge_started) {
     cancel_capture(engine);
-    return true;
+    return Verdict::kPass;
   }
-  return false;
+  return Verdict::kSwallow;
 }
 
-bool key_down(Engine& engine, std::uint16_t code) {
-  if (contains(engine.held_keys, code)) return false;
+Verdict key_down(Engine& engine, std::uint16_t code) {
+  if (contains(engine.held_keys, code)) return Verdict::kSwallow;
   if (!engine.capture) {
     const std::optional<LeftChord>& chord = engine.left_chord;
     if (chord && !is_modifier_key(code) && code < kKeyCodeLimit && !chord->expired &&
         !chord->fired) {
       return chord_key(engine, code);
     }
-    return true;
+    return Verdict::kPass;
   }
   Capture& c = *engine.capture;
-  if (c.phase != CapturePhase::kCollecting || code >= kKeyCodeLimit) return true;
+  if (c.phase != CapturePhase::kCollecting || code >= kKeyCodeLimit) return Verdict::kPass;
 
   if (code == kVkEscape) {
     c.phase = CapturePhase::kFinished;
     c.consumed = true;
     if (c.edge_started && c.held_buttons.empty()) {
       cancel_capture(engine);
-      return true;
+      return Verdict::kPass;
     }
     engine.overlay->clear_trail();
     engine.overlay->hide_label();
     engine.label_text.reset();
-    return false;
+    return Verdict::kSwallow;
   }
   const bool modifier = is_modifier_key(code);
   if (modifier && std::ranges::any_of(c.trigger_modifiers, [&](const Press& p) {
         const auto* key = std::get_if<config::KeyboardKey>(&p);
         return key && normalize_modifier(key->code) == normalize_modifier(code);
       })) {
-    return true;
+    return Verdict::kPass;
   }
   const Press press = key_press(code);
   const bool prefix = has_binding_with_prefix(
       engine, build_alternatives(c, press, c.kind == CaptureKind::kTracing));
-  if (!prefix && c.edge_started) return true;
+  if (!prefix && c.edge_started) return Verdict::kPass;
   c.presses.push_back(press);
   if (!modifier && prefix && !contains(engine.held_keys, code)) engine.held_keys.push_back(code);
   live_match(engine);
-  return false;
+  return Verdict::kSwallow;
 }
 
-bool key_up(Engine& engine, std::uint16_t code) {
+Verdict key_up(Engine& engine, std::uint16_t code) {
   const auto it = std::ranges::find(engine.held_keys, code);
-  if (it == engine.held_keys.end()) return true;
+  if (it == engine.held_keys.end()) return Verdict::kPass;
   engine.held_keys.erase(it);
-  return false;
+  return Verdict::kSwallow;
 }
 
 }  // namespace
 
-bool handle_input_event(Engine& engine, const InputEvent& event, bool injected) {
+Verdict handle_input_event(Engine& engine, const InputEvent& event, bool injected) {
   // A zero wheel step is no turn; the hooks never send one.
-  if (const auto* w = std::get_if<Wheel>(&event); w && w->step == 0) return true;
+  if (const auto* w = std::get_if<Wheel>(&event); w && w->step == 0) return Verdict::kPass;
 
   if (injected) {
     const Instant now = engine.clock->steady_now();
     if (const auto* down = std::get_if<MouseDown>(&event);
         down && take_skip_entry(engine.skip_list, true, down->btn, now)) {
-      return true;
+      return Verdict::kPass;
     }
     if (const auto* up = std::get_if<MouseUp>(&event);
         up && take_skip_entry(engine.skip_list, false, up->btn, now)) {
-      return true;
+      return Verdict::kPass;
     }
   }
-  if (const std::optional<bool> verdict = route_to_panel(engine, event)) return *verdict;
-  if (engine.paused) return true;
+  if (const std::optional<Verdict> verdict = route_to_panel(engine, event)) return *verdict;
+  if (engine.paused) return Verdict::kPass;
 
   return std::visit(
-      [&](const auto& ev) -> bool {
+      [&](const auto& ev) -> Verdict {
         using T = std::decay_t<decltype(ev)>;
         if constexpr (std::is_same_v<T, MouseDown>) {
           return mouse_down(engine, ev);
@@ -231,7 +231,7 @@ bool handle_input_event(Engine& engine, const InputEvent& event, bool injected) 
           return handle_button_up(engine, ev.btn);
         } else if constexpr (std::is_same_v<T, MouseMove>) {
           handle_pointer_move(engine, ev.x, ev.y);
-          return true;
+          return Verdict::kPass;
         } else if constexpr (std::is_same_v<T, Wheel>) {
           return wheel(engine, ev);
         } else if constexpr (std::is_same_v<T, KeyDown>) {
@@ -243,22 +243,23 @@ bool handle_input_event(Engine& engine, const InputEvent& event, bool injected) 
       event);
 }
 
-bool begin_capture_on_down(Engine& engine, MouseButton button, std::int32_t x, std::int32_t y) {
+Verdict begin_capture_on_down(Engine& engine, MouseButton button, std::int32_t x, std::int32_t y) {
   if (button == MouseButton::kLeft && engine.uses_left_chords) {
     arm_left_chord(engine, x, y);
-    return true;
+    return Verdict::kPass;
   }
-  if (!contains(engine.trigger_buttons, button)) return true;
-  if (fullscreen_pause_now(engine)) return true;
+  if (!contains(engine.trigger_buttons, button)) return Verdict::kPass;
+  if (fullscreen_pause_now(engine)) return Verdict::kPass;
   std::optional<TargetWindow> target = engine.host->window_at_point(x, y);
-  if (!target || engine.host->is_own_or_shell_window(*target)) return true;
+  if (!target || engine.host->is_own_or_shell_window(*target)) return Verdict::kPass;
   if (in_recorder_area(engine.recorder_area, x, y) && engine.host->is_settings_window(*target)) {
-    return true;
+    return Verdict::kPass;
   }
-  if (is_target_excluded(engine.config, target->desktop, program_of(*target))) return true;
+  if (is_target_excluded(engine.config, target->desktop, program_of(*target)))
+    return Verdict::kPass;
   log_line(lt::kCaptureStarted, button_name(button), x, y, target_name(*target));
   start_capture(engine, config::MouseKey{button}, x, y, std::move(target));
-  return false;
+  return Verdict::kSwallow;
 }
 
 void start_capture(Engine& engine, const Trigger& trigger, std::int32_t x, std::int32_t y,

@@ -15,12 +15,12 @@
 namespace tw::engine {
 
 // Handles one event from the hooks; `injected` is the system's injected
-// flag (the program's own marked input never arrives). True = pass it on.
-bool handle_input_event(Engine& engine, const InputEvent& event, bool injected);
+// flag (the program's own marked input never arrives).
+Verdict handle_input_event(Engine& engine, const InputEvent& event, bool injected);
 
-// A button press while no capture runs; true = pass.
-bool begin_capture_on_down(Engine& engine, config::MouseButton button, std::int32_t x,
-                           std::int32_t y);
+// A button press while no capture runs.
+Verdict begin_capture_on_down(Engine& engine, config::MouseButton button, std::int32_t x,
+                              std::int32_t y);
 
 // Makes a new capture begun by `trigger` at (x, y) aimed at `target`,
 // replacing any other.

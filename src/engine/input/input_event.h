@@ -1,5 +1,5 @@
-// The input events the hooks hand to the engine, the log names of the mouse
-// buttons, and the modifier-key classes of key codes.
+// The input events the hooks hand to the engine and its verdict on them, the
+// log names of the mouse buttons, and the modifier-key classes of key codes.
 // What the engine does with an event is in handler.h.
 #pragma once
 
@@ -42,6 +42,10 @@ struct KeyUp {
 };
 
 using InputEvent = std::variant<MouseDown, MouseUp, MouseMove, Wheel, KeyDown, KeyUp>;
+
+// What becomes of an event after the engine saw it: it goes on to the
+// other programs, or it is swallowed.
+enum class Verdict : std::uint8_t { kPass, kSwallow };
 
 // "Left", "Right", "Middle", "X1", "X2", as the log lines name them
 // ("Unknown" for a value outside the enumeration).

@@ -51,10 +51,10 @@ void choose(Engine& engine, PanelItem item) {
   }
 }
 
-std::optional<bool> key_down(Engine& engine, std::uint16_t code) {
+std::optional<Verdict> key_down(Engine& engine, std::uint16_t code) {
   OpenPanel& panel = *engine.panel;
   PanelOps& ops = *panel.ops;
-  if (std::ranges::find(panel.held_keys, code) != panel.held_keys.end()) return false;
+  if (std::ranges::find(panel.held_keys, code) != panel.held_keys.end()) return Verdict::kSwallow;
   if (closes_panel(code)) {
     close_panel(engine);
     return std::nullopt;
@@ -99,7 +99,7 @@ std::optional<bool> key_down(Engine& engine, std::uint16_t code) {
     engine.held_keys.push_back(code);
   }
   if (keep_open && engine.panel) redraw(engine);
-  return false;
+  return Verdict::kSwallow;
 }
 
 }  // namespace
@@ -113,7 +113,7 @@ std::optional<char> panel_key_char(std::uint16_t code) {
   return std::nullopt;
 }
 
-std::optional<bool> route_to_panel(Engine& engine, const InputEvent& event) {
+std::optional<Verdict> route_to_panel(Engine& engine, const InputEvent& event) {
   if (!engine.panel || !engine.panel->ops) return std::nullopt;
   OpenPanel& panel = *engine.panel;
   PanelOps& ops = *panel.ops;
@@ -124,14 +124,14 @@ std::optional<bool> route_to_panel(Engine& engine, const InputEvent& event) {
       return std::nullopt;
     }
     panel.press = PanelPress{down->btn, ops.hit(panel.model, down->x, down->y)};
-    return false;
+    return Verdict::kSwallow;
   }
   if (const auto* up = std::get_if<MouseUp>(&event)) {
     if (!panel.press || panel.press->button != up->btn) return std::nullopt;
     const std::optional<PanelItem> pressed = std::exchange(panel.press, std::nullopt)->item;
     const std::optional<PanelItem> now = ops.hit(panel.model, up->x, up->y);
     if (pressed && now == pressed) choose(engine, *pressed);
-    return false;
+    return Verdict::kSwallow;
   }
   if (const auto* move = std::get_if<MouseMove>(&event)) {
     panel.pointer_x = move->x;
@@ -145,7 +145,7 @@ std::optional<bool> route_to_panel(Engine& engine, const InputEvent& event) {
       ops.hover(panel.model, panel.pointer_x, panel.pointer_y);
       redraw(engine);
     }
-    return false;
+    return Verdict::kSwallow;
   }
   if (const auto* key = std::get_if<KeyDown>(&event)) return key_down(engine, key->code);
   if (const auto* key = std::get_if<KeyUp>(&event)) std::erase(panel.held_keys, key->code);

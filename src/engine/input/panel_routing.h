@@ -10,9 +10,9 @@
 
 namespace tw::engine {
 
-// The verdict (true = pass) when the open list took the event; nothing when
-// the ordinary handling goes on (also without an open list).
-std::optional<bool> route_to_panel(Engine& engine, const InputEvent& event);
+// The verdict when the open list took the event; nothing when the ordinary
+// handling goes on (also without an open list).
+std::optional<Verdict> route_to_panel(Engine& engine, const InputEvent& event);
 
 // The character a key types into the search line (space, digits, letters
 // in lower case, "-"), or nothing.

@@ -147,13 +147,13 @@ void log_shape_sample(Engine& engine, bool stroke_drawn) {
   }
 }
 
-bool handle_button_up(Engine& engine, MouseButton button) {
+Verdict handle_button_up(Engine& engine, MouseButton button) {
   if (auto it = std::ranges::find(engine.swallowed_ups, button); it != engine.swallowed_ups.end()) {
     engine.swallowed_ups.erase(it);
-    return false;
+    return Verdict::kSwallow;
   }
   if (button == MouseButton::kLeft && engine.left_chord) return chord_release(engine);
-  if (!engine.capture) return true;
+  if (!engine.capture) return Verdict::kPass;
   Capture& c = *engine.capture;
 
   if (c.phase == CapturePhase::kHandedBack) {
@@ -161,26 +161,26 @@ bool handle_button_up(Engine& engine, MouseButton button) {
       engine.capture.reset();
       engine.overlay->clear_trail();
     }
-    return true;
+    return Verdict::kPass;
   }
   if (c.edge_started) {
     const auto it = std::ranges::find(c.held_buttons, button);
-    if (it == c.held_buttons.end()) return true;
+    if (it == c.held_buttons.end()) return Verdict::kPass;
     c.held_buttons.erase(it);
     if (c.held_buttons.empty()) {
       end_taken_capture(engine, take_capture(engine));
       engine.edge_latch = true;
     }
-    return false;
+    return Verdict::kSwallow;
   }
   if (button != c.trigger) {
     const auto it = std::ranges::find(c.held_buttons, button);
-    if (it == c.held_buttons.end()) return true;
+    if (it == c.held_buttons.end()) return Verdict::kPass;
     c.held_buttons.erase(it);
-    return false;
+    return Verdict::kSwallow;
   }
   end_taken_capture(engine, take_capture(engine));
-  return false;
+  return Verdict::kSwallow;
 }
 
 void finish_capture(Engine& engine, Capture c) {

@@ -12,12 +12,13 @@
 #include "core/gesture/recognition/geometry.h"
 #include "core/gesture/zones/edge_zones.h"
 #include "engine/input/alternatives.h"
+#include "engine/input/input_event.h"
 #include "engine/state/engine.h"
 
 namespace tw::engine {
 
-// A button release; true = pass it on.
-bool handle_button_up(Engine& engine, config::MouseButton button);
+// A button release.
+Verdict handle_button_up(Engine& engine, config::MouseButton button);
 
 // Recognises a capture taken out of the engine at its release and fires,
 // replays the click or reports it unrecognised.

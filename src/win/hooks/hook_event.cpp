@@ -78,9 +78,9 @@ std::string event_text(const InputEvent& event) {
   return std::visit(Text{}, event);
 }
 
-std::string_view verdict_text(std::optional<bool> verdict) {
+std::string_view verdict_text(std::optional<engine::Verdict> verdict) {
   if (!verdict) return "None";
-  return *verdict ? "Some(true)" : "Some(false)";
+  return *verdict == engine::Verdict::kPass ? "Some(true)" : "Some(false)";
 }
 
 }  // namespace tw::win

@@ -25,7 +25,7 @@ std::optional<engine::InputEvent> key_event(std::uint32_t message,
 
 // "MouseDown { btn: Right, x: 640, y: 360 }", "Wheel(-1)", "KeyDown", …
 std::string event_text(const engine::InputEvent& event);
-// "Some(true)", "Some(false)" or "None".
-std::string_view verdict_text(std::optional<bool> verdict);
+// "Some(true)" (pass), "Some(false)" (swallow) or "None" (no verdict).
+std::string_view verdict_text(std::optional<engine::Verdict> verdict);
 
 }  // namespace tw::win

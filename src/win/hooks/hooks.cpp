@@ -201,12 +201,12 @@ p::LResult dispatch_input_event(const engine::InputEvent& event, bool injected, 
                                 int code, p::WParam wparam, p::LParam lparam) {
   Clock& clock = hook_clock();
   const auto t0 = clock.steady_now();
-  const std::optional<bool> verdict = engine::with_engine([&](engine::Engine& e) {
-    const bool pass_on = engine::handle_input_event(e, event, injected);
+  const std::optional<engine::Verdict> verdict = engine::with_engine([&](engine::Engine& e) {
+    const engine::Verdict v = engine::handle_input_event(e, event, injected);
     report_interest(e);
-    return pass_on;
+    return v;
   });
-  if (verdict != false && g_labs_active.load(std::memory_order_relaxed)) {
+  if (verdict != engine::Verdict::kSwallow && g_labs_active.load(std::memory_order_relaxed)) {
     if (auto record = labs_record(event, injected, lparam); record && labs_input_open()) {
       offer_labs_input(*record);
     }
@@ -221,7 +221,7 @@ p::LResult dispatch_input_event(const engine::InputEvent& event, bool injected, 
     log_line(lt::kHookReentered, event_text(event));
     return pass(code, wparam, lparam);
   }
-  if (*verdict) return pass(code, wparam, lparam);
+  if (*verdict == engine::Verdict::kPass) return pass(code, wparam, lparam);
   if (!swallowable) {
     if (!t_hooks.unswallowable_logged.test(event.index())) {
       t_hooks.unswallowable_logged.set(event.index());

@@ -50,11 +50,11 @@ class LeftChord : public ::testing::Test {
 
 TEST_F(LeftChord, KeysAfterTheWaitPass) {
   InputDriver d(with({left_keys("lk", {kK})}));
-  EXPECT_TRUE(d.down(MouseButton::kLeft, 100, 100));
+  EXPECT_EQ(d.down(MouseButton::kLeft, 100, 100), Verdict::kPass);
   d.advance(4s);
-  EXPECT_TRUE(d.key_down(kK));
-  EXPECT_TRUE(d.key_down(kK));  // expired: no second line
-  EXPECT_TRUE(d.up(MouseButton::kLeft, 100, 100));
+  EXPECT_EQ(d.key_down(kK), Verdict::kPass);
+  EXPECT_EQ(d.key_down(kK), Verdict::kPass);  // expired: no second line
+  EXPECT_EQ(d.up(MouseButton::kLeft, 100, 100), Verdict::kPass);
   EXPECT_TRUE(d.host().actions.empty());
   const std::string log = log_text();
   EXPECT_THAT(log, HasSubstr("按住左键超过 3s 未按键，本次不再拦截"));
@@ -63,13 +63,13 @@ TEST_F(LeftChord, KeysAfterTheWaitPass) {
 
 TEST_F(LeftChord, MatchingKeysFireAtTheReleaseWithLeftLetGo) {
   InputDriver d(with({left_keys("lkj", {kK, kJ})}));
-  EXPECT_TRUE(d.down(MouseButton::kLeft, 100, 100));
+  EXPECT_EQ(d.down(MouseButton::kLeft, 100, 100), Verdict::kPass);
   d.advance(1s);
-  EXPECT_TRUE(d.key_down(kShift));  // modifiers pass and are not part of the chord
-  EXPECT_FALSE(d.key_down(kK));
-  EXPECT_FALSE(d.key_down(kJ));
-  EXPECT_FALSE(d.key_up(kK));  // held keys' releases are swallowed
-  EXPECT_FALSE(d.up(MouseButton::kLeft, 100, 100));
+  EXPECT_EQ(d.key_down(kShift), Verdict::kPass);  // modifiers pass and are not part of the chord
+  EXPECT_EQ(d.key_down(kK), Verdict::kSwallow);
+  EXPECT_EQ(d.key_down(kJ), Verdict::kSwallow);
+  EXPECT_EQ(d.key_up(kK), Verdict::kSwallow);  // held keys' releases are swallowed
+  EXPECT_EQ(d.up(MouseButton::kLeft, 100, 100), Verdict::kSwallow);
   ASSERT_EQ(d.host().actions.size(), 1u);
   EXPECT_EQ(d.host().actions[0].released_button, MouseButton::kLeft);
   EXPECT_EQ(d.host().actions[0].x, 100);
@@ -83,36 +83,36 @@ TEST_F(LeftChord, MatchingKeysFireAtTheReleaseWithLeftLetGo) {
 TEST_F(LeftChord, HintsTheBindingOnceTheChordIsComplete) {
   InputDriver d(with({left_keys("lkj", {kK, kJ})}));
   ASSERT_TRUE(d.engine().config.settings.label.show);
-  EXPECT_TRUE(d.down(MouseButton::kLeft, 100, 100));
-  EXPECT_FALSE(d.key_down(kK));
+  EXPECT_EQ(d.down(MouseButton::kLeft, 100, 100), Verdict::kPass);
+  EXPECT_EQ(d.key_down(kK), Verdict::kSwallow);
   ASSERT_TRUE(d.engine().label_text.has_value());  // the input so far, described
   EXPECT_NE(*d.engine().label_text, "lkj");
   EXPECT_EQ(d.calls().count("overlay1.begin_trail("), 1u);
-  EXPECT_FALSE(d.key_down(kJ));
+  EXPECT_EQ(d.key_down(kJ), Verdict::kSwallow);
   EXPECT_EQ(d.engine().label_text, std::optional<std::string>("lkj"));
 }
 
 TEST_F(LeftChord, AnIncompleteChordPassesTheRelease) {
   InputDriver d(with({left_keys("lkjl", {kK, kJ, kL})}));
-  EXPECT_TRUE(d.down(MouseButton::kLeft, 100, 100));
-  EXPECT_FALSE(d.key_down(kK));
-  EXPECT_FALSE(d.key_down(kJ));
-  EXPECT_TRUE(d.up(MouseButton::kLeft, 100, 100));
+  EXPECT_EQ(d.down(MouseButton::kLeft, 100, 100), Verdict::kPass);
+  EXPECT_EQ(d.key_down(kK), Verdict::kSwallow);
+  EXPECT_EQ(d.key_down(kJ), Verdict::kSwallow);
+  EXPECT_EQ(d.up(MouseButton::kLeft, 100, 100), Verdict::kPass);
   EXPECT_TRUE(d.host().actions.empty());
   EXPECT_THAT(log_text(), HasSubstr("左键 + 2 个键未匹配，放行"));
 }
 
 TEST_F(LeftChord, AKeyThatBreaksThePrefixPassesAndEndsTheChord) {
   InputDriver d(with({left_keys("lkj", {kK, kJ})}));
-  EXPECT_TRUE(d.down(MouseButton::kLeft, 100, 100));
-  EXPECT_TRUE(d.key_down(kQ));  // nothing starts with Left, Q: silently passed
+  EXPECT_EQ(d.down(MouseButton::kLeft, 100, 100), Verdict::kPass);
+  EXPECT_EQ(d.key_down(kQ), Verdict::kPass);  // nothing starts with Left, Q: silently passed
   EXPECT_THAT(d.engine().left_chord->expired, false);
-  EXPECT_FALSE(d.key_down(kK));
-  EXPECT_TRUE(d.key_down(kQ));
+  EXPECT_EQ(d.key_down(kK), Verdict::kSwallow);
+  EXPECT_EQ(d.key_down(kQ), Verdict::kPass);
   EXPECT_TRUE(d.engine().left_chord->expired);
   EXPECT_TRUE(d.engine().left_chord->presses.empty());
-  EXPECT_TRUE(d.key_down(kJ));  // no more keys are taken
-  EXPECT_TRUE(d.up(MouseButton::kLeft, 100, 100));
+  EXPECT_EQ(d.key_down(kJ), Verdict::kPass);  // no more keys are taken
+  EXPECT_EQ(d.up(MouseButton::kLeft, 100, 100), Verdict::kPass);
   const std::string log = log_text();
   EXPECT_THAT(log, HasSubstr("左键 + 键：按到接不上的键，本次作废"));
   EXPECT_EQ(log.find("左键 + 键："), log.rfind("左键 + 键："));
@@ -120,29 +120,29 @@ TEST_F(LeftChord, AKeyThatBreaksThePrefixPassesAndEndsTheChord) {
 
 TEST_F(LeftChord, ModifiersAndHighKeyCodesAreNeverTaken) {
   InputDriver d(with({left_keys("shift", {kShift}), left_keys("hi", {300})}));
-  EXPECT_TRUE(d.down(MouseButton::kLeft, 100, 100));
-  EXPECT_TRUE(d.key_down(160));
-  EXPECT_TRUE(d.key_down(300));
-  EXPECT_TRUE(d.up(MouseButton::kLeft, 100, 100));
+  EXPECT_EQ(d.down(MouseButton::kLeft, 100, 100), Verdict::kPass);
+  EXPECT_EQ(d.key_down(160), Verdict::kPass);
+  EXPECT_EQ(d.key_down(300), Verdict::kPass);
+  EXPECT_EQ(d.up(MouseButton::kLeft, 100, 100), Verdict::kPass);
   EXPECT_TRUE(d.host().actions.empty());
 }
 
 TEST_F(LeftChord, AFurtherButtonIsTakenAndItsReleaseSwallowed) {
   InputDriver d(with({binding("lr", {press(MouseButton::kLeft), press(MouseButton::kRight)})}));
-  EXPECT_TRUE(d.down(MouseButton::kLeft, 100, 100));
-  EXPECT_FALSE(d.down(MouseButton::kRight, 100, 100));
-  EXPECT_FALSE(d.up(MouseButton::kRight, 100, 100));
-  EXPECT_FALSE(d.up(MouseButton::kLeft, 100, 100));
+  EXPECT_EQ(d.down(MouseButton::kLeft, 100, 100), Verdict::kPass);
+  EXPECT_EQ(d.down(MouseButton::kRight, 100, 100), Verdict::kSwallow);
+  EXPECT_EQ(d.up(MouseButton::kRight, 100, 100), Verdict::kSwallow);
+  EXPECT_EQ(d.up(MouseButton::kLeft, 100, 100), Verdict::kSwallow);
   ASSERT_EQ(d.host().actions.size(), 1u);
   EXPECT_EQ(d.host().actions[0].released_button, MouseButton::kLeft);
 }
 
 TEST_F(LeftChord, EachWheelNotchFiresWhileLeftIsHeld) {
   InputDriver d(with({binding("lw", {press(MouseButton::kLeft), press_wheel(1)})}));
-  EXPECT_TRUE(d.down(MouseButton::kLeft, 100, 100));
-  for (int i = 0; i < 3; ++i) EXPECT_FALSE(d.wheel(1));
-  EXPECT_TRUE(d.key_down(kK));  // a fired chord takes no keys
-  EXPECT_TRUE(d.up(MouseButton::kLeft, 100, 100));
+  EXPECT_EQ(d.down(MouseButton::kLeft, 100, 100), Verdict::kPass);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(d.wheel(1), Verdict::kSwallow);
+  EXPECT_EQ(d.key_down(kK), Verdict::kPass);  // a fired chord takes no keys
+  EXPECT_EQ(d.up(MouseButton::kLeft, 100, 100), Verdict::kPass);
   ASSERT_EQ(d.host().actions.size(), 3u);
   EXPECT_FALSE(d.host().actions[0].released_button.has_value());
   EXPECT_THAT(log_text(), HasSubstr("手势命中: lw（左键 + 滚轮，作用域 global）"));
@@ -151,17 +151,17 @@ TEST_F(LeftChord, EachWheelNotchFiresWhileLeftIsHeld) {
 TEST_F(LeftChord, TheWheelPassesAfterAMoveOrAMiss) {
   {
     InputDriver d(with({binding("lw", {press(MouseButton::kLeft), press_wheel(1)})}));
-    EXPECT_TRUE(d.down(MouseButton::kLeft, 100, 100));
+    EXPECT_EQ(d.down(MouseButton::kLeft, 100, 100), Verdict::kPass);
     d.move(160, 100);  // beyond the jitter
-    EXPECT_TRUE(d.wheel(1));
-    EXPECT_TRUE(d.up(MouseButton::kLeft, 160, 100));
+    EXPECT_EQ(d.wheel(1), Verdict::kPass);
+    EXPECT_EQ(d.up(MouseButton::kLeft, 160, 100), Verdict::kPass);
     EXPECT_TRUE(d.host().actions.empty());
   }
   {
     InputDriver d(with({binding("lw", {press(MouseButton::kLeft), press_wheel(1)})}));
-    EXPECT_TRUE(d.down(MouseButton::kLeft, 100, 100));
-    EXPECT_TRUE(d.wheel(-1));  // no binding: tried once, then never again
-    EXPECT_TRUE(d.wheel(1));
+    EXPECT_EQ(d.down(MouseButton::kLeft, 100, 100), Verdict::kPass);
+    EXPECT_EQ(d.wheel(-1), Verdict::kPass);  // no binding: tried once, then never again
+    EXPECT_EQ(d.wheel(1), Verdict::kPass);
     EXPECT_TRUE(d.host().actions.empty());
   }
 }
@@ -169,9 +169,9 @@ TEST_F(LeftChord, TheWheelPassesAfterAMoveOrAMiss) {
 TEST_F(LeftChord, NoChordOverTheProgramsOwnWindows) {
   InputDriver d(with({left_keys("lk", {kK})}),
                 [](testing::FakeHost& host) { host.settings_window = true; });
-  EXPECT_TRUE(d.down(MouseButton::kLeft, 100, 100));
+  EXPECT_EQ(d.down(MouseButton::kLeft, 100, 100), Verdict::kPass);
   EXPECT_FALSE(d.engine().left_chord.has_value());
-  EXPECT_TRUE(d.key_down(kK));
+  EXPECT_EQ(d.key_down(kK), Verdict::kPass);
   EXPECT_THAT(log_text(), Not(HasSubstr("左键")));
 }
 

@@ -65,21 +65,22 @@ class InputRoad : public ::testing::Test {
 
 TEST_F(InputRoad, PlainRightClickIsReplayedAndItsCopiesAbsorbed) {
   InputDriver d(right_stroke_config());
-  EXPECT_FALSE(d.down(MouseButton::kRight, 100, 100));
+  EXPECT_EQ(d.down(MouseButton::kRight, 100, 100), Verdict::kSwallow);
   d.advance(120ms);
-  EXPECT_FALSE(d.up(MouseButton::kRight, 100, 100));
+  EXPECT_EQ(d.up(MouseButton::kRight, 100, 100), Verdict::kSwallow);
   EXPECT_EQ(d.calls().count("replay_button(1,true)"), 1u);
   EXPECT_EQ(d.engine().skip_list.size(), 2u);
   EXPECT_FALSE(d.engine().capture.has_value());
 
   d.advance(100ms);
-  EXPECT_TRUE(d.down(MouseButton::kRight, 100, 100, true));  // a foreign copy of the replay
-  EXPECT_TRUE(d.up(MouseButton::kRight, 100, 100, true));
+  EXPECT_EQ(d.down(MouseButton::kRight, 100, 100, true),
+            Verdict::kPass);  // a foreign copy of the replay
+  EXPECT_EQ(d.up(MouseButton::kRight, 100, 100, true), Verdict::kPass);
   EXPECT_TRUE(d.engine().skip_list.empty());
   EXPECT_FALSE(d.engine().capture.has_value());
 
   // Without an entry, foreign injected input counts as real.
-  EXPECT_FALSE(d.down(MouseButton::kRight, 100, 100, true));
+  EXPECT_EQ(d.down(MouseButton::kRight, 100, 100, true), Verdict::kSwallow);
   EXPECT_TRUE(d.engine().capture.has_value());
   EXPECT_THAT(log_text(), HasSubstr("Right 单击，补发（按下 120ms）"));
   EXPECT_THAT(log_text(), HasSubstr("Right 按下 (100,100)，开始捕获：notepad.exe"));
@@ -90,7 +91,8 @@ TEST_F(InputRoad, SkipEntriesExpireAfterFiveHundredMilliseconds) {
   d.down(MouseButton::kRight, 100, 100);
   d.up(MouseButton::kRight);
   d.advance(500ms);
-  EXPECT_FALSE(d.down(MouseButton::kRight, 100, 100, true));  // too late: a new capture
+  EXPECT_EQ(d.down(MouseButton::kRight, 100, 100, true),
+            Verdict::kSwallow);  // too late: a new capture
   EXPECT_TRUE(d.engine().skip_list.empty());
 }
 
@@ -124,12 +126,12 @@ TEST_F(InputRoad, PressHeldStillIsHandedBackToTheSystem) {
   d.down(MouseButton::kRight, 100, 100);
   d.advance(501ms);
   d.calls().clear();
-  EXPECT_TRUE(d.move(101, 100));
+  EXPECT_EQ(d.move(101, 100), Verdict::kPass);
   EXPECT_THAT(d.calls().calls(),
               ::testing::ElementsAre("overlay1.clear_trail()", "replay_button(1,false)"));
   ASSERT_EQ(d.engine().skip_list.size(), 1u);
   EXPECT_TRUE(d.engine().skip_list[0].down);
-  EXPECT_TRUE(d.up(MouseButton::kRight));
+  EXPECT_EQ(d.up(MouseButton::kRight), Verdict::kPass);
   EXPECT_FALSE(d.engine().capture.has_value());
   EXPECT_THAT(log_text(), HasSubstr("Right 按住不动超过 500ms，交还原生拖拽"));
 }
@@ -164,8 +166,9 @@ TEST_F(InputRoad, ModifiersHeldAtThePressKeepAStillPressThatABindingContinues) {
   d.advance(600ms);
   d.move(101, 100);
   EXPECT_EQ(d.engine().capture->phase, CapturePhase::kCollecting);
-  EXPECT_TRUE(d.key_down(162));  // the held Ctrl repeating: already a trigger modifier
-  EXPECT_FALSE(d.up(MouseButton::kRight));
+  EXPECT_EQ(d.key_down(162),
+            Verdict::kPass);  // the held Ctrl repeating: already a trigger modifier
+  EXPECT_EQ(d.up(MouseButton::kRight), Verdict::kSwallow);
   ASSERT_EQ(d.host().actions.size(), 1u);
   EXPECT_THAT(log_text(), HasSubstr("手势命中: ctrl right（"));
 }
@@ -190,7 +193,7 @@ TEST_F(InputRoad, SideButtonWithLongPressBindingIsNotHandedBack) {
   d.move(101, 100);
   EXPECT_EQ(d.calls().count("replay_button"), 0u);
   EXPECT_EQ(d.engine().capture->phase, CapturePhase::kCollecting);
-  EXPECT_FALSE(d.up(MouseButton::kX1));
+  EXPECT_EQ(d.up(MouseButton::kX1), Verdict::kSwallow);
   EXPECT_EQ(d.host().actions.size(), 1u);
 }
 
@@ -208,7 +211,7 @@ TEST_F(InputRoad, TooLongStrokeCancelsWithLabelAndOneBomb) {
     d.calls().clear();
     d.move(x + 100, y);  // ignored
     EXPECT_TRUE(d.calls().calls().empty());
-    EXPECT_FALSE(d.up(MouseButton::kRight));
+    EXPECT_EQ(d.up(MouseButton::kRight), Verdict::kSwallow);
     EXPECT_EQ(d.calls().count("replay_button"), 0u);
     d.advance(10s);
   }
@@ -260,7 +263,7 @@ TEST_F(InputRoad, RightStrokeFiresWithGestureBox) {
   InputDriver d(right_stroke_config());
   d.down(MouseButton::kRight, 100, 300);
   d.walk(100, 300, 2, 0, 60);
-  EXPECT_FALSE(d.up(MouseButton::kRight));
+  EXPECT_EQ(d.up(MouseButton::kRight), Verdict::kSwallow);
   ASSERT_EQ(d.host().actions.size(), 1u);
   const auto& run = d.host().actions[0];
   EXPECT_EQ(run.variables.at("TW_GESTURE_LEFT"), "100");
@@ -279,9 +282,9 @@ TEST_F(InputRoad, WheelBindingFiresAtOnceAndTheReleaseDoesNothing) {
   InputDriver d(
       with({binding("wheel", {press(MouseButton::kRight), tw::testing::press_wheel(1)})}));
   d.down(MouseButton::kRight, 100, 100);
-  EXPECT_FALSE(d.wheel(1));
-  EXPECT_FALSE(d.wheel(1));  // every notch fires
-  EXPECT_FALSE(d.up(MouseButton::kRight));
+  EXPECT_EQ(d.wheel(1), Verdict::kSwallow);
+  EXPECT_EQ(d.wheel(1), Verdict::kSwallow);  // every notch fires
+  EXPECT_EQ(d.up(MouseButton::kRight), Verdict::kSwallow);
   ASSERT_EQ(d.host().actions.size(), 2u);
   EXPECT_FALSE(d.host().actions[0].variables.contains("TW_GESTURE_LEFT"));
   EXPECT_EQ(d.calls().count("replay_button"), 0u);
@@ -296,7 +299,7 @@ TEST_F(InputRoad, ExecuteOnMatchFiresOnceWhileDrawing) {
   d.calls().clear();
   d.walk(160, 100, 2, 0, 5);
   EXPECT_EQ(d.calls().count("overlay1.extend_trail"), 5u);
-  EXPECT_FALSE(d.up(MouseButton::kRight));
+  EXPECT_EQ(d.up(MouseButton::kRight), Verdict::kSwallow);
   EXPECT_EQ(d.host().actions.size(), 1u);
   EXPECT_EQ(d.calls().count("replay_button"), 0u);
   EXPECT_THAT(log_text(), HasSubstr("手势命中: right（识别即执行）"));
@@ -314,7 +317,7 @@ TEST_F(InputRoad, LongPressChoosesTheLongPressBinding) {
                         binding("long", {press(MouseButton::kX2), tw::testing::long_press()})}));
     d.down(MouseButton::kX2, 100, 100);
     d.advance(c.held);
-    EXPECT_FALSE(d.up(MouseButton::kX2));
+    EXPECT_EQ(d.up(MouseButton::kX2), Verdict::kSwallow);
     EXPECT_EQ(d.host().actions.size(), 1u);
   }
   const std::string log = log_text();
@@ -342,11 +345,11 @@ TEST_F(InputRoad, EscapeEndsTheStrokeQuietly) {
   d.down(MouseButton::kRight, 100, 100);
   d.walk(100, 100, 0, 2, 20);
   d.calls().clear();
-  EXPECT_FALSE(d.key_down(kVkEscape));
+  EXPECT_EQ(d.key_down(kVkEscape), Verdict::kSwallow);
   EXPECT_THAT(d.calls().calls(),
               ::testing::ElementsAre("overlay1.clear_trail()", "overlay1.hide_label()"));
   EXPECT_FALSE(d.engine().label_text.has_value());
-  EXPECT_FALSE(d.up(MouseButton::kRight));
+  EXPECT_EQ(d.up(MouseButton::kRight), Verdict::kSwallow);
   EXPECT_EQ(d.calls().count("replay_button"), 0u);
   EXPECT_TRUE(d.host().actions.empty());
 }
@@ -358,21 +361,21 @@ TEST_F(InputRoad, ReleasedModifiersSwallowTheirPhysicalRelease) {
   d.walk(100, 100, 2, 0, 40);
   d.up(MouseButton::kRight);
   EXPECT_EQ(d.calls().count("release_modifiers"), 1u);
-  EXPECT_FALSE(d.key_up(162));
-  EXPECT_TRUE(d.key_up(162));
+  EXPECT_EQ(d.key_up(162), Verdict::kSwallow);
+  EXPECT_EQ(d.key_up(162), Verdict::kPass);
 }
 
 TEST_F(InputRoad, KeysDuringACaptureJoinThePattern) {
   InputDriver d(
       with({binding("ctrl-a", {press(MouseButton::kRight), tw::testing::press_key(65)})}));
   d.down(MouseButton::kRight, 100, 100);
-  EXPECT_FALSE(d.key_down(65));
-  EXPECT_FALSE(d.key_down(65));  // auto-repeat of a swallowed key
-  EXPECT_TRUE(d.key_down(300));  // beyond the key range: passes
-  EXPECT_FALSE(d.up(MouseButton::kRight));
+  EXPECT_EQ(d.key_down(65), Verdict::kSwallow);
+  EXPECT_EQ(d.key_down(65), Verdict::kSwallow);  // auto-repeat of a swallowed key
+  EXPECT_EQ(d.key_down(300), Verdict::kPass);    // beyond the key range: passes
+  EXPECT_EQ(d.up(MouseButton::kRight), Verdict::kSwallow);
   EXPECT_EQ(d.host().actions.size(), 1u);
-  EXPECT_FALSE(d.key_up(65));
-  EXPECT_TRUE(d.key_up(66));  // never seen
+  EXPECT_EQ(d.key_up(65), Verdict::kSwallow);
+  EXPECT_EQ(d.key_up(66), Verdict::kPass);  // never seen
 }
 
 TEST_F(InputRoad, CornerDwellFiresOnceUntilThePointerLeavesEveryZone) {
@@ -402,9 +405,9 @@ TEST_F(InputRoad, EdgeCaptureTakesAPressAndAStroke) {
   d.move(500, 0);  // no binding of the edge alone: the capture stays armed
   ASSERT_TRUE(d.engine().capture.has_value());
   EXPECT_TRUE(d.engine().capture->edge_started);
-  EXPECT_FALSE(d.down(MouseButton::kRight, 500, 0));
+  EXPECT_EQ(d.down(MouseButton::kRight, 500, 0), Verdict::kSwallow);
   d.walk(500, 0, 2, 1, 60);
-  EXPECT_FALSE(d.up(MouseButton::kRight));
+  EXPECT_EQ(d.up(MouseButton::kRight), Verdict::kSwallow);
   ASSERT_EQ(d.host().actions.size(), 1u);
   EXPECT_TRUE(d.host().actions[0].target->edge_gesture);
   EXPECT_TRUE(d.engine().edge_latch);
@@ -436,7 +439,7 @@ TEST_F(InputRoad, LostReleaseRestartsTheCapture) {
   InputDriver d(right_stroke_config());
   d.down(MouseButton::kRight, 100, 100);
   d.walk(100, 100, 2, 0, 10);
-  EXPECT_FALSE(d.down(MouseButton::kRight, 300, 300));
+  EXPECT_EQ(d.down(MouseButton::kRight, 300, 300), Verdict::kSwallow);
   EXPECT_EQ(d.engine().capture->origin, (ScreenPoint{300, 300}));
   EXPECT_EQ(d.engine().points.size(), 1u);
   EXPECT_THAT(log_text(), HasSubstr("Right 未抬起又按下（上次抬起丢失），重置捕获"));
@@ -466,8 +469,8 @@ TEST_F(InputRoad, PressesThatStartNothingPass) {
     SCOPED_TRACE(c.name);
     InputDriver d(right_stroke_config());
     c.setup(d);
-    EXPECT_TRUE(d.down(c.button, 100, 100));
-    EXPECT_TRUE(d.up(c.button, 100, 100));
+    EXPECT_EQ(d.down(c.button, 100, 100), Verdict::kPass);
+    EXPECT_EQ(d.up(c.button, 100, 100), Verdict::kPass);
     EXPECT_FALSE(d.engine().capture.has_value());
   }
 }
@@ -476,7 +479,7 @@ TEST_F(InputRoad, ZeroWheelStepTouchesNothing) {
   InputDriver d(
       with({binding("wheel", {press(MouseButton::kRight), tw::testing::press_wheel(1)})}));
   d.down(MouseButton::kRight, 100, 100);
-  EXPECT_TRUE(d.wheel(0));
+  EXPECT_EQ(d.wheel(0), Verdict::kPass);
   EXPECT_TRUE(d.engine().capture->presses.empty());
   EXPECT_TRUE(d.host().actions.empty());
 }
@@ -493,7 +496,7 @@ TEST_F(InputRoad, ExtremeCoordinatesAndSettingsDoNotBreakTheRoad) {
     d.move(kMax, kMax);
     d.move(kMin, kMax);
     d.move(kMax, kMin);
-    EXPECT_FALSE(d.up(MouseButton::kRight));
+    EXPECT_EQ(d.up(MouseButton::kRight), Verdict::kSwallow);
     EXPECT_FALSE(d.engine().capture.has_value());
   }
 }
@@ -505,7 +508,7 @@ TEST_F(InputRoad, FloaterStartsACaptureOnTheForegroundWindow) {
   EXPECT_TRUE(floater_begin(d.engine(), MouseButton::kRight, 50, 50));
   EXPECT_TRUE(d.engine().capture->from_floater);
   EXPECT_FALSE(floater_begin(d.engine(), MouseButton::kRight, 50, 50));  // a capture runs
-  EXPECT_FALSE(d.up(MouseButton::kRight));
+  EXPECT_EQ(d.up(MouseButton::kRight), Verdict::kSwallow);
   EXPECT_EQ(d.calls().count("replay_button"), 0u);  // a floater tap replays nothing
   EXPECT_THAT(log_text(), HasSubstr("悬浮按钮起笔 (50,50)，按 Right 手势捕获：notepad.exe"));
 }
@@ -514,7 +517,7 @@ TEST_F(InputRoad, UnrecognisedStrokeShowsItsArrows) {
   InputDriver d(right_stroke_config());
   d.down(MouseButton::kRight, 100, 100);
   d.walk(100, 100, 0, 2, 60);
-  EXPECT_FALSE(d.up(MouseButton::kRight));
+  EXPECT_EQ(d.up(MouseButton::kRight), Verdict::kSwallow);
   EXPECT_TRUE(d.host().actions.empty());
   EXPECT_EQ(d.engine().label_text,
             i18n::translate("overlay.unrecognized_arrows", {{"arrows", "↓"}}));
@@ -528,7 +531,7 @@ TEST_F(InputRoad, StrokeFoundOnlyByItsCornersFires) {
   ScreenPoint p = d.walk(100, 100, 3, 0, 100);  // right 300
   p = d.walk(p.x, p.y, 3, 3, 18);               // a rounded corner of 54
   d.walk(p.x, p.y, 0, 3, 100);                  // down 300
-  EXPECT_FALSE(d.up(MouseButton::kRight));
+  EXPECT_EQ(d.up(MouseButton::kRight), Verdict::kSwallow);
   EXPECT_EQ(d.host().actions.size(), 1u);
   EXPECT_THAT(log_text(), HasSubstr("按拐点重新分段后命中（原分段 →10 ↘2 ↓10 → →11 ↓11）"));
   EXPECT_THAT(log_text(), HasSubstr("手势命中: right down（作用域 global）"));

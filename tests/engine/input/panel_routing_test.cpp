@@ -90,13 +90,13 @@ struct PanelRoad {
 
 TEST(PanelRouting, TypedLettersNarrowTheListAndTheirReleasesAreSwallowed) {
   PanelRoad r;
-  EXPECT_FALSE(r.d.key_down(65));
-  EXPECT_FALSE(r.d.key_down(66));
+  EXPECT_EQ(r.d.key_down(65), Verdict::kSwallow);
+  EXPECT_EQ(r.d.key_down(66), Verdict::kSwallow);
   EXPECT_EQ(r.panel->query, "ab");
   EXPECT_EQ(r.d.calls().count("show_panel"), 2u);
-  EXPECT_FALSE(r.d.key_up(65));
-  EXPECT_FALSE(r.d.key_up(66));
-  EXPECT_TRUE(r.d.key_up(67));
+  EXPECT_EQ(r.d.key_up(65), Verdict::kSwallow);
+  EXPECT_EQ(r.d.key_up(66), Verdict::kSwallow);
+  EXPECT_EQ(r.d.key_up(67), Verdict::kPass);
   EXPECT_TRUE(r.open());
 }
 
@@ -104,19 +104,19 @@ TEST(PanelRouting, EscapeClearsTheQueryThenCloses) {
   PanelRoad r;
   r.d.key_down(65);
   r.d.key_up(65);
-  EXPECT_FALSE(r.d.key_down(kVkEscape));
+  EXPECT_EQ(r.d.key_down(kVkEscape), Verdict::kSwallow);
   EXPECT_EQ(r.panel->query, "");
   EXPECT_TRUE(r.open());
   r.d.key_up(kVkEscape);
-  EXPECT_FALSE(r.d.key_down(kVkEscape));
+  EXPECT_EQ(r.d.key_down(kVkEscape), Verdict::kSwallow);
   EXPECT_FALSE(r.open());
   EXPECT_EQ(r.d.calls().count("hide_panel"), 1u);
 }
 
 TEST(PanelRouting, ClickOnARowActivatesIt) {
   PanelRoad r;
-  EXPECT_FALSE(r.d.down(MouseButton::kLeft, 20, 70));
-  EXPECT_FALSE(r.d.up(MouseButton::kLeft, 25, 80));
+  EXPECT_EQ(r.d.down(MouseButton::kLeft, 20, 70), Verdict::kSwallow);
+  EXPECT_EQ(r.d.up(MouseButton::kLeft, 25, 80), Verdict::kSwallow);
   EXPECT_THAT(r.panel->activated, ::testing::ElementsAre(2u));
   EXPECT_FALSE(r.open());
   EXPECT_EQ(r.d.calls().count("hide_panel"), 1u);
@@ -125,7 +125,7 @@ TEST(PanelRouting, ClickOnARowActivatesIt) {
 TEST(PanelRouting, ReleaseOnAnotherRowActivatesNothing) {
   PanelRoad r;
   r.d.down(MouseButton::kLeft, 20, 70);
-  EXPECT_FALSE(r.d.up(MouseButton::kLeft, 20, 100));
+  EXPECT_EQ(r.d.up(MouseButton::kLeft, 20, 100), Verdict::kSwallow);
   EXPECT_TRUE(r.panel->activated.empty());
   EXPECT_TRUE(r.open());
 }
@@ -134,15 +134,15 @@ TEST(PanelRouting, EnterActivatesTheSelectedRow) {
   PanelRoad r;
   r.d.key_down(40);  // Down: row 1
   r.d.key_up(40);
-  EXPECT_FALSE(r.d.key_down(13));
+  EXPECT_EQ(r.d.key_down(13), Verdict::kSwallow);
   EXPECT_THAT(r.panel->activated, ::testing::ElementsAre(1u));
   EXPECT_FALSE(r.open());
-  EXPECT_FALSE(r.d.key_up(13));
+  EXPECT_EQ(r.d.key_up(13), Verdict::kSwallow);
 }
 
 TEST(PanelRouting, PressOutsideClosesAndIsHandledAsUsual) {
   PanelRoad r;
-  EXPECT_FALSE(r.d.down(MouseButton::kRight, 800, 800));  // starts a capture
+  EXPECT_EQ(r.d.down(MouseButton::kRight, 800, 800), Verdict::kSwallow);  // starts a capture
   EXPECT_FALSE(r.open());
   EXPECT_TRUE(r.d.engine().capture.has_value());
 }
@@ -151,44 +151,44 @@ TEST(PanelRouting, ShortcutKeysCloseAndPass) {
   for (std::uint16_t code : {17, 18, 91, 162}) {
     SCOPED_TRACE(code);
     PanelRoad r;
-    EXPECT_TRUE(r.d.key_down(code));
+    EXPECT_EQ(r.d.key_down(code), Verdict::kPass);
     EXPECT_FALSE(r.open());
   }
   PanelRoad r;
   r.d.host().modifiers = {17};  // Ctrl held: Ctrl+A is a shortcut, not search text
-  EXPECT_TRUE(r.d.key_down(65));
+  EXPECT_EQ(r.d.key_down(65), Verdict::kPass);
   EXPECT_FALSE(r.open());
 }
 
 TEST(PanelRouting, WheelScrollsOnlyOverTheList) {
   PanelRoad r;
-  EXPECT_FALSE(r.d.wheel(1));
+  EXPECT_EQ(r.d.wheel(1), Verdict::kSwallow);
   EXPECT_EQ(r.panel->scrolled, 1);
   r.d.move(900, 900);
-  EXPECT_TRUE(r.d.wheel(1));
+  EXPECT_EQ(r.d.wheel(1), Verdict::kPass);
   EXPECT_EQ(r.panel->scrolled, 1);
   EXPECT_TRUE(r.open());
 }
 
 TEST(PanelRouting, MovesSelectAndPass) {
   PanelRoad r;
-  EXPECT_TRUE(r.d.move(10, 100));
+  EXPECT_EQ(r.d.move(10, 100), Verdict::kPass);
   EXPECT_EQ(r.panel->selected, (PanelItem{PanelItem::kRow, 3}));
   EXPECT_EQ(r.d.calls().count("show_panel"), 1u);
-  EXPECT_TRUE(r.d.move(12, 101));  // same row: no redraw
+  EXPECT_EQ(r.d.move(12, 101), Verdict::kPass);  // same row: no redraw
   EXPECT_EQ(r.d.calls().count("show_panel"), 1u);
 }
 
 TEST(PanelRouting, ThePanelSeesInputWhilePaused) {
   PanelRoad r;
   r.d.engine().paused = true;
-  EXPECT_FALSE(r.d.key_down(65));
+  EXPECT_EQ(r.d.key_down(65), Verdict::kSwallow);
   EXPECT_EQ(r.panel->query, "a");
 }
 
 TEST(PanelRouting, KeysWithoutACharacterGoOn) {
   PanelRoad r;
-  EXPECT_TRUE(r.d.key_down(112));  // F1
+  EXPECT_EQ(r.d.key_down(112), Verdict::kPass);  // F1
   EXPECT_TRUE(r.open());
   struct Case {
     std::uint16_t code;

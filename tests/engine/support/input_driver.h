@@ -36,19 +36,19 @@ struct InputDriver {
   FakeHost& host() { return *rig.host; }
   CallLog& calls() { return *rig.log; }
 
-  bool event(const InputEvent& e, bool injected = false) {
+  Verdict event(const InputEvent& e, bool injected = false) {
     return handle_input_event(*rig, e, injected);
   }
-  bool down(config::MouseButton b, std::int32_t x, std::int32_t y, bool injected = false) {
+  Verdict down(config::MouseButton b, std::int32_t x, std::int32_t y, bool injected = false) {
     return event(MouseDown{b, x, y}, injected);
   }
-  bool up(config::MouseButton b, std::int32_t x = 0, std::int32_t y = 0, bool injected = false) {
+  Verdict up(config::MouseButton b, std::int32_t x = 0, std::int32_t y = 0, bool injected = false) {
     return event(MouseUp{b, x, y}, injected);
   }
-  bool move(std::int32_t x, std::int32_t y) { return event(MouseMove{x, y}); }
-  bool wheel(std::int32_t step) { return event(Wheel{step}); }
-  bool key_down(std::uint16_t code) { return event(KeyDown{code}); }
-  bool key_up(std::uint16_t code) { return event(KeyUp{code}); }
+  Verdict move(std::int32_t x, std::int32_t y) { return event(MouseMove{x, y}); }
+  Verdict wheel(std::int32_t step) { return event(Wheel{step}); }
+  Verdict key_down(std::uint16_t code) { return event(KeyDown{code}); }
+  Verdict key_up(std::uint16_t code) { return event(KeyUp{code}); }
 
   // Moves from (x, y) by (dx, dy) `count` times; returns the last point.
   ScreenPoint walk(std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy, int count) {

@@ -50,8 +50,8 @@ TEST(HookEvent, KeyMessagesAndTexts) {
   EXPECT_EQ(event_text(*down), "KeyDown");
   EXPECT_EQ(event_text(*key_event(p::kWmKeyUp, data)), "KeyUp");
   EXPECT_FALSE(key_event(0x0102, data).has_value());  // WM_CHAR
-  EXPECT_EQ(verdict_text(true), "Some(true)");
-  EXPECT_EQ(verdict_text(false), "Some(false)");
+  EXPECT_EQ(verdict_text(engine::Verdict::kPass), "Some(true)");
+  EXPECT_EQ(verdict_text(engine::Verdict::kSwallow), "Some(false)");
   EXPECT_EQ(verdict_text(std::nullopt), "None");
 }
 
