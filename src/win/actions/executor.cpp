@@ -214,10 +214,11 @@ Result<void> post_control(p::WParam request) {
   return {};
 }
 
-Result<void> not_built(std::uint8_t kind) {
+Result<void> not_built(presets::Handler handler) {
+  const auto number = std::to_underlying(handler);
   return fail(ErrorCode::kUnsupported,
-              fmt::format("Built-in action {} ({}) is not available in this build", kind,
-                          kHandlerNames.at(kind)));
+              fmt::format("Built-in action {} ({}) is not available in this build", number,
+                          kHandlerNames.at(number)));
 }
 
 // Sends the held button's marked up event exactly once: on release() or
@@ -260,19 +261,20 @@ void reset_elevated_notice_for_testing() {
 Result<void> dispatch_action_kind(const presets::NativeAction& native,
                                   const std::optional<TargetWindow>& target,
                                   const vars::Variables& variables) {
-  switch (native.kind) {
-    case 0:
+  using presets::Handler;
+  switch (native.handler) {
+    case Handler::kWindowLayout:
       if (!target) return fail(ErrorCode::kNotFound, "Gesture target window is missing");
-      return not_built(native.kind);
-    case 1:
-    case 2:
-    case 3:
-    case 12:
-    case 13:
-    case 14:
-    case 15:
-      return not_built(native.kind);
-    case 4:
+      return not_built(native.handler);
+    case Handler::kTypeText:
+    case Handler::kTypeDateTime:
+    case Handler::kCopyPlain:
+    case Handler::kSetVolume:
+    case Handler::kContrast:
+    case Handler::kAppVolume:
+    case Handler::kMicVolume:
+      return not_built(native.handler);
+    case Handler::kDisplayOff:
       if (auto posted =
               p::post_message(p::kHwndBroadcast, kWmSysCommand, kScMonitorPower, kMonitorOff);
           !posted) {
@@ -280,34 +282,34 @@ Result<void> dispatch_action_kind(const presets::NativeAction& native,
                     fmt::format("Post display-off request: {}", posted.error().message()));
       }
       return {};
-    case 5:
+    case Handler::kSleep:
       return system_sleep();
-    case 6:
+    case Handler::kTogglePause:
       return post_control(1);
-    case 7:
+    case Handler::kSettings:
       return open_settings_program(false);
-    case 8:
-    case 9:
+    case Handler::kCheatSheet:
+    case Handler::kDisableHere:
       return {};  // the engine handles these before a worker is started
-    case 10:
+    case Handler::kFloater:
       return post_control(static_cast<p::WParam>(static_cast<std::uint8_t>(native.variant) + 8));
-    case 11:
+    case Handler::kScreenEffect:
       launch_effect(static_cast<std::uint8_t>(native.variant), std::nullopt);
       return {};
-    case 16:
+    case Handler::kSnip:
       return start_snip_session({.folder = native.text,
                                  .mode = static_cast<std::uint8_t>(native.variant),
                                  .gesture_box = gesture_box(variables),
                                  .ocr_engine = kNoRecognition});
-    case 17:
+    case Handler::kOcr:
       return start_snip_session({.folder = std::nullopt,
                                  .mode = static_cast<std::uint8_t>(native.flag),
                                  .gesture_box = gesture_box(variables),
                                  .ocr_engine = static_cast<std::uint8_t>(native.variant)});
-    default:
-      return fail(ErrorCode::kInvalidArgument,
-                  fmt::format("Unknown built-in action {}", native.kind));
   }
+  // A number no handler has; the switch above names every handler.
+  return fail(ErrorCode::kInvalidArgument,
+              fmt::format("Unknown built-in action {}", std::to_underlying(native.handler)));
 }
 
 void execute_action(const config::Action& action, const std::optional<TargetWindow>& target,

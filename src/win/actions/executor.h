@@ -31,7 +31,7 @@ void run_with_button_release(const std::optional<config::Action>& action,
                              const vars::Variables& variables, std::int32_t x, std::int32_t y,
                              config::MouseButton button);
 
-// Runs built-in handler `native.kind`; an error text on failure.
+// Runs built-in handler `native.handler`; an error text on failure.
 [[nodiscard]] Result<void> dispatch_action_kind(const presets::NativeAction& native,
                                                 const std::optional<TargetWindow>& target,
                                                 const vars::Variables& variables);

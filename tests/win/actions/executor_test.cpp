@@ -30,6 +30,7 @@ namespace tw::win {
 namespace {
 
 namespace p = platform;
+using H = presets::Handler;
 using config::MouseButton;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
@@ -108,9 +109,9 @@ config::Action preset(std::string id) {
   return action;
 }
 
-presets::NativeAction native(std::uint8_t kind, std::int8_t variant = 0) {
+presets::NativeAction native(presets::Handler handler, std::int8_t variant = 0) {
   presets::NativeAction action;
-  action.kind = kind;
+  action.handler = handler;
   action.variant = variant;
   return action;
 }
@@ -377,18 +378,18 @@ TEST(ExecuteAction, AUrlThatNeedsAMissingSelectionOpensNothing) {
 
 TEST(DispatchActionKind, ControlRequestsArePostedToTheControlWindow) {
   p::sim::Desktop sim;
-  EXPECT_THAT(dispatch_action_kind(native(6), std::nullopt, {}),
+  EXPECT_THAT(dispatch_action_kind(native(H::kTogglePause), std::nullopt, {}),
               ErrText("Engine control window is unavailable"));
   ASSERT_TRUE(create_control_window(false, "", std::nullopt));
-  EXPECT_THAT(dispatch_action_kind(native(6), std::nullopt, {}), IsOk());
-  EXPECT_THAT(dispatch_action_kind(native(10, 2), std::nullopt, {}), IsOk());
-  EXPECT_THAT(dispatch_action_kind(native(10, 0), std::nullopt, {}), IsOk());
-  EXPECT_THAT(dispatch_action_kind(native(4), std::nullopt, {}), IsOk());
+  EXPECT_THAT(dispatch_action_kind(native(H::kTogglePause), std::nullopt, {}), IsOk());
+  EXPECT_THAT(dispatch_action_kind(native(H::kFloater, 2), std::nullopt, {}), IsOk());
+  EXPECT_THAT(dispatch_action_kind(native(H::kFloater, 0), std::nullopt, {}), IsOk());
+  EXPECT_THAT(dispatch_action_kind(native(H::kDisplayOff), std::nullopt, {}), IsOk());
   sim.fail_next(p::sim::Api::kPostMessage, Error(ErrorCode::kIo, "queue full"));
-  EXPECT_THAT(dispatch_action_kind(native(6), std::nullopt, {}),
+  EXPECT_THAT(dispatch_action_kind(native(H::kTogglePause), std::nullopt, {}),
               ErrText("Engine control window is unavailable"));
   sim.fail_next(p::sim::Api::kPostMessage, Error(ErrorCode::kIo, "queue full"));
-  EXPECT_THAT(dispatch_action_kind(native(4), std::nullopt, {}),
+  EXPECT_THAT(dispatch_action_kind(native(H::kDisplayOff), std::nullopt, {}),
               ErrText("Post display-off request: queue full"));
 
   const auto posts = sim.logs().posts;
@@ -408,15 +409,17 @@ TEST(DispatchActionKind, ControlRequestsArePostedToTheControlWindow) {
 
 TEST(DispatchActionKind, HandlersWithoutWhatTheyNeedSayWhy) {
   p::sim::Desktop sim;
-  EXPECT_THAT(dispatch_action_kind(native(0), std::nullopt, {}),
+  EXPECT_THAT(dispatch_action_kind(native(H::kWindowLayout), std::nullopt, {}),
               ErrText("Gesture target window is missing"));
-  for (const std::uint8_t kind : {1, 2, 3, 12, 13, 14, 15}) {
-    SCOPED_TRACE(kind);
-    EXPECT_THAT(dispatch_action_kind(native(kind), std::nullopt, {}),
-                ErrText(HasSubstr(fmt::format("Built-in action {} (", kind))));
+  for (const H handler : {H::kTypeText, H::kTypeDateTime, H::kCopyPlain, H::kSetVolume,
+                          H::kContrast, H::kAppVolume, H::kMicVolume}) {
+    const auto number = std::to_underlying(handler);
+    SCOPED_TRACE(number);
+    EXPECT_THAT(dispatch_action_kind(native(handler), std::nullopt, {}),
+                ErrText(HasSubstr(fmt::format("Built-in action {} (", number))));
   }
-  EXPECT_THAT(dispatch_action_kind(native(8), std::nullopt, {}), IsOk());
-  EXPECT_THAT(dispatch_action_kind(native(40), std::nullopt, {}),
+  EXPECT_THAT(dispatch_action_kind(native(H::kCheatSheet), std::nullopt, {}), IsOk());
+  EXPECT_THAT(dispatch_action_kind(native(static_cast<H>(40)), std::nullopt, {}),
               ErrText("Unknown built-in action 40"));
 }
 

@@ -35,8 +35,8 @@ constexpr VolumeIds kAppVolumeIds = {"media.app_volume_down", "media.app_volume_
 constexpr VolumeIds kMicVolumeIds = {"media.mic_volume_down", "media.mic_volume_up",
                                      "media.mic_set_volume", "media.mic_mute"};
 
-// The handlers named by their kind alone, indexed by kind; empty where the
-// kind takes its name from an option.
+// The handlers named by the handler alone, indexed by it; empty where the
+// handler takes its name from an option.
 constexpr std::array<std::string_view, 18> kPlainIds = {
     "",                         // 0 window placement: by option
     "text.type",                // 1
@@ -80,8 +80,9 @@ std::string_view volume_id(const VolumeIds& ids, const presets::NativeAction& ac
 }  // namespace
 
 std::string_view native_action_id(const presets::NativeAction& action) {
-  if (action.kind >= kPlainIds.size()) return kUnknownId;
-  switch (static_cast<Handler>(action.kind)) {
+  const auto index = static_cast<std::size_t>(action.handler);
+  if (index >= kPlainIds.size()) return kUnknownId;
+  switch (action.handler) {
     case Handler::kWindowLayout:
       return pick(kPlacementIds, action.variant);
     case Handler::kFloater:
@@ -95,7 +96,7 @@ std::string_view native_action_id(const presets::NativeAction& action) {
     case Handler::kMicVolume:
       return volume_id(kMicVolumeIds, action);
     default:
-      return kPlainIds[action.kind];
+      return kPlainIds[index];
   }
 }
 
@@ -109,10 +110,10 @@ std::uint8_t fun_effect_from_id(std::string_view id) {
 Result<std::string> text_action_text(const presets::NativeAction& action,
                                      const LocalDateTime& now) {
   const std::string_view text = action.text ? std::string_view(*action.text) : std::string_view();
-  switch (action.kind) {
-    case static_cast<std::uint8_t>(Handler::kTypeText):
+  switch (action.handler) {
+    case Handler::kTypeText:
       return std::string(text);
-    case static_cast<std::uint8_t>(Handler::kTypeDateTime):
+    case Handler::kTypeDateTime:
       return format_datetime(text, now);
     default:
       return fail(ErrorCode::kInvalidArgument, "Not a text action");

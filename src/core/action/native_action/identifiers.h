@@ -8,8 +8,8 @@
 #include <string_view>
 
 #include "core/action/action_datetime/format.h"
-#include "core/base/error/error.h"
 #include "core/action/presets/expand.h"
+#include "core/base/error/error.h"
 
 namespace tw {
 
@@ -17,8 +17,8 @@ namespace tw {
 inline constexpr std::uint8_t kNoEffect = 255;
 
 // The identifier of `action`: static text, never empty. Contrast, volume and
-// microphone steps are named by their sign (0 counts as up). A kind or option
-// outside the handler list gives "native.unknown".
+// microphone steps are named by their sign (0 counts as up). A handler or
+// option outside the lists gives "native.unknown".
 std::string_view native_action_id(const presets::NativeAction& action);
 
 // The effect number 0-8 (as the host's start_effect takes it) of one of the

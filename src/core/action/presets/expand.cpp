@@ -4,10 +4,10 @@
 #include <array>
 
 #include "core/action/action_datetime/format.h"
-#include "core/config/i18n/language.h"
 #include "core/action/presets/web_pages.h"
-#include "core/base/text/unicode.h"
 #include "core/action/vars/expand.h"
+#include "core/base/text/unicode.h"
+#include "core/config/i18n/language.h"
 
 namespace tw::presets {
 
@@ -203,8 +203,9 @@ Read<std::optional<std::string>> audio_app(const Merged& m) {
 }
 
 Read<NativeAction> native_action(const Realization& r, const Merged& m) {
-  NativeAction out{r.number, static_cast<std::int8_t>(r.variant), 0, 0, std::nullopt};
-  switch (static_cast<Handler>(r.number)) {
+  NativeAction out{static_cast<Handler>(r.number), static_cast<std::int8_t>(r.variant), 0, 0,
+                   std::nullopt};
+  switch (out.handler) {
     case Handler::kTypeText: {
       // Typed as given: a text of spaces is a text.
       const auto text = m.text("text");
@@ -258,9 +259,19 @@ Read<NativeAction> native_action(const Realization& r, const Merged& m) {
       out.flag = static_cast<std::int8_t>(*selection);
       return out;
     }
-    default:  // the catalog variant is all these handlers take
-      return out;
+    case Handler::kWindowLayout:
+    case Handler::kCopyPlain:
+    case Handler::kDisplayOff:
+    case Handler::kSleep:
+    case Handler::kTogglePause:
+    case Handler::kSettings:
+    case Handler::kCheatSheet:
+    case Handler::kDisableHere:
+    case Handler::kFloater:
+    case Handler::kScreenEffect:
+      break;  // the catalog variant is all these handlers take
   }
+  return out;
 }
 
 // ---- Plain realisations ----------------------------------------------------

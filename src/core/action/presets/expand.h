@@ -13,8 +13,8 @@
 #include <string_view>
 #include <variant>
 
-#include "core/config/config/action.h"
 #include "core/action/presets/catalog.h"
+#include "core/config/config/action.h"
 
 namespace tw::presets {
 
@@ -22,9 +22,9 @@ namespace tw::presets {
 using PresetParams = decltype(config::Preset::params);
 
 // A built-in handler with its options; which fields carry meaning depends on
-// `kind` (see the handler list in catalog.h).
+// the handler (see the handler list in catalog.h).
 struct NativeAction {
-  std::uint8_t kind = 0;    // the handler number
+  Handler handler = Handler::kWindowLayout;
   std::int8_t variant = 0;  // catalog variant, text method, volume mode or level, signed step
   std::int8_t flag = 0;     // volume value (signed step, level, restore), OCR selection
   std::uint32_t delay_millis = 0;   // text handlers: Ctrl+V to clipboard restore

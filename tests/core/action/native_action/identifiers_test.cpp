@@ -17,14 +17,15 @@ namespace tw {
 namespace {
 
 using presets::NativeAction;
+using H = presets::Handler;
 using ::testing::Eq;
 using tw::testing::ErrText;
 using tw::testing::IsOkAnd;
 
-NativeAction native(std::uint8_t kind, std::int8_t variant = 0, std::int8_t flag = 0,
+NativeAction native(presets::Handler handler, std::int8_t variant = 0, std::int8_t flag = 0,
                     std::optional<std::string> text = std::nullopt) {
   NativeAction action;
-  action.kind = kind;
+  action.handler = handler;
   action.variant = variant;
   action.flag = flag;
   action.text = std::move(text);
@@ -52,27 +53,27 @@ TEST(NativeActionId, NamesStepsBySignAndOptionsByIndex) {
     std::string_view id;
   };
   const Case cases[] = {
-      {native(13, -10), "display.contrast_down"},
-      {native(13), "display.contrast_up"},
-      {native(14), "media.app_volume_up"},
-      {native(14, 0, -5), "media.app_volume_down"},
-      {native(14, 1, 40), "media.app_set_volume"},
-      {native(14, 2), "media.app_mute"},
-      {native(15, 0, -1), "media.mic_volume_down"},
-      {native(15, 0, 3), "media.mic_volume_up"},
-      {native(15, 1), "media.mic_set_volume"},
-      {native(15, 2), "media.mic_mute"},
-      {native(0), "window.snap_left"},
-      {native(0, 6), "window.restore"},
-      {native(10, 2), "tracewhirl.floater_toggle"},
-      {native(11, 8), "fun.meteors"},
-      {native(5), "system.sleep"},
-      {native(17), "capture.ocr"},
+      {native(H::kContrast, -10), "display.contrast_down"},
+      {native(H::kContrast), "display.contrast_up"},
+      {native(H::kAppVolume), "media.app_volume_up"},
+      {native(H::kAppVolume, 0, -5), "media.app_volume_down"},
+      {native(H::kAppVolume, 1, 40), "media.app_set_volume"},
+      {native(H::kAppVolume, 2), "media.app_mute"},
+      {native(H::kMicVolume, 0, -1), "media.mic_volume_down"},
+      {native(H::kMicVolume, 0, 3), "media.mic_volume_up"},
+      {native(H::kMicVolume, 1), "media.mic_set_volume"},
+      {native(H::kMicVolume, 2), "media.mic_mute"},
+      {native(H::kWindowLayout), "window.snap_left"},
+      {native(H::kWindowLayout, 6), "window.restore"},
+      {native(H::kFloater, 2), "tracewhirl.floater_toggle"},
+      {native(H::kScreenEffect, 8), "fun.meteors"},
+      {native(H::kSleep), "system.sleep"},
+      {native(H::kOcr), "capture.ocr"},
       // Records no expansion makes still get a name.
-      {native(0, 7), "native.unknown"},
-      {native(11, -1), "native.unknown"},
-      {native(14, 3), "native.unknown"},
-      {native(18), "native.unknown"},
+      {native(H::kWindowLayout, 7), "native.unknown"},
+      {native(H::kScreenEffect, -1), "native.unknown"},
+      {native(H::kAppVolume, 3), "native.unknown"},
+      {native(static_cast<H>(18)), "native.unknown"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.id);
@@ -98,13 +99,15 @@ TEST(FunEffectFromId, ComparesExactly) {
 
 TEST(TextActionText, TypesTextAndFormatsTheDate) {
   const LocalDateTime now{2025, 3, 7, 9, 5, 2};
-  EXPECT_THAT(text_action_text(native(1, 0, 0, "hello 'x'"), now), IsOkAnd(Eq("hello 'x'")));
-  EXPECT_THAT(text_action_text(native(2, 0, 0, "YYYY-MM-DD HH:mm:ss"), now),
+  EXPECT_THAT(text_action_text(native(H::kTypeText, 0, 0, "hello 'x'"), now),
+              IsOkAnd(Eq("hello 'x'")));
+  EXPECT_THAT(text_action_text(native(H::kTypeDateTime, 0, 0, "YYYY-MM-DD HH:mm:ss"), now),
               IsOkAnd(Eq("2025-03-07 09:05:02")));
-  EXPECT_THAT(text_action_text(native(2, 0, 0, "'open"), now),
+  EXPECT_THAT(text_action_text(native(H::kTypeDateTime, 0, 0, "'open"), now),
               ErrText("Unclosed quote in date/time pattern"));
-  EXPECT_THAT(text_action_text(native(5), now), ErrText("Not a text action"));
-  EXPECT_THAT(text_action_text(native(3, 0, 0, "x"), now), ErrText("Not a text action"));
+  EXPECT_THAT(text_action_text(native(H::kSleep), now), ErrText("Not a text action"));
+  EXPECT_THAT(text_action_text(native(H::kCopyPlain, 0, 0, "x"), now),
+              ErrText("Not a text action"));
 }
 
 }  // namespace

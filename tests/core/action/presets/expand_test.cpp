@@ -20,6 +20,7 @@ using tw::testing::IsErr;
 using tw::testing::IsOk;
 using tw::testing::IsOkAnd;
 using Kind = PresetStatus::Kind;
+using H = Handler;
 
 constexpr std::uint8_t kWindows = 0;
 constexpr std::uint8_t kMac = 1;
@@ -66,9 +67,9 @@ auto gives_native(const NativeAction& want) {
   return IsOkAnd(VariantWith<NativeAction>(Eq(want)));
 }
 
-NativeAction native(std::uint8_t kind, std::int8_t variant, std::int8_t flag = 0,
+NativeAction native(Handler handler, std::int8_t variant, std::int8_t flag = 0,
                     std::uint32_t delay = 0, std::optional<std::string> text = std::nullopt) {
-  return {kind, variant, flag, delay, std::move(text)};
+  return {handler, variant, flag, delay, std::move(text)};
 }
 
 struct ActionCase {
@@ -158,57 +159,61 @@ struct NativeCase {
 
 TEST(ExpandPreset, GivesBuiltInHandlers) {
   const std::vector<NativeCase> cases = {
-      {"text.type", params({{"text", "x"}}), native(1, 0, 0, 150, "x")},
-      {"text.type", params({{"text", "   "}}), native(1, 0, 0, 150, "   ")},
+      {"text.type", params({{"text", "x"}}), native(H::kTypeText, 0, 0, 150, "x")},
+      {"text.type", params({{"text", "   "}}), native(H::kTypeText, 0, 0, 150, "   ")},
       {"text.type", params({{"text", "x"}, {"method", "type"}, {"paste_delay_ms", "10"}}),
-       native(1, 1, 0, 150, "x")},
+       native(H::kTypeText, 1, 0, 150, "x")},
       {"text.type", params({{"text", "x"}, {"paste_delay_ms", " 200 "}}),
-       native(1, 0, 0, 200, "x")},
-      {"text.type", params({{"text", "x"}, {"paste_delay_ms", "+200"}}), native(1, 0, 0, 200, "x")},
+       native(H::kTypeText, 0, 0, 200, "x")},
+      {"text.type", params({{"text", "x"}, {"paste_delay_ms", "+200"}}),
+       native(H::kTypeText, 0, 0, 200, "x")},
       {"text.type", params({{"text", "x"}, {"paste_delay_ms", "5000"}}),
-       native(1, 0, 0, 5000, "x")},
-      {"text.datetime", {}, native(2, 0, 0, 150, "YYYY-MM-DD")},
-      {"text.datetime", params({{"format", "date_local"}}), native(2, 0, 0, 150, "YYYY年MM月DD日")},
+       native(H::kTypeText, 0, 0, 5000, "x")},
+      {"text.datetime", {}, native(H::kTypeDateTime, 0, 0, 150, "YYYY-MM-DD")},
+      {"text.datetime", params({{"format", "date_local"}}),
+       native(H::kTypeDateTime, 0, 0, 150, "YYYY年MM月DD日")},
       {"text.datetime", params({{"format", "date_us"}, {"method", "type"}}),
-       native(2, 1, 0, 150, "MM/DD/YYYY")},
+       native(H::kTypeDateTime, 1, 0, 150, "MM/DD/YYYY")},
       {"text.datetime", params({{"format", "time"}, {"custom_format", "'YYYY"}}),
-       native(2, 0, 0, 150, "HH:mm")},
-      {"text.datetime", params({{"format", "datetime"}}), native(2, 0, 0, 150, "YYYY-MM-DD HH:mm")},
+       native(H::kTypeDateTime, 0, 0, 150, "HH:mm")},
+      {"text.datetime", params({{"format", "datetime"}}),
+       native(H::kTypeDateTime, 0, 0, 150, "YYYY-MM-DD HH:mm")},
       {"text.datetime", params({{"format", "custom"}, {"custom_format", "'at' HH"}}),
-       native(2, 0, 0, 150, "'at' HH")},
-      {"text.datetime", params({{"format", "custom"}}), native(2, 0, 0, 150, "YYYY-MM-DD")},
-      {"text.copy_plain", {}, native(3, 0)},
-      {"window.snap_right", {}, native(0, 1)},
-      {"window.restore", {}, native(0, 6)},
-      {"system.sleep", {}, native(5, 0)},
-      {"fun.snow", {}, native(11, 6)},
-      {"tracewhirl.cheatsheet", {}, native(8, 0)},
-      {"tracewhirl.floater_toggle", {}, native(10, 2)},
-      {"media.set_volume", {}, native(12, 50)},
-      {"media.set_volume", params({{"level", "0"}}), native(12, 0)},
-      {"display.contrast_up", {}, native(13, 10)},
-      {"display.contrast_down", params({{"step", "80"}}), native(13, -50)},
-      {"display.contrast_down", params({{"step", "100"}}), native(13, -50)},
-      {"media.app_volume_up", {}, native(14, 0, 10)},
-      {"media.app_volume_down", params({{"step", "70"}}), native(14, 0, -50)},
-      {"media.app_set_volume", params({{"level", "30"}}), native(14, 1, 30)},
+       native(H::kTypeDateTime, 0, 0, 150, "'at' HH")},
+      {"text.datetime", params({{"format", "custom"}}),
+       native(H::kTypeDateTime, 0, 0, 150, "YYYY-MM-DD")},
+      {"text.copy_plain", {}, native(H::kCopyPlain, 0)},
+      {"window.snap_right", {}, native(H::kWindowLayout, 1)},
+      {"window.restore", {}, native(H::kWindowLayout, 6)},
+      {"system.sleep", {}, native(H::kSleep, 0)},
+      {"fun.snow", {}, native(H::kScreenEffect, 6)},
+      {"tracewhirl.cheatsheet", {}, native(H::kCheatSheet, 0)},
+      {"tracewhirl.floater_toggle", {}, native(H::kFloater, 2)},
+      {"media.set_volume", {}, native(H::kSetVolume, 50)},
+      {"media.set_volume", params({{"level", "0"}}), native(H::kSetVolume, 0)},
+      {"display.contrast_up", {}, native(H::kContrast, 10)},
+      {"display.contrast_down", params({{"step", "80"}}), native(H::kContrast, -50)},
+      {"display.contrast_down", params({{"step", "100"}}), native(H::kContrast, -50)},
+      {"media.app_volume_up", {}, native(H::kAppVolume, 0, 10)},
+      {"media.app_volume_down", params({{"step", "70"}}), native(H::kAppVolume, 0, -50)},
+      {"media.app_set_volume", params({{"level", "30"}}), native(H::kAppVolume, 1, 30)},
       {"media.app_mute", params({{"target", "chosen_app"}, {"app", " vlc.exe "}}),
-       native(14, 2, 50, 0, "vlc.exe")},
+       native(H::kAppVolume, 2, 50, 0, "vlc.exe")},
       // The application applies only to a chosen one.
-      {"media.app_mute", params({{"app", "   "}}), native(14, 2, 50)},
-      {"media.mic_volume_down", {}, native(15, 0, -10)},
-      {"media.mic_set_volume", {}, native(15, 1, 50)},
-      {"media.mic_mute", {}, native(15, 2, 50)},
-      {"media.mic_mute", params({{"restore", "100"}}), native(15, 2, 100)},
-      {"capture.snip", {}, native(16, 0)},
+      {"media.app_mute", params({{"app", "   "}}), native(H::kAppVolume, 2, 50)},
+      {"media.mic_volume_down", {}, native(H::kMicVolume, 0, -10)},
+      {"media.mic_set_volume", {}, native(H::kMicVolume, 1, 50)},
+      {"media.mic_mute", {}, native(H::kMicVolume, 2, 50)},
+      {"media.mic_mute", params({{"restore", "100"}}), native(H::kMicVolume, 2, 100)},
+      {"capture.snip", {}, native(H::kSnip, 0)},
       {"capture.snip", params({{"selection", "snip_gesture_copy"}, {"folder", " D:\\shots "}}),
-       native(16, 2, 0, 0, "D:\\shots")},
-      {"capture.snip", params({{"folder", "  "}}), native(16, 0)},
-      {"capture.ocr", {}, native(17, 0, 2)},
+       native(H::kSnip, 2, 0, 0, "D:\\shots")},
+      {"capture.snip", params({{"folder", "  "}}), native(H::kSnip, 0)},
+      {"capture.ocr", {}, native(H::kOcr, 0, 2)},
       {"capture.ocr", params({{"engine", "ocr_wechat"}, {"selection", "snip_manual"}}),
-       native(17, 2, 0)},
+       native(H::kOcr, 2, 0)},
       {"capture.ocr", params({{"engine", "ocr_system"}, {"selection", "snip_gesture"}}),
-       native(17, 1, 1)},
+       native(H::kOcr, 1, 1)},
   };
   for (const NativeCase& c : cases) {
     SCOPED_TRACE(c.id);
