@@ -49,7 +49,6 @@ using namespace std::chrono_literals;
 
 constexpr std::uint8_t kWindows = 0;  // the platform argument of preset expansion
 constexpr std::string_view kCheatsheetId = "tracewhirl.cheatsheet";
-constexpr std::uint32_t kControlMessage = 0x8007;  // WM_APP + 7
 constexpr std::uint32_t kWmSysCommand = 0x0112;
 constexpr p::WParam kScMonitorPower = 0xF170;
 constexpr p::LParam kMonitorOff = 2;
@@ -67,6 +66,10 @@ constexpr std::array<PlayMode, 5> kPlayModes = {
     PlayMode::kPressOnly,    // down
     PlayMode::kReleaseOnly,  // up
 };
+
+// The floater handler's options: 0 show, 1 hide, 2 toggle.
+constexpr std::array<ControlRequest, 3> kFloaterRequests = {
+    ControlRequest::kShowFloater, ControlRequest::kHideFloater, ControlRequest::kToggleFloater};
 
 // The built-in handlers by number, for messages.
 constexpr std::array<std::string_view, 18> kHandlerNames = {
@@ -206,9 +209,10 @@ void run_concrete(const config::Action& action, const std::optional<TargetWindow
   }
 }
 
-Result<void> post_control(p::WParam request) {
+Result<void> post_control(ControlRequest request) {
   const auto control = find_control_window();
-  if (!control || !p::post_message(control->window, kControlMessage, request, 0)) {
+  if (!control ||
+      !p::post_message(control->window, kSettingsRequestMessage, std::to_underlying(request), 0)) {
     return fail(ErrorCode::kNotFound, "Engine control window is unavailable");
   }
   return {};
@@ -285,14 +289,19 @@ Result<void> dispatch_action_kind(const presets::NativeAction& native,
     case Handler::kSleep:
       return system_sleep();
     case Handler::kTogglePause:
-      return post_control(1);
+      return post_control(ControlRequest::kTogglePause);
     case Handler::kSettings:
       return open_settings_program(false);
     case Handler::kCheatSheet:
     case Handler::kDisableHere:
       return {};  // the engine handles these before a worker is started
     case Handler::kFloater:
-      return post_control(static_cast<p::WParam>(static_cast<std::uint8_t>(native.variant) + 8));
+      if (native.variant < 0 ||
+          static_cast<std::size_t>(native.variant) >= kFloaterRequests.size()) {
+        return fail(ErrorCode::kInvalidArgument,
+                    fmt::format("Unknown floater option {}", native.variant));
+      }
+      return post_control(kFloaterRequests[static_cast<std::size_t>(native.variant)]);
     case Handler::kScreenEffect:
       launch_effect(static_cast<std::uint8_t>(native.variant), std::nullopt);
       return {};

@@ -118,14 +118,13 @@ void set_paused(engine::Engine& e, bool paused) {
   }
 }
 
-// WM_APP+7 codes outside 4..10: 1 toggle, 2 pause, 3 resume.
-void pause_control(p::WParam code) {
-  (void)engine::with_engine([code](engine::Engine& e) {
-    if (code == 1) {
+void pause_control(ControlRequest request) {
+  (void)engine::with_engine([request](engine::Engine& e) {
+    if (request == ControlRequest::kTogglePause) {
       set_paused(e, !e.paused);
-    } else if (code == 2) {
+    } else if (request == ControlRequest::kPause) {
       set_paused(e, true);  // already paused: the reset and panel closing again
-    } else if (code == 3 && e.paused) {
+    } else if (request == ControlRequest::kResume && e.paused) {
       set_paused(e, false);
     }
   });
@@ -523,7 +522,8 @@ void request_gesture_list(GestureListRequest request) {
     g_request = std::move(request);
   }
   const p::Window window = control_window();
-  if (!window || !p::post_message(window, kSettingsRequestMessage, 7, 0)) {
+  if (!window || !p::post_message(window, kSettingsRequestMessage,
+                                  std::to_underlying(ControlRequest::kGestureList), 0)) {
     log_line(logtext::win::kNoControlWindow);
   }
 }
@@ -531,30 +531,34 @@ void request_gesture_list(GestureListRequest request) {
 // ---- messages ----
 
 p::LResult handle_settings_request(p::WParam code, p::LParam lparam, std::uint32_t sender_pid) {
-  switch (code) {
-    case 4:
+  const auto request = static_cast<ControlRequest>(code);
+  switch (request) {
+    case ControlRequest::kTogglePause:
+    case ControlRequest::kPause:
+    case ControlRequest::kResume:
+      pause_control(request);
+      return 0;
+    case ControlRequest::kRecorderArea:
       set_recorder_area(lparam, sender_pid);
       return 0;
-    case 5:
+    case ControlRequest::kRecording:
       return t_tray.recorder.request(lparam != 0, sender_pid);
-    case 6:
+    case ControlRequest::kRecordingResult:
       return t_tray.recorder.result(sender_pid);
-    case 7:
+    case ControlRequest::kGestureList:
       take_gesture_list_request();
       return 0;
-    case 8:
+    case ControlRequest::kShowFloater:
       set_floater_hidden(FloaterVisibility::kShow);
       return 0;
-    case 9:
+    case ControlRequest::kHideFloater:
       set_floater_hidden(FloaterVisibility::kHide);
       return 0;
-    case 10:
+    case ControlRequest::kToggleFloater:
       set_floater_hidden(FloaterVisibility::kToggle);
       return 0;
-    default:
-      pause_control(code);
-      return 0;
   }
+  return 0;  // not a request of this program
 }
 
 p::LResult control_window_proc(p::Window, std::uint32_t message, p::WParam wparam,

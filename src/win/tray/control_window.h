@@ -10,8 +10,8 @@
 #include <optional>
 #include <string_view>
 
-#include "core/gesture/target/target_window.h"
 #include "core/action/vars/expand.h"
+#include "core/gesture/target/target_window.h"
 #include "platform/tray/tray.h"
 #include "platform/types/types.h"
 
@@ -27,6 +27,22 @@ inline constexpr std::uint32_t kWmDisplayChange = 0x007E;
 inline constexpr std::uintptr_t kTickTimer = 2;    // 250 ms
 inline constexpr std::uintptr_t kReloadTimer = 3;  // 1000 ms, with a configuration path
 inline constexpr std::int32_t kPauseHotkeyId = 1;
+
+// The requests of kSettingsRequestMessage (its wparam), sent by the settings
+// program and posted by the executor and the control window itself. The
+// numbers are the wire format: never renumber.
+enum class ControlRequest : platform::WParam {
+  kTogglePause = 1,
+  kPause = 2,
+  kResume = 3,
+  kRecorderArea = 4,     // lparam: the settings program's recorder area, packed
+  kRecording = 5,        // lparam: nonzero starts a recording, zero stops it
+  kRecordingResult = 6,  // answers the recording's result
+  kGestureList = 7,      // opens the gesture list of the pending request
+  kShowFloater = 8,
+  kHideFloater = 9,
+  kToggleFloater = 10,
+};
 
 // Creates the control window, its timers, the icon images and the pause
 // hotkey, and (with `show_tray`) the tray icon; keeps the configuration
@@ -72,7 +88,8 @@ struct GestureListRequest {
 // and posts it a wake-up; logs when there is no control window. Any thread.
 void request_gesture_list(GestureListRequest request);
 
-// The settings program's requests (WM_APP+7) with the sender's process id.
+// A control request (WM_APP+7) with the sender's process id; a code that is
+// no ControlRequest does nothing.
 platform::LResult handle_settings_request(platform::WParam code, platform::LParam lparam,
                                           std::uint32_t sender_pid);
 

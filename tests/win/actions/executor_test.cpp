@@ -391,6 +391,12 @@ TEST(DispatchActionKind, ControlRequestsArePostedToTheControlWindow) {
   sim.fail_next(p::sim::Api::kPostMessage, Error(ErrorCode::kIo, "queue full"));
   EXPECT_THAT(dispatch_action_kind(native(H::kDisplayOff), std::nullopt, {}),
               ErrText("Post display-off request: queue full"));
+  // A floater option with no request is refused, not posted as a code the
+  // control window ignores.
+  for (const std::int8_t option : {-1, 3}) {
+    EXPECT_THAT(dispatch_action_kind(native(H::kFloater, option), std::nullopt, {}),
+                ErrText(fmt::format("Unknown floater option {}", option)));
+  }
 
   const auto posts = sim.logs().posts;
   ASSERT_EQ(posts.size(), 4u);
