@@ -1,5 +1,5 @@
 // Counting a fired binding on the engine thread (record_usage): the scope
-// walk to the last binding (20 scopes of 30 bindings, 5 of 20, 1 of 1) and
+// of the last binding (20 scopes of 30 bindings, 5 of 20, 1 of 1) and
 // the hand-off to the statistics thread, which counts and saves to a
 // temporary folder meanwhile.
 #include <benchmark/benchmark.h>
@@ -46,15 +46,8 @@ void BM_RecordUsage(benchmark::State& state) {
               std::filesystem::path(folder) / "config.json");
     rig->target = tw::TargetWindow{"Editor", "C:\\Apps\\Editor.exe", 1, 2, false, false};
     const tw::config::Binding last = rig->config.scopes.back().bindings.back();
-    std::size_t n = 0;
-    for (auto _ : state) {
-      tw::engine::record_usage(*rig, last);
-      if (++n % 4096 == 0) {
-        state.PauseTiming();
-        rig.log->clear();  // the fake host notes every call
-        state.ResumeTiming();
-      }
-    }
+    rig.log->muted = true;  // the fake host would note every clock read
+    for (auto _ : state) tw::engine::record_usage(*rig, last);
   }
   (void)tw::engine::stop_stats(std::chrono::milliseconds(2000));
   std::filesystem::remove_all(folder);

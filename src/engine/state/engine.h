@@ -140,6 +140,7 @@ struct Engine {
   std::vector<config::MouseButton> trigger_buttons;
   std::vector<std::uint8_t> trigger_edges;
   bool uses_left_chords = false;
+  BindingScopes binding_scopes;  // credited by usage statistics
   ConfigWatch config_watch;
   std::optional<std::filesystem::path> config_path;
   std::optional<config::Config> pending_config;

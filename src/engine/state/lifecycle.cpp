@@ -72,6 +72,7 @@ void apply_config(Engine& engine, config::Config config) {
   engine.uses_left_chords = any_left_chord_binding(config);
   if (!engine.uses_left_chords) engine.left_chord.reset();
   engine.trigger_edges = trigger_edges(config);
+  engine.binding_scopes = map_binding_scopes(config);
 
   engine.quantizer.steps.clear();
   engine.quantizer.anchor = {};

@@ -9,8 +9,9 @@ namespace tw::engine {
 
 // Sends one use of `binding`: the host's local date and hour, the id of the
 // first scope (in configuration order) holding a binding of that id, and the
-// current target's program. Nothing is sent when statistics are off, the
-// host has no local time or the binding has no id. Never touches the disk.
+// current target's program. Nothing is sent (and nothing copied) when
+// statistics are off or their thread has gone, the host has no local time
+// or the binding has no id. Never touches the disk.
 void record_usage(Engine& engine, const config::Binding& binding);
 
 }  // namespace tw::engine

@@ -67,6 +67,11 @@ void StatsSender::send(UsageEvent event) const {
   link_->channel->push(std::move(event));
 }
 
+bool StatsSender::open() const {
+  std::lock_guard lock(link_->channel->mutex);
+  return !link_->channel->closed;
+}
+
 namespace {
 
 // The process's statistics threads, for stop_stats at exit.

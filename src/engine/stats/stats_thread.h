@@ -28,6 +28,8 @@ class StatsSender {
   explicit StatsSender(std::shared_ptr<StatsChannel> channel);
   // Queues one use; never blocks. Dropped once the thread has gone.
   void send(UsageEvent event) const;
+  // False once the channel is closed: a use sent now would be dropped.
+  bool open() const;
 
  private:
   struct Link;

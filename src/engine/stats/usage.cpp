@@ -15,6 +15,16 @@ void bump(std::uint32_t& count) {
 
 }  // namespace
 
+BindingScopes map_binding_scopes(const config::Config& config) {
+  BindingScopes scopes;
+  for (const config::Scope& scope : config.scopes) {
+    for (const config::Binding& binding : scope.bindings) {
+      if (!binding.id.empty()) scopes.try_emplace(binding.id, scope.id);
+    }
+  }
+  return scopes;
+}
+
 std::string day_key(const LocalDateTime& when) {
   return fmt::format("{:04}-{:02}-{:02}", when.year, when.month, when.day);
 }

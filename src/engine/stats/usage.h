@@ -6,8 +6,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "core/action/action_datetime/format.h"
+#include "core/config/config/config.h"
 #include "core/shell/stats/stats.h"
 
 namespace tw::engine {
@@ -23,6 +25,11 @@ struct UsageEvent {
   std::optional<std::string> app;  // the target's program, when known
   std::uint8_t hour = 0;           // local hour 0-23
 };
+
+// Binding id → id of the first scope (in configuration order) holding a
+// binding of that id; bindings without an id are left out.
+using BindingScopes = std::unordered_map<std::string, std::string>;
+BindingScopes map_binding_scopes(const config::Config& config);
 
 // "YYYY-MM-DD" of `when`, zero-filled.
 std::string day_key(const LocalDateTime& when);

@@ -6,6 +6,7 @@
 
 #include "core/os/location/locations.h"
 #include "core/shell/stats/stats.h"
+#include "engine/state/lifecycle.h"
 #include "engine/stats/stats_thread.h"
 #include "engine/support/engine_rig.h"
 #include "support/temp_dir.h"
@@ -61,6 +62,34 @@ TEST(RecordUsage, SendsOneUseCreditedToTheFirstScope) {
   EXPECT_EQ(
       parsed->bindings,
       (std::map<std::string, stats::Seen>{{"b1", stats::Seen{"renamed", std::nullopt, "app-1"}}}));
+}
+
+// The credited scope follows the configuration in force; once the thread
+// has gone nothing is built, not even the host asked for the time.
+TEST(RecordUsage, CreditFollowsAReloadAndStopsWithTheThread) {
+  TempDir dir;
+  config::Config before;
+  config::Scope app;
+  app.id = "app-1";
+  app.bindings.push_back(named("b1", "n"));
+  before.scopes = {app};
+  config::Config after = testing::config_with({named("b1", "n")});
+
+  EngineRig rig;
+  ASSERT_TRUE(rig.build(before, dir / "config.json"));
+  record_usage(*rig, named("b1", "n"));
+  apply_config(*rig, after);
+  record_usage(*rig, named("b1", "n"));
+  ASSERT_TRUE(stop_stats(std::chrono::milliseconds(2000)));
+  rig.log->clear();
+  record_usage(*rig, named("b1", "n"));
+  EXPECT_EQ(rig.log->count("local_time"), 0u);
+
+  const auto path = location::side_file_path(dir / "config.json", "stats.json");
+  auto parsed = stats::parse_stats(read_bytes(path));
+  ASSERT_TRUE(parsed.has_value()) << read_bytes(path);
+  EXPECT_EQ(parsed->days.at("2025-03-07").bindings, (stats::Counts{{"b1", 2}}));
+  EXPECT_EQ(parsed->bindings.at("b1").scope, "global");
 }
 
 TEST(RecordUsage, SendsNothingWithoutAConfigurationPath) {

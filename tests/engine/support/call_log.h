@@ -18,8 +18,11 @@ class CallLog {
   // a test lets a fake operation do what the real one would, such as asking
   // the platform.
   std::function<void(const std::string&)> on_call;
+  // While set, calls are not noted: a benchmark's timed loop.
+  bool muted = false;
 
   void add(std::string call) {
+    if (muted) return;
     calls_.push_back(std::move(call));
     if (on_call) on_call(calls_.back());
   }
