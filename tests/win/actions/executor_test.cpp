@@ -268,7 +268,7 @@ TEST(ExecuteAction, AKeySequenceThatDoesNotParseIsLoggedAndNotPlayed) {
   EXPECT_THAT(cap.take(),
               HasSubstr(fmt::format(
                   "按键序列错误: {}",
-                  i18n::translate("keyseq.error.near", {{"pos", "2"}, {"reason", reason}}))));
+                  i18n::translate("keyseq.error.near", {{"pos", "12"}, {"reason", reason}}))));
   EXPECT_THAT(sent(sim), IsEmpty());
 }
 

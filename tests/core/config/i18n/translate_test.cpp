@@ -64,7 +64,9 @@ TEST_F(Translate, PseudoLocaleLooksUpEnglish) {
 
 TEST_F(Translate, LookupsRacingALanguageChangeSeeOneLanguage) {
   const std::string english = "Gestures turned off in 1 app";
-  const std::string untranslated = "toast.apps_disabled";  // German has no seed text yet
+  set_active_language(Language::kDeDe);
+  const std::string german = translate("toast.apps_disabled", {{"count", "1"}});
+  ASSERT_NE(german, english);
   std::atomic<bool> stop{false};
   std::atomic<int> mixed{0};
   std::thread flipper([&] {
@@ -77,7 +79,7 @@ TEST_F(Translate, LookupsRacingALanguageChangeSeeOneLanguage) {
     readers.emplace_back([&] {
       for (int n = 0; n < 2000; ++n) {
         const std::string text = translate("toast.apps_disabled", {{"count", "1"}});
-        if (text != english && text != untranslated) ++mixed;
+        if (text != english && text != german) ++mixed;
       }
     });
   }
