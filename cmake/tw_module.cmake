@@ -15,7 +15,13 @@
 #   and tools/ but links no module (the modules it feeds are built after it).
 
 set(TW_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-    -Woverloaded-virtual -Wimplicit-fallthrough -Werror)
+    -Woverloaded-virtual -Wimplicit-fallthrough)
+# On in the presets (and so in CI); off by default, so that a new compiler's
+# warning never breaks a user's own build.
+option(TW_WERROR "Treat compiler warnings as errors" OFF)
+if(TW_WERROR)
+  list(APPEND TW_WARNINGS -Werror)
+endif()
 
 include("${CMAKE_CURRENT_LIST_DIR}/module_rules.cmake")
 

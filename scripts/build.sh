@@ -4,7 +4,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 preset="${1:-release}"
 cd "$root"
-if [[ ! -f "build/$preset/build.ninja" ]]; then
+# Again after the presets change, so a build folder picks up their settings.
+if [[ ! -f "build/$preset/build.ninja" || CMakePresets.json -nt "build/$preset/CMakeCache.txt" ]]; then
   cmake --preset "$preset" >/dev/null
 fi
 # One compiler job per 1.5 GiB of available memory (at most one per core):

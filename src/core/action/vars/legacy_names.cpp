@@ -35,13 +35,24 @@ struct RowPatterns {
   std::string current;  // %NEW%
 };
 
+// Appends rather than prepends: g++ 12 at -O3 reports a false overlap in
+// the prepending insert of `"{" + std::string(name)`.
+std::string delimited(char open, std::string_view name, char close) {
+  std::string out;
+  out.reserve(name.size() + 2);
+  out += open;
+  out += name;
+  out += close;
+  return out;
+}
+
 const std::array<RowPatterns, kLegacyNames.size()>& row_patterns() {
   static const auto patterns = [] {
     std::array<RowPatterns, kLegacyNames.size()> out;
     for (std::size_t i = 0; i < kLegacyNames.size(); ++i) {
       const LegacyName& row = kLegacyNames[i];
-      out[i] = {"{" + std::string(row.old_name) + "}", "%" + std::string(row.old_name) + "%",
-                "%" + std::string(row.new_name) + "%"};
+      out[i] = {delimited('{', row.old_name, '}'), delimited('%', row.old_name, '%'),
+                delimited('%', row.new_name, '%')};
     }
     return out;
   }();
