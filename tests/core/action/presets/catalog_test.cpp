@@ -23,27 +23,170 @@ std::set<std::string> manifest_keys() {
   return keys;
 }
 
-TEST(PresetCatalog, HoldsEveryIdOnceInCatalogOrder) {
-  const auto catalog = preset_catalog();
-  ASSERT_EQ(catalog.size(), kPresetCount);
-  const std::vector<std::pair<std::size_t, std::string_view>> anchors = {
-      {0, "browser.back"},
-      {14, "view.zoom_in"},
-      {35, "text.type"},
-      {41, "window.minimize"},
-      {54, "app.hide"},
-      {64, "capture.tool"},
-      {80, "media.volume_up"},
-      {96, "open.website"},
-      {100, "fun.fireworks"},
-      {109, "tracewhirl.toggle_pause"},
-      {115, "tracewhirl.floater_hide"},
+// One catalog row as the Windows column of the catalog table gives it.
+struct WindowsRow {
+  std::string_view id;
+  Realization windows;
+};
+constexpr WindowsRow keys(std::string_view id, std::string_view sequence) {
+  return {id, {RealizationKind::kKeys, sequence}};
+}
+constexpr WindowsRow handler(std::string_view id, Handler h, std::uint8_t variant = 0) {
+  return {id, {RealizationKind::kNative, "", static_cast<std::uint8_t>(h), variant}};
+}
+constexpr WindowsRow layout(std::string_view id, std::uint8_t variant) {
+  return handler(id, Handler::kWindowLayout, variant);
+}
+constexpr WindowsRow window_op(std::string_view id, std::uint8_t op) {
+  return {id, {RealizationKind::kWindowOp, "", op}};
+}
+constexpr WindowsRow system_key(std::string_view id, std::string_view name) {
+  return {id, {RealizationKind::kSystemKey, name}};
+}
+constexpr WindowsRow plain(std::string_view id, RealizationKind kind,
+                           std::string_view payload = "") {
+  return {id, {kind, payload}};
+}
+constexpr WindowsRow mac_only(std::string_view id) {
+  return plain(id, RealizationKind::kUnavailable, "preset.status.mac_only");
+}
+
+TEST(PresetCatalog, HoldsEveryEntryInOrderWithItsWindowsRealisation) {
+  using K = RealizationKind;
+  using H = Handler;
+  const WindowsRow rows[] = {
+      keys("browser.back", "%{LEFT}"),
+      keys("browser.forward", "%{RIGHT}"),
+      keys("browser.reload", "{F5}"),
+      keys("browser.hard_reload", "^{F5}"),
+      keys("browser.new_tab", "^t"),
+      keys("browser.close_tab", "^w"),
+      keys("browser.reopen_tab", "^+t"),
+      keys("browser.prev_tab", "^+{TAB}"),
+      keys("browser.next_tab", "^{TAB}"),
+      keys("browser.new_window", "^n"),
+      keys("browser.private_window", "^+n"),
+      keys("browser.address_bar", "^l"),
+      keys("browser.find", "^f"),
+      keys("browser.bookmark", "^d"),
+      keys("view.zoom_in", "^="),
+      keys("view.zoom_out", "^-"),
+      keys("view.zoom_reset", "^0"),
+      keys("view.top", "^{HOME}"),
+      keys("view.bottom", "^{END}"),
+      keys("view.page_up", "{PGUP}"),
+      keys("view.page_down", "{PGDN}"),
+      keys("edit.copy", "^c"),
+      keys("edit.cut", "^x"),
+      keys("edit.paste", "^v"),
+      keys("edit.paste_enter", "^v{ENTER}"),
+      keys("edit.paste_plain", "^+v"),
+      keys("edit.select_all", "^a"),
+      keys("edit.undo", "^z"),
+      keys("edit.redo", "^y"),
+      keys("edit.save", "^s"),
+      keys("key.enter", "{ENTER}"),
+      keys("key.backspace", "{BACKSPACE}"),
+      keys("key.delete", "{DELETE}"),
+      keys("key.escape", "{ESC}"),
+      keys("view.fullscreen", "{F11}"),
+      handler("text.type", H::kTypeText),
+      handler("text.datetime", H::kTypeDateTime),
+      plain("text.search", K::kSearch),
+      plain("text.translate", K::kTranslate),
+      plain("text.open_selected_url", K::kSelectedUrl),
+      handler("text.copy_plain", H::kCopyPlain),
+      window_op("window.minimize", 1),
+      window_op("window.toggle_maximize", 0),
+      window_op("window.close", 2),
+      layout("window.maximize", 5),
+      layout("window.restore", 6),
+      keys("app.quit", "%{F4}"),
+      plain("app.kill", K::kShell, "taskkill /F /PID %TW_PID%"),
+      window_op("window.toggle_topmost", 3),
+      layout("window.snap_left", 0),
+      layout("window.snap_right", 1),
+      layout("window.center", 2),
+      layout("window.next_monitor", 3),
+      layout("window.prev_monitor", 4),
+      mac_only("app.hide"),
+      keys("desktop.switch_app", "%{TAB}"),
+      keys("desktop.task_view", "#{TAB}"),
+      keys("desktop.show", "#d"),
+      keys("desktop.prev", "^#{LEFT}"),
+      keys("desktop.next", "^#{RIGHT}"),
+      keys("desktop.launcher", "^{ESC}"),
+      keys("desktop.files", "#e"),
+      keys("capture.region", "#+s"),
+      keys("capture.screen", "#{PRTSC}"),
+      plain("capture.tool", K::kLaunch, R"(%SystemRoot%\System32\SnippingTool.exe)"),
+      handler("capture.snip", H::kSnip),
+      handler("capture.ocr", H::kOcr),
+      keys("desktop.clipboard_history", "#v"),
+      keys("desktop.emoji", "#."),
+      keys("desktop.notifications", "#n"),
+      keys("system.lock", "#l"),
+      keys("system.task_manager", "^+{ESC}"),
+      mac_only("system.force_quit_dialog"),
+      keys("system.settings", "#i"),
+      plain("system.calculator", K::kLaunch, R"(%SystemRoot%\System32\calc.exe)"),
+      handler("system.display_off", H::kDisplayOff),
+      handler("system.sleep", H::kSleep),
+      system_key("media.play_pause", "PLAY_PAUSE"),
+      system_key("media.previous", "PREVIOUS"),
+      system_key("media.next", "NEXT"),
+      system_key("media.volume_up", "VOLUME_UP"),
+      system_key("media.volume_down", "VOLUME_DOWN"),
+      system_key("media.mute", "MUTE"),
+      handler("media.set_volume", H::kSetVolume),
+      system_key("display.brightness_up", "BRIGHTNESS_UP"),
+      system_key("display.brightness_down", "BRIGHTNESS_DOWN"),
+      handler("display.contrast_up", H::kContrast, 1),
+      handler("display.contrast_down", H::kContrast, 0),
+      handler("media.app_volume_up", H::kAppVolume, 0),
+      handler("media.app_volume_down", H::kAppVolume, 1),
+      handler("media.app_set_volume", H::kAppVolume, 2),
+      handler("media.app_mute", H::kAppVolume, 3),
+      handler("media.mic_volume_up", H::kMicVolume, 0),
+      handler("media.mic_volume_down", H::kMicVolume, 1),
+      handler("media.mic_set_volume", H::kMicVolume, 2),
+      handler("media.mic_mute", H::kMicVolume, 3),
+      plain("open.website", K::kWebsite),
+      plain("open.folder", K::kOpenPath),
+      plain("open.file", K::kOpenPath),
+      plain("open.app", K::kApp),
+      handler("fun.fireworks", H::kScreenEffect, 0),
+      handler("fun.confetti", H::kScreenEffect, 1),
+      handler("fun.bomb", H::kScreenEffect, 2),
+      handler("fun.money_rain", H::kScreenEffect, 3),
+      handler("fun.hearts", H::kScreenEffect, 4),
+      handler("fun.black_hole", H::kScreenEffect, 5),
+      handler("fun.snow", H::kScreenEffect, 6),
+      handler("fun.crack", H::kScreenEffect, 7),
+      handler("fun.meteors", H::kScreenEffect, 8),
+      handler("tracewhirl.toggle_pause", H::kTogglePause),
+      handler("tracewhirl.settings", H::kSettings),
+      handler("tracewhirl.cheatsheet", H::kCheatSheet),
+      handler("tracewhirl.disable_here", H::kDisableHere),
+      handler("tracewhirl.floater_toggle", H::kFloater, 2),
+      handler("tracewhirl.floater_show", H::kFloater, 0),
+      handler("tracewhirl.floater_hide", H::kFloater, 1),
   };
-  for (const auto& [index, id] : anchors) EXPECT_EQ(catalog[index].id, id) << index;
+  const auto catalog = preset_catalog();
+  ASSERT_EQ(std::size(rows), kPresetCount);
+  ASSERT_EQ(catalog.size(), kPresetCount);
   std::set<std::string_view> seen;
-  for (const PresetEntry& entry : catalog) {
-    EXPECT_TRUE(seen.insert(entry.id).second) << entry.id;
-    EXPECT_EQ(find_preset(entry.id), &entry) << entry.id;
+  for (std::size_t i = 0; i < kPresetCount; ++i) {
+    const PresetEntry& entry = catalog[i];
+    const Realization& want = rows[i].windows;
+    SCOPED_TRACE(std::to_string(i) + " " + std::string(rows[i].id));
+    EXPECT_EQ(entry.id, rows[i].id);
+    EXPECT_EQ(entry.windows.kind, want.kind);
+    EXPECT_EQ(entry.windows.payload, want.payload);
+    EXPECT_EQ(entry.windows.number, want.number);
+    EXPECT_EQ(entry.windows.variant, want.variant);
+    EXPECT_TRUE(seen.insert(entry.id).second);
+    EXPECT_EQ(find_preset(entry.id), &entry);
   }
 }
 
