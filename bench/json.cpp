@@ -40,27 +40,30 @@ std::string configuration_text() {
   return pretty;
 }
 
+// Built on first use, which every benchmark makes before its timed loop.
 const std::string& text() {
   static const std::string kText = configuration_text();
   return kText;
 }
 
 void BM_ReadValue(benchmark::State& state) {
+  const std::string& input = text();
   for (auto _ : state) {
-    auto v = tw::json::parse(text());
+    auto v = tw::json::parse(input);
     benchmark::DoNotOptimize(v);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text().size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }
 BENCHMARK(BM_ReadValue)->Unit(benchmark::kMillisecond);
 
 void BM_Skip(benchmark::State& state) {
+  const std::string& input = text();
   for (auto _ : state) {
-    tw::json::Reader in(text());
+    tw::json::Reader in(input);
     auto st = in.skip();
     benchmark::DoNotOptimize(st);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text().size()));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
 }
 BENCHMARK(BM_Skip)->Unit(benchmark::kMillisecond);
 
