@@ -32,7 +32,10 @@ std::string configuration_text() {
         R"({{"id":"app-{}","name":"浏览器 {}","kind":"app","exe":"C:\\Program Files\\app.exe",)"
         R"("inherit_global":true,"order":{},"opacity":0.85,"bindings":[)",
         1700000000000 + s, s, s);
-    for (int b = 0; b < 20; ++b) compact += (b > 0 ? "," : "") + binding(s * 20 + b);
+    for (int b = 0; b < 20; ++b) {
+      if (b > 0) compact += ',';
+      compact += binding(s * 20 + b);
+    }
     compact += "]}";
     std::string whole = compact + R"(],"settings":{"language":"zh-CN","trail_width":2.5}})";
     pretty = tw::json::to_pretty(*tw::json::parse(whole));

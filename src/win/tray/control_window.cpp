@@ -286,20 +286,21 @@ void show_pet_menu(p::Window pet) {
   const std::vector<PetMenuItem> items = pet_menu_items(*settings);
   auto menu = p::create_popup_menu();
   if (!menu) return;
-  std::optional<p::Menu> group_menu;
+  p::Menu group_menu{};  // none while no group is open
   std::string group;
   auto close_group = [&] {
     if (!group_menu) return;
-    (void)p::append_submenu(*menu, *group_menu, group);
+    (void)p::append_submenu(*menu, group_menu, group);
     (void)p::append_menu_separator(*menu);
-    group_menu.reset();
+    group_menu = {};
   };
   for (std::size_t i = 0; i < items.size(); ++i) {
     const PetMenuItem& item = items[i];
     if (item.group != group || item.group.empty()) close_group();
     group = item.group;
+    // A submenu that cannot be made leaves its items in the menu itself.
     if (!item.group.empty() && !group_menu) group_menu = p::create_popup_menu().value_or(p::Menu{});
-    const p::Menu target = group_menu ? *group_menu : *menu;
+    const p::Menu target = group_menu ? group_menu : *menu;
     if (item.separator_before) (void)p::append_menu_separator(target);
     (void)p::append_menu_item(target, static_cast<std::uint32_t>(i + 1), item.label,
                               item.checked ? p::kMenuChecked : 0);

@@ -332,7 +332,12 @@ Read<config::Action> open_path(const Merged& m, std::uint8_t platform) {
     const std::size_t last = path->find_last_not_of('\\');
     const std::size_t trailing = path->size() - (last == std::string_view::npos ? 0 : last + 1);
     launch.exe = "%SystemRoot%\\explorer.exe";
-    args = "\"" + std::string(*path) + std::string(trailing, '\\') + "\"";
+    // Appended piece by piece: g++ 12 at -O3 reports a false overlap in the
+    // prepending insert of `"\"" + std::string(…)`.
+    args += '"';
+    args += *path;
+    args.append(trailing, '\\');
+    args += '"';
   } else {
     launch.exe = "/usr/bin/open";
     args = "-- '";

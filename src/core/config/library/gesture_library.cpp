@@ -8,6 +8,8 @@
 #include <string_view>
 #include <unordered_set>
 
+#include <fmt/format.h>
+
 #include "core/config/library/patterns.h"
 #include "core/gesture/recognition/operations.h"
 
@@ -60,7 +62,7 @@ std::string next_gesture_id(std::span<const config::Gesture> library) {
   for (const config::Gesture& g : library) {
     if (auto n = gesture_number(g.id)) largest = std::max<std::uint64_t>(largest.value_or(0), *n);
   }
-  return "g" + std::to_string(largest ? *largest + 1 : 1);
+  return fmt::format("g{}", largest ? *largest + 1 : 1);
 }
 
 void prune_library(config::Config& config) {

@@ -1,5 +1,6 @@
 #include "core/action/vars/expand.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace tw::vars {
@@ -37,7 +38,7 @@ TEST(ExpandVariables, TransformSeesOnlyInsertedValues) {
   std::vector<std::string> befores;
   const ValueTransform bracket = [&](std::string_view value, std::string_view before) {
     befores.emplace_back(before);
-    return "[" + std::string(value) + "]";
+    return fmt::format("[{}]", value);
   };
   EXPECT_EQ(expand_variables("& %A% & \"%B%\" %C%", vars, bracket), "& [x&y] & \"[2]\" %C%");
   EXPECT_EQ(befores, (std::vector<std::string>{"& ", "& %A% & \""}));

@@ -3,11 +3,12 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/config/config/config_json.h"
 #include "core/base/json/reader.h"
+#include "core/config/config/config_json.h"
 #include "core/config/schema/default_document.h"
 #include "core/config/store/store.h"
 
@@ -72,7 +73,7 @@ TEST(DefaultConfig, DropsOtherSystemsScopesAddsGroupsAndFillsTheLibrary) {
   EXPECT_EQ(c.version, 3u);
   ASSERT_EQ(c.gestures.size(), 47u);
   for (std::size_t i = 0; i < c.gestures.size(); ++i) {
-    EXPECT_EQ(c.gestures[i].id, "g" + std::to_string(i + 1));
+    EXPECT_EQ(c.gestures[i].id, fmt::format("g{}", i + 1));
     EXPECT_EQ(c.gestures[i].name, "");
     EXPECT_EQ(c.scopes[0].bindings[i].gesture, c.gestures[i].id);
     EXPECT_EQ(c.gestures[i].pattern, c.scopes[0].bindings[i].pattern);
