@@ -50,7 +50,7 @@ class NullHost final : public Host {
   bool is_settings_window(const TargetWindow&) override { return false; }
   std::string window_title(std::uint64_t) override { return "Untitled"; }
   std::optional<TargetWindow> fullscreen_foreground_window() override { return std::nullopt; }
-  void replay_button(MouseButton, bool) override {}
+  void replay_button(MouseButton, ButtonReplay) override {}
   void run_action(const config::Action&, const std::optional<TargetWindow>&, const vars::Variables&,
                   std::int32_t, std::int32_t) override {}
   void run_action_releasing_button(const std::optional<config::Action>&,

@@ -69,7 +69,7 @@ void show_chord_hint(Engine& engine) {
   }
   const Pattern input = chord_pattern(chord.presses);
   const config::Binding* candidate = hint_candidate(engine, input);
-  if (candidate != nullptr) show_binding_label(engine, *candidate, false);
+  if (candidate != nullptr) show_binding_label(engine, *candidate, LabelMode::kPreview);
   if (candidate == nullptr || candidate->hide_label) {
     std::string text = config::pattern_label("", input, {});
     if (engine.label_text != text) {
@@ -177,7 +177,7 @@ Verdict chord_wheel(Engine& engine, std::int32_t step) {
   config::Binding match = *binding;  // firing may replace the configuration
   log_line(lt::kMatchLeftWheel, match.name, first_scope_name(engine));
   prepare_chord_fire(engine, chord);
-  show_binding_label(engine, match, true);
+  show_binding_label(engine, match, LabelMode::kFired);
   fire_binding(engine, std::move(match));
   return Verdict::kSwallow;
 }
@@ -186,7 +186,7 @@ Verdict chord_release(Engine& engine) {
   const LeftChord chord = std::move(*engine.left_chord);
   engine.left_chord.reset();
   if (chord.presses.empty()) {
-    if (chord.fired) end_trail(engine, true);
+    if (chord.fired) end_trail(engine, LabelAtEnd::kKeep);
     return Verdict::kPass;
   }
   const std::vector<Pattern> input = {chord_pattern(chord.presses)};
@@ -194,21 +194,22 @@ Verdict chord_release(Engine& engine) {
   const config::Binding* binding = find_binding(engine, input, {}, false);
   if (binding == nullptr) {
     log_line(lt::kLeftKeysUnmatched, chord.presses.size());
-    end_trail(engine, false);
+    end_trail(engine, LabelAtEnd::kHide);
     return Verdict::kPass;
   }
   config::Binding match = *binding;
   log_line(lt::kMatchLeftKey, match.name, first_scope_name(engine));
   prepare_chord_fire(engine, chord);
-  show_binding_label(engine, match, true);
+  show_binding_label(engine, match, LabelMode::kFired);
   record_usage(engine, match);
   std::optional<config::Action> rest =
       handle_builtin_action(engine, std::move(match.action), engine.target, engine.variables,
                             engine.cursor.x, engine.cursor.y);
-  add_skip_entry(engine.skip_list, false, config::MouseButton::kLeft, engine.clock->steady_now());
+  add_skip_entry(engine.skip_list, ButtonEvent::kUp, config::MouseButton::kLeft,
+                 engine.clock->steady_now());
   engine.host->run_action_releasing_button(rest, engine.target, engine.variables, engine.cursor.x,
                                            engine.cursor.y, config::MouseButton::kLeft);
-  end_trail(engine, true);
+  end_trail(engine, LabelAtEnd::kKeep);
   return Verdict::kSwallow;
 }
 

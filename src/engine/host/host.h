@@ -29,6 +29,10 @@ struct ScreenPoint {
   friend bool operator==(const ScreenPoint&, const ScreenPoint&) = default;
 };
 
+// What a button replay sends: the press alone (the button is handed back
+// still held), or the press and its release.
+enum class ButtonReplay : std::uint8_t { kPress, kClick };
+
 // A monitor's work area and its DPI scale (1.0 = 96 DPI).
 struct MonitorArea {
   zones::Rect work_area;
@@ -54,9 +58,9 @@ class Host {
   virtual std::string window_title(std::uint64_t window) = 0;
   // 6. The foreground window, present only when it covers its monitor.
   virtual std::optional<TargetWindow> fullscreen_foreground_window() = 0;
-  // 7. Returns at once; soon the system receives `button` down (and with
-  //    `click` its up too), marked as the program's own input.
-  virtual void replay_button(config::MouseButton button, bool click) = 0;
+  // 7. Returns at once; soon the system receives `button` down (and for a
+  //    click its up too), marked as the program's own input.
+  virtual void replay_button(config::MouseButton button, ButtonReplay replay) = 0;
   // 8. Returns at once; the action runs on a new worker thread with copies
   //    of the arguments. (x, y) is the gesture's pointer position.
   virtual void run_action(const config::Action& action, const std::optional<TargetWindow>& target,

@@ -137,7 +137,7 @@ Verdict wheel(Engine& engine, const Wheel& ev) {
   if (binding && !has_shape_step(*binding)) {
     c.consumed = true;
     config::Binding match = *binding;
-    show_binding_label(engine, match, true);
+    show_binding_label(engine, match, LabelMode::kFired);
     fire_binding(engine, std::move(match));
     return Verdict::kSwallow;
   }
@@ -211,11 +211,11 @@ Verdict handle_input_event(Engine& engine, const InputEvent& event, bool injecte
   if (injected) {
     const Instant now = engine.clock->steady_now();
     if (const auto* down = std::get_if<MouseDown>(&event);
-        down && take_skip_entry(engine.skip_list, true, down->btn, now)) {
+        down && take_skip_entry(engine.skip_list, ButtonEvent::kDown, down->btn, now)) {
       return Verdict::kPass;
     }
     if (const auto* up = std::get_if<MouseUp>(&event);
-        up && take_skip_entry(engine.skip_list, false, up->btn, now)) {
+        up && take_skip_entry(engine.skip_list, ButtonEvent::kUp, up->btn, now)) {
       return Verdict::kPass;
     }
   }
@@ -310,15 +310,16 @@ bool floater_begin(Engine& engine, MouseButton button, std::int32_t x, std::int3
   return true;
 }
 
-void replay_click(Engine& engine, MouseButton button, bool click) {
+void replay_click(Engine& engine, MouseButton button, ButtonReplay replay) {
+  const bool click = replay == ButtonReplay::kClick;
   const Instant now = engine.clock->steady_now();
   if (click && !admit_replay(engine.replay_times, now)) {
     log_line(lt::kReplayTooOften, button_name(button));
     return;
   }
-  add_skip_entry(engine.skip_list, true, button, now);
-  if (click) add_skip_entry(engine.skip_list, false, button, now);
-  engine.host->replay_button(button, click);
+  add_skip_entry(engine.skip_list, ButtonEvent::kDown, button, now);
+  if (click) add_skip_entry(engine.skip_list, ButtonEvent::kUp, button, now);
+  engine.host->replay_button(button, replay);
 }
 
 bool fullscreen_pause_now(Engine& engine) {

@@ -30,9 +30,9 @@ void start_capture(Engine& engine, const Trigger& trigger, std::int32_t x, std::
 // A stroke begun on the floater button; true when a capture was started.
 bool floater_begin(Engine& engine, config::MouseButton button, std::int32_t x, std::int32_t y);
 
-// Has the host send `button`'s down (and up with `click`), expecting their
+// Has the host send `button`'s down (and up for a click), expecting their
 // copies back; a click is refused after more than five in the last second.
-void replay_click(Engine& engine, config::MouseButton button, bool click);
+void replay_click(Engine& engine, config::MouseButton button, ButtonReplay replay);
 
 // The foreground window covers its monitor and gestures pause there.
 bool fullscreen_pause_now(Engine& engine);

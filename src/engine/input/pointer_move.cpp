@@ -65,7 +65,7 @@ void hand_back(Engine& engine, Capture& c, MouseButton button) {
   }
   engine.overlay->clear_trail();
   engine.target.reset();
-  replay_click(engine, button, false);
+  replay_click(engine, button, ButtonReplay::kPress);
 }
 
 // How far (x, y) lies inward from the farthest armed edge of `r`.
@@ -246,7 +246,7 @@ void update_label_preview(Engine& engine, const config::Binding* candidate,
   if (!engine.capture) return;
   const config::Label& label = engine.config.settings.label;
   if (candidate && label.show && !candidate->hide_label) {
-    return show_binding_label(engine, *candidate, false);
+    return show_binding_label(engine, *candidate, LabelMode::kPreview);
   }
   const Capture& c = *engine.capture;
   if (c.moved && !steps.empty() && (!c.edge_started || !c.presses.empty()) && label.arrows) {

@@ -67,7 +67,7 @@ void end_taken_capture(Engine& engine, Capture capture) {
       break;
     case CapturePhase::kFinished:
       log_shape_sample(engine, capture.kind == CaptureKind::kTracing);
-      end_trail(engine, true);
+      end_trail(engine, LabelAtEnd::kKeep);
       break;
     case CapturePhase::kHandedBack:
     case CapturePhase::kTooLong:
@@ -115,7 +115,8 @@ CornerRetry corner_retry(const Engine& engine, const Capture& capture,
   return out;
 }
 
-void show_binding_label(Engine& engine, const config::Binding& binding, bool forced) {
+void show_binding_label(Engine& engine, const config::Binding& binding, LabelMode mode) {
+  const bool forced = mode == LabelMode::kFired;
   const config::Label& label = engine.config.settings.label;
   if (!label.show || binding.hide_label) return;
   std::string text = display_text(binding);
@@ -124,8 +125,8 @@ void show_binding_label(Engine& engine, const config::Binding& binding, bool for
                   forced ? std::optional(label_duration(label.hold_ms)) : std::nullopt);
 }
 
-void end_trail(Engine& engine, bool keep_label) {
-  if (!keep_label || !engine.label_text || !engine.label_deadline) {
+void end_trail(Engine& engine, LabelAtEnd label) {
+  if (label == LabelAtEnd::kHide || !engine.label_text || !engine.label_deadline) {
     if (engine.config.settings.trail.fade_out) {
       engine.overlay->fade_trail();
     } else {
@@ -216,30 +217,32 @@ void finish_capture(Engine& engine, Capture c) {
   }
 
   if (!binding) {
-    if (c.consumed) return end_trail(engine, true);
-    if (c.from_floater && !tracing && c.presses.empty()) return end_trail(engine, false);
+    if (c.consumed) return end_trail(engine, LabelAtEnd::kKeep);
+    if (c.from_floater && !tracing && c.presses.empty())
+      return end_trail(engine, LabelAtEnd::kHide);
     if (!tracing && only_trigger_presses(c)) {
       // An edge capture without a held trigger button has no click to give back.
       if (const std::optional<MouseButton> button = capture_button(c)) {
         const auto held =
             std::chrono::duration_cast<std::chrono::milliseconds>(now - c.pressed_at).count();
         log_line(lt::kClickReplayed, button_name(*button), held);
-        replay_click(engine, *button, true);
+        replay_click(engine, *button, ButtonReplay::kClick);
       }
-      return end_trail(engine, false);
+      return end_trail(engine, LabelAtEnd::kHide);
     }
     log_line(lt::kUnrecognized, step_text(steps), step_text(corner_steps), c.presses.size());
-    end_trail(engine, false);
+    end_trail(engine, LabelAtEnd::kHide);
     show_unrecognized_label(engine, steps);
     return;
   }
 
-  if (c.consumed && steps.empty() && only_trigger_presses(c)) return end_trail(engine, true);
+  if (c.consumed && steps.empty() && only_trigger_presses(c))
+    return end_trail(engine, LabelAtEnd::kKeep);
   config::Binding match = *binding;  // firing may replace the configuration
   log_line(lt::kMatchInScope, match.name, first_scope_name(engine));
-  show_binding_label(engine, match, true);
+  show_binding_label(engine, match, LabelMode::kFired);
   fire_binding(engine, std::move(match));
-  end_trail(engine, true);
+  end_trail(engine, LabelAtEnd::kKeep);
 }
 
 void live_match(Engine& engine) {
@@ -255,12 +258,12 @@ void live_match(Engine& engine) {
     config::Binding match = *binding;
     log_line(lt::kMatchOnRecognition, match.name);
     engine.capture->phase = CapturePhase::kFinished;
-    show_binding_label(engine, match, true);
+    show_binding_label(engine, match, LabelMode::kFired);
     fire_binding(engine, std::move(match));
     if (engine.capture && engine.capture->edge_started && engine.capture->held_buttons.empty()) {
       log_shape_sample(engine, tracing);
       engine.capture.reset();
-      end_trail(engine, true);
+      end_trail(engine, LabelAtEnd::kKeep);
       engine.edge_latch = true;
     }
     return;
@@ -278,7 +281,7 @@ void fire_edge_trigger(Engine& engine, std::uint8_t zone, const zones::Rect& mon
   if (const config::Binding* binding = find_binding(engine, alternatives, {}, false)) {
     config::Binding match = *binding;
     log_line(lt::kMatchAtEdge, match.name, zones::zone_log_name(zone));
-    show_binding_label(engine, match, true);
+    show_binding_label(engine, match, LabelMode::kFired);
     fire_binding(engine, std::move(match));
     cancel_capture(engine);
     return;

@@ -50,13 +50,21 @@ CornerRetry corner_retry(const Engine& engine, const Capture& capture,
                          std::span<const Pattern> alternatives,
                          std::span<const recognition::GridStep> steps);
 
-// Shows the binding's name as the label unless labels are off or the
-// binding hides it; forced: again even when shown, with the label duration.
-void show_binding_label(Engine& engine, const config::Binding& binding, bool forced);
+// How a binding's label is shown: as the preview while the gesture grows
+// (only when its text changes, with no deadline), or for a binding that
+// fired (again even when shown, for the label duration).
+enum class LabelMode : std::uint8_t { kPreview, kFired };
 
-// Ends the trail (fading when set) and drops the target; a label with a
-// deadline stays up when `keep_label`.
-void end_trail(Engine& engine, bool keep_label);
+// Shows the binding's name as the label unless labels are off or the
+// binding hides it.
+void show_binding_label(Engine& engine, const config::Binding& binding, LabelMode mode);
+
+// Whether a label with a deadline outlives the trail.
+enum class LabelAtEnd : std::uint8_t { kHide, kKeep };
+
+// Ends the trail (fading when set) and drops the target; the label goes
+// with it unless `label` keeps one that has a deadline.
+void end_trail(Engine& engine, LabelAtEnd label);
 
 // With the shape-sample switch on and a stroke drawn, hands its sample to the host.
 void log_shape_sample(Engine& engine, bool stroke_drawn);

@@ -15,17 +15,17 @@ void drop_expired(std::vector<SkipEntry>& list, Instant now) {
 }  // namespace
 
 // Pruning here too keeps the list short when no program ever re-sends a copy.
-void add_skip_entry(std::vector<SkipEntry>& list, bool down, config::MouseButton button,
+void add_skip_entry(std::vector<SkipEntry>& list, ButtonEvent event, config::MouseButton button,
                     Instant now) {
   drop_expired(list, now);
-  list.push_back({down, button, now + kSkipEntryLifetime});
+  list.push_back({event, button, now + kSkipEntryLifetime});
 }
 
-bool take_skip_entry(std::vector<SkipEntry>& list, bool down, config::MouseButton button,
+bool take_skip_entry(std::vector<SkipEntry>& list, ButtonEvent event, config::MouseButton button,
                      Instant now) {
   drop_expired(list, now);
   const auto it = std::ranges::find_if(
-      list, [&](const SkipEntry& e) { return e.down == down && e.button == button; });
+      list, [&](const SkipEntry& e) { return e.event == event && e.button == button; });
   if (it == list.end()) return false;
   list.erase(it);
   return true;

@@ -13,13 +13,13 @@
 namespace tw::engine {
 
 // Drops entries whose deadline is not later than `now`, then appends one
-// expecting `button`'s down (or up) until now + 500 ms.
-void add_skip_entry(std::vector<SkipEntry>& list, bool down, config::MouseButton button,
+// expecting `button`'s `event` until now + 500 ms.
+void add_skip_entry(std::vector<SkipEntry>& list, ButtonEvent event, config::MouseButton button,
                     Instant now);
 
 // Drops entries whose deadline is not later than `now`, then removes the
-// first entry for `button` and direction `down`. True when one was found.
-bool take_skip_entry(std::vector<SkipEntry>& list, bool down, config::MouseButton button,
+// first entry for `button` and `event`. True when one was found.
+bool take_skip_entry(std::vector<SkipEntry>& list, ButtonEvent event, config::MouseButton button,
                      Instant now);
 
 // Forgets replays one second old or older; false when more than five are

@@ -72,9 +72,11 @@ struct LeftChord {
   bool fired = false;
 };
 
+enum class ButtonEvent : std::uint8_t { kDown, kUp };
+
 // An expected copy of a button event the engine had the host send.
 struct SkipEntry {
-  bool down = false;
+  ButtonEvent event = ButtonEvent::kDown;
   config::MouseButton button = config::MouseButton::kLeft;
   Instant deadline{};
 };

@@ -88,10 +88,10 @@ class WindowsHost final : public engine::Host {
     return fullscreen_foreground_record();
   }
 
-  void replay_button(config::MouseButton button, bool click) override {
-    (void)start_detached(std::string(kWorkerName), "replay_button", [button, click] {
+  void replay_button(config::MouseButton button, engine::ButtonReplay replay) override {
+    (void)start_detached(std::string(kWorkerName), "replay_button", [button, replay] {
       send_button(button, true);
-      if (click) send_button(button, false);
+      if (replay == engine::ButtonReplay::kClick) send_button(button, false);
     });
   }
 

@@ -74,7 +74,7 @@ TEST_F(LeftChord, MatchingKeysFireAtTheReleaseWithLeftLetGo) {
   EXPECT_EQ(d.host().actions[0].released_button, MouseButton::kLeft);
   EXPECT_EQ(d.host().actions[0].x, 100);
   ASSERT_EQ(d.engine().skip_list.size(), 1u);
-  EXPECT_FALSE(d.engine().skip_list[0].down);
+  EXPECT_EQ(d.engine().skip_list[0].event, ButtonEvent::kUp);
   EXPECT_EQ(d.engine().skip_list[0].button, MouseButton::kLeft);
   EXPECT_FALSE(d.engine().left_chord.has_value());
   EXPECT_THAT(log_text(), HasSubstr("手势命中: lkj（左键 + 键，作用域 global）"));

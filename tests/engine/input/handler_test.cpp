@@ -130,7 +130,7 @@ TEST_F(InputRoad, PressHeldStillIsHandedBackToTheSystem) {
   EXPECT_THAT(d.calls().calls(),
               ::testing::ElementsAre("overlay1.clear_trail()", "replay_button(1,false)"));
   ASSERT_EQ(d.engine().skip_list.size(), 1u);
-  EXPECT_TRUE(d.engine().skip_list[0].down);
+  EXPECT_EQ(d.engine().skip_list[0].event, ButtonEvent::kDown);
   EXPECT_EQ(d.up(MouseButton::kRight), Verdict::kPass);
   EXPECT_FALSE(d.engine().capture.has_value());
   EXPECT_THAT(log_text(), HasSubstr("Right 按住不动超过 500ms，交还原生拖拽"));

@@ -70,13 +70,17 @@ TEST(InputEvent, NamesButtonsAndNormalisesModifiers) {
 TEST(SkipList, EntriesLiveFiveHundredMilliseconds) {
   const Instant t0{};
   std::vector<SkipEntry> list;
-  add_skip_entry(list, true, MouseButton::kRight, t0);
-  add_skip_entry(list, false, MouseButton::kRight, t0);
-  EXPECT_FALSE(take_skip_entry(list, true, MouseButton::kMiddle, t0 + milliseconds(10)));
-  EXPECT_TRUE(take_skip_entry(list, true, MouseButton::kRight, t0 + milliseconds(499)));
-  EXPECT_FALSE(take_skip_entry(list, true, MouseButton::kRight, t0 + milliseconds(499)));
+  add_skip_entry(list, ButtonEvent::kDown, MouseButton::kRight, t0);
+  add_skip_entry(list, ButtonEvent::kUp, MouseButton::kRight, t0);
+  EXPECT_FALSE(
+      take_skip_entry(list, ButtonEvent::kDown, MouseButton::kMiddle, t0 + milliseconds(10)));
+  EXPECT_TRUE(
+      take_skip_entry(list, ButtonEvent::kDown, MouseButton::kRight, t0 + milliseconds(499)));
+  EXPECT_FALSE(
+      take_skip_entry(list, ButtonEvent::kDown, MouseButton::kRight, t0 + milliseconds(499)));
   // A deadline that is not later than now is gone.
-  EXPECT_FALSE(take_skip_entry(list, false, MouseButton::kRight, t0 + milliseconds(500)));
+  EXPECT_FALSE(
+      take_skip_entry(list, ButtonEvent::kUp, MouseButton::kRight, t0 + milliseconds(500)));
   EXPECT_TRUE(list.empty());
 }
 

@@ -85,8 +85,9 @@ class FakeHost final : public Host {
     log_->add("fullscreen_foreground_window()");
     return fullscreen;
   }
-  void replay_button(config::MouseButton button, bool click) override {
-    log_->add(fmt::format("replay_button({},{})", std::to_underlying(button), click));
+  void replay_button(config::MouseButton button, ButtonReplay replay) override {
+    log_->add(fmt::format("replay_button({},{})", std::to_underlying(button),
+                          replay == ButtonReplay::kClick));
   }
   void run_action(const config::Action& action, const std::optional<TargetWindow>& target,
                   const vars::Variables& variables, std::int32_t x, std::int32_t y) override {

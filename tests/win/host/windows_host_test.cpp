@@ -112,17 +112,17 @@ TEST(WindowsHost, MonitorAtPointWithoutMonitorsIsAStandardScreen) {
 }
 
 TEST_F(WindowsHostTest, ReplaySendsTheButtonsDownAndOnlyForAClickItsUp) {
-  host_->replay_button(MouseButton::kX1, false);
+  host_->replay_button(MouseButton::kX1, engine::ButtonReplay::kPress);
   ASSERT_TRUE(wait_detached_idle(kWorkerWait));
   EXPECT_THAT(sent(sim_), ElementsAre("MOUSE(80,1)"));  // XDOWN, XBUTTON1
 
   sim_.clear_logs();
-  host_->replay_button(MouseButton::kX2, true);
+  host_->replay_button(MouseButton::kX2, engine::ButtonReplay::kClick);
   ASSERT_TRUE(wait_detached_idle(kWorkerWait));
   EXPECT_THAT(sent(sim_), ElementsAre("MOUSE(80,2)", "MOUSE(100,2)"));
 
   sim_.clear_logs();
-  host_->replay_button(MouseButton::kLeft, true);
+  host_->replay_button(MouseButton::kLeft, engine::ButtonReplay::kClick);
   ASSERT_TRUE(wait_detached_idle(kWorkerWait));
   EXPECT_THAT(sent(sim_), ElementsAre("MOUSE(2,0)", "MOUSE(4,0)"));
 }
@@ -158,7 +158,7 @@ TEST_F(WindowsHostTest, PressedModifiersAreCtrlShiftAltInThatOrder) {
 TEST_F(WindowsHostTest, AWorkerThatCannotStartIsLoggedAndDropped) {
   fail_thread_spawns_for_testing(true);
   tw::testing::LogCapture cap;  // the process log is not started: lines go here
-  host_->replay_button(MouseButton::kRight, true);
+  host_->replay_button(MouseButton::kRight, engine::ButtonReplay::kClick);
   host_->run_action_releasing_button(std::nullopt, std::nullopt, {}, 0, 0, MouseButton::kRight);
   const std::string out = cap.take();
   fail_thread_spawns_for_testing(false);
@@ -167,7 +167,8 @@ TEST_F(WindowsHostTest, AWorkerThatCannotStartIsLoggedAndDropped) {
   EXPECT_THAT(out, HasSubstr("failed to spawn thread: run_action_releasing_button"));
   EXPECT_THAT(sent(sim_), IsEmpty());
 
-  host_->replay_button(MouseButton::kRight, false);  // the next one starts again
+  host_->replay_button(MouseButton::kRight,
+                       engine::ButtonReplay::kPress);  // the next one starts again
   ASSERT_TRUE(wait_detached_idle(kWorkerWait));
   EXPECT_THAT(sent(sim_), ElementsAre("RIGHTDOWN"));
 }
