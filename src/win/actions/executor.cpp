@@ -291,7 +291,7 @@ Result<void> dispatch_action_kind(const presets::NativeAction& native,
     case Handler::kTogglePause:
       return post_control(ControlRequest::kTogglePause);
     case Handler::kSettings:
-      return open_settings_program(false);
+      return open_settings_program(SettingsPage::kMain);
     case Handler::kCheatSheet:
     case Handler::kDisableHere:
       return {};  // the engine handles these before a worker is started

@@ -45,6 +45,10 @@ constexpr std::int32_t kDrawnSlack = 8;
 // window still gets a present.
 constexpr Rect kCornerRect{0, 0, 8, 8};
 
+// When a present goes out: at once, or held back to go out with the next
+// when the last one was too recent.
+enum class Present : std::uint8_t { kNow, kMerged };
+
 // Activity steps of the drawing operations.
 enum Step : std::uint32_t {
   kBeginStep = 1,
@@ -135,7 +139,7 @@ class TrailOverlay final : public engine::Overlay {
     if (label_shown_) erase.add(label_rect_);
     if (erase.set) clear_area(erase.rect);
     forget_surface();
-    if (erase.set && shown_) present(erase.rect, true);
+    if (erase.set && shown_) present(erase.rect, Present::kNow);
     if (shown_) (void)p::raise_window(window_);  // over windows made topmost since
     trail_active_ = true;
     pen_.emplace(to_overlay(x, y));
@@ -169,7 +173,7 @@ class TrailOverlay final : public engine::Overlay {
     measure_pieces(std::span(pieces.data(), count), bounds.rect, glow.outer_limit);
     draw_glow(bounds.rect, glow);
     add_drawn(bounds.rect);
-    present(bounds.rect, false);
+    present(bounds.rect, Present::kMerged);
   }
 
   void clear_trail() override {
@@ -207,7 +211,7 @@ class TrailOverlay final : public engine::Overlay {
       Area out;
       out.add(drawn_.rect);
       if (label_shown_) out.add(label_rect_);
-      present(out.rect, true);
+      present(out.rect, Present::kNow);
     }
     if (--fade_steps_left_ > 0) return;
     (void)p::kill_timer(window_, kFadeTimer);
@@ -216,7 +220,7 @@ class TrailOverlay final : public engine::Overlay {
     if (label_shown_) erase.add(label_rect_);
     if (erase.set) clear_area(erase.rect);
     forget_surface();
-    if (drawn.set) present(drawn.rect, true);
+    if (drawn.set) present(drawn.rect, Present::kNow);
   }
 
   void show_label(std::string_view text, std::int32_t x, std::int32_t y,
@@ -242,7 +246,7 @@ class TrailOverlay final : public engine::Overlay {
                : std::nullopt;
     if (!pill || !prepare_text_bitmap(*shaped)) {
       // The old label is off the surface; let the screen show that too.
-      if (had_label) present(previous, true);
+      if (had_label) present(previous, Present::kNow);
       return;
     }
 
@@ -279,13 +283,13 @@ class TrailOverlay final : public engine::Overlay {
                  label_rect_.bottom + 1};
     if (had_label) changed = unite(changed, previous);
     add_drawn(changed);
-    present(changed, true);
+    present(changed, Present::kNow);
   }
 
   void hide_label() override {
     ActivityScope mark(Phase::kOverlay, kHideLabelStep);
     remove_label();
-    present(drawn_.set ? drawn_.rect : kCornerRect, true);
+    present(drawn_.set ? drawn_.rect : kCornerRect, Present::kNow);
   }
 
   zones::Rect bounds() override { return {origin_x_, origin_y_, width_, height_}; }
@@ -400,7 +404,7 @@ class TrailOverlay final : public engine::Overlay {
     if (label_shown_) erase.add(label_rect_);
     clear_area(erase.rect);
     forget_surface();
-    if (drawn.set && shown_) present(drawn.rect, true);
+    if (drawn.set && shown_) present(drawn.rect, Present::kNow);
   }
 
   void remove_label() {
@@ -481,12 +485,12 @@ class TrailOverlay final : public engine::Overlay {
     pending_ = {};
   }
 
-  // Hands `rect` to the window; unless forced, a present within 6 ms of the
+  // Hands `rect` to the window; with kMerged, a present within 6 ms of the
   // last one is held back and goes out with the next.
-  void present(const Rect& rect, bool force) {
+  void present(const Rect& rect, Present when) {
     if (is_empty(rect)) return;
     const auto now = p::desktop_clock().steady_now();
-    if (!force && last_present_ &&
+    if (when == Present::kMerged && last_present_ &&
         std::chrono::floor<std::chrono::milliseconds>(now - *last_present_) <
             overlay::kPresentMerge) {
       pending_.add(rect);

@@ -47,12 +47,12 @@ Result<void> start_own_program(const std::string& exe, std::vector<std::string> 
 
 }  // namespace
 
-Result<void> open_settings_program(bool about) {
+Result<void> open_settings_program(SettingsPage page) {
   const std::string exe = platform::current_exe_path();
   if (exe.empty()) return fail(ErrorCode::kNotFound, "Find settings executable: no path");
   std::vector<std::string> args{"settings"};
   if (auto path = stored_config_path()) args.push_back(path->string());
-  if (about) args.emplace_back("--about");
+  if (page == SettingsPage::kAbout) args.emplace_back("--about");
   if (auto r = start_own_program(exe, std::move(args)); !r) {
     return std::unexpected(std::move(r.error()).add_context("Open settings"));
   }

@@ -12,9 +12,12 @@
 
 namespace tw::win {
 
+// The page the settings program opens on.
+enum class SettingsPage : std::uint8_t { kMain, kAbout };
+
 // Starts "<exe> settings [<config path>] [--about]"; an error when the
 // executable cannot be found (kNotFound) or started. Does not wait for it.
-[[nodiscard]] Result<void> open_settings_program(bool about);
+[[nodiscard]] Result<void> open_settings_program(SettingsPage page);
 // Opens the stored configuration path's folder in Explorer; nothing without
 // a stored path; failures are ignored.
 void open_config_folder();

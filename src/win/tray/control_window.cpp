@@ -128,7 +128,7 @@ void pause_control(ControlRequest request) {
       set_paused(e, false);
     }
   });
-  announce_pause(false);
+  announce_pause(PauseNotice::kIconOnly);
 }
 
 // ---- balloons ----
@@ -209,8 +209,8 @@ void show_tray_menu() {
   p::destroy_menu(*menu);
 }
 
-void open_settings_logged(bool about) {
-  if (auto r = open_settings_program(about); !r) {
+void open_settings_logged(SettingsPage page) {
+  if (auto r = open_settings_program(page); !r) {
     log_line(logtext::win::kOpenSettingsFailed, r.error().text());
   }
 }
@@ -241,10 +241,10 @@ struct CommandRow {
 constexpr std::array kCommands{
     CommandRow{MenuCommand::kTogglePause, [] { toggle_pause(); }},
     CommandRow{MenuCommand::kQuit, [] { quit_engine(); }},
-    CommandRow{MenuCommand::kSettings, [] { open_settings_logged(false); }},
+    CommandRow{MenuCommand::kSettings, [] { open_settings_logged(SettingsPage::kMain); }},
     CommandRow{MenuCommand::kOpenFolder, [] { open_config_folder(); }},
     CommandRow{MenuCommand::kAutostart, [] { toggle_autostart(); }},
-    CommandRow{MenuCommand::kAbout, [] { open_settings_logged(true); }},
+    CommandRow{MenuCommand::kAbout, [] { open_settings_logged(SettingsPage::kAbout); }},
     CommandRow{MenuCommand::kRestart, [] { restart_from_menu(); }},
     CommandRow{MenuCommand::kLabsPause, [] { labs_tray_command(8); }},
     CommandRow{MenuCommand::kPetMove, [] { labs_tray_command(9); }},
@@ -265,10 +265,10 @@ void on_tray_callback(p::LParam lparam) {
       show_tray_menu();
       break;
     case p::kWmLButtonUp:
-      open_settings_logged(false);
+      open_settings_logged(SettingsPage::kMain);
       break;
     case p::kNinBalloonUserClick:
-      if (g_balloon_click.exchange(false)) open_settings_logged(true);
+      if (g_balloon_click.exchange(false)) open_settings_logged(SettingsPage::kAbout);
       break;
     default:
       break;
@@ -473,13 +473,13 @@ void register_pause_hotkey(p::Window window, std::string_view text) {
 
 void toggle_pause() {
   if (!engine::with_engine([](engine::Engine& e) { set_paused(e, !e.paused); })) return;
-  announce_pause(true);
+  announce_pause(PauseNotice::kShow);
 }
 
-void announce_pause(bool show) {
+void announce_pause(PauseNotice notice) {
   const bool paused = engine::engine_paused_now();
   (void)set_tray_icon(p::TrayAction::kModify, paused);
-  if (!show) return;
+  if (notice == PauseNotice::kIconOnly) return;
   log_line(paused ? logtext::win::kPaused : logtext::win::kResumed);
   queue_notice(i18n::translate(paused ? "tray.paused_toast" : "tray.resumed_toast"),
                kPauseNoticeMs);

@@ -72,8 +72,10 @@ bool show_balloon(std::string_view text);
 void register_pause_hotkey(platform::Window window, std::string_view text);
 // Flips the engine's pause (menu, hotkey) and announces it at the cursor.
 void toggle_pause();
-// Updates the icon for the pause state; with `show` also logs and notices it.
-void announce_pause(bool show);
+// Whether a pause change is told beyond the tray icon.
+enum class PauseNotice : std::uint8_t { kIconOnly, kShow };
+// Updates the icon for the pause state; with kShow also logs and notices it.
+void announce_pause(PauseNotice notice);
 // One hot-reload poll and what follows from its outcome.
 void apply_config_reload();
 

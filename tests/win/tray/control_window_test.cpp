@@ -468,7 +468,7 @@ TEST_F(ControlWindowTest, CommandLinesKeepPathsWithBlanksWhole) {
   const std::string path = "C:\\Users\\A B\\tracewhirl\\config.json";
   on_engine_thread([&] {
     ASSERT_TRUE(create_control_window(false, "", std::filesystem::path(path)));
-    ASSERT_TRUE(open_settings_program(true).has_value());
+    ASSERT_TRUE(open_settings_program(SettingsPage::kAbout).has_value());
     ASSERT_TRUE(restart_engine().has_value());
     open_config_folder();
     restart_as_admin();
