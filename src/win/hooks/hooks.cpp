@@ -186,9 +186,10 @@ p::LResult keyboard_hook_proc(int code, p::WParam wparam, p::LParam lparam) {
   const auto message = static_cast<std::uint32_t>(wparam);
   const bool down = message == p::kWmKeyDown || message == p::kWmSysKeyDown;
   if (down || message == p::kWmKeyUp || message == p::kWmSysKeyUp) {
-    const int filter = hotkey_record_filter(data.vk, down, (data.flags & p::kKeyHookExtended) != 0);
-    if (filter == 1) return 1;
-    if (filter == 0) return pass(code, wparam, lparam);
+    const bool extended = (data.flags & p::kKeyHookExtended) != 0;
+    if (const auto recorded = hotkey_record_filter(data.vk, down, extended)) {
+      return *recorded == engine::Verdict::kSwallow ? 1 : pass(code, wparam, lparam);
+    }
   }
   ActivityScope mark(Phase::kKeyboardHook, message);
   const auto event = key_event(message, data);

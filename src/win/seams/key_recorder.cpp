@@ -12,8 +12,8 @@ std::atomic<bool> g_recording{false};
 
 }  // namespace
 
-int hotkey_record_filter(std::uint32_t, bool, bool) {
-  return 2;
+std::optional<engine::Verdict> hotkey_record_filter(std::uint32_t, bool, bool) {
+  return std::nullopt;
 }
 
 void start_hotkey_recording(bool on) {

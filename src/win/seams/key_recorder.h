@@ -5,12 +5,16 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+
+#include "engine/input/input_event.h"
 
 namespace tw::win {
 
-// The recorder's say over a key event, asked before the engine: 1 swallow,
-// 0 pass without the engine, 2 not recording. No recorder: always 2.
-int hotkey_record_filter(std::uint32_t vk, bool down, bool extended);
+// The recorder's say over a key event, asked before the engine: its verdict
+// (the engine does not see the event), or nothing when it does not record.
+// No recorder: always nothing.
+std::optional<engine::Verdict> hotkey_record_filter(std::uint32_t vk, bool down, bool extended);
 
 // Starts (true) or stops (false) a recording; logs the start.
 void start_hotkey_recording(bool on);
