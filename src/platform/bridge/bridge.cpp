@@ -8,11 +8,13 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <map>
+#include <span>
 #include <thread>
 #include <vector>
 
@@ -33,6 +35,8 @@ using files::UniqueFd;
 constexpr std::size_t kMaxClassName = 64;
 // How long either side waits for the other's frame when nothing else bounds it.
 constexpr int kFrameWaitMs = 1000;
+// Connections whose request is still arriving, at most.
+constexpr std::size_t kMaxPending = 64;
 
 std::unexpected<Error> os_error(std::string_view what, int err) {
   return fail(err == ENOENT ? ErrorCode::kNotFound : ErrorCode::kIo,
@@ -231,7 +235,9 @@ class ListenerImpl final : public Listener {
         p.push_back({fd.get(), POLLIN, 0});
         pids.push_back(pid);
       }
-      const int ready = ::poll(p.data(), p.size(), -1);
+      const std::size_t first_pending = p.size();
+      for (const Pending& c : pending_) p.push_back({c.conn.get(), POLLIN, 0});
+      const int ready = ::poll(p.data(), p.size(), next_wait_ms());
       if (ready < 0 && errno == EINTR) continue;
       if (ready < 0 || (p[1].revents & (POLLIN | POLLHUP)) != 0) return;
       for (std::size_t i = 0; i < pids.size(); ++i) {
@@ -240,10 +246,75 @@ class ListenerImpl final : public Listener {
         detail::remove_peer_process(pids[i]);
         peers_.erase(pids[i]);
       }
-      if ((p[0].revents & POLLIN) == 0) continue;
-      UniqueFd conn(::accept4(socket_.get(), nullptr, nullptr, SOCK_CLOEXEC));
-      if (conn.ok()) serve(std::move(conn));
+      read_pending(std::span(p).subspan(first_pending));
+      if ((p[0].revents & POLLIN) != 0) accept_one();
     }
+  }
+
+  // A connection whose request has not fully arrived; each has its own
+  // deadline, so a silent client never holds up another.
+  struct Pending {
+    UniqueFd conn;
+    std::uint32_t pid = 0;
+    std::array<std::byte, kRequestSize> bytes{};
+    std::size_t got = 0;
+    std::chrono::steady_clock::time_point deadline{};
+  };
+
+  // Until the nearest deadline, rounded up; -1 (no limit) with none pending.
+  int next_wait_ms() const {
+    if (pending_.empty()) return -1;
+    auto nearest = pending_.front().deadline;
+    for (const Pending& c : pending_) nearest = std::min(nearest, c.deadline);
+    const auto left = nearest - std::chrono::steady_clock::now();
+    if (left <= std::chrono::steady_clock::duration::zero()) return 0;
+    return static_cast<int>(std::chrono::ceil<std::chrono::milliseconds>(left).count());
+  }
+
+  // Takes what arrived on each pending connection (`polled` in the order of
+  // pending_), serves the complete requests and drops the closed and the late.
+  void read_pending(std::span<const pollfd> polled) {
+    const auto now = std::chrono::steady_clock::now();
+    std::vector<Pending> waiting;
+    std::vector<Pending> complete;
+    for (std::size_t i = 0; i < pending_.size(); ++i) {
+      Pending& c = pending_[i];
+      if (polled[i].revents != 0) {
+        const ssize_t r =
+            ::recv(c.conn.get(), c.bytes.data() + c.got, c.bytes.size() - c.got, MSG_DONTWAIT);
+        if (r == 0 || (r < 0 && errno != EAGAIN && errno != EINTR)) continue;
+        if (r > 0) c.got += static_cast<std::size_t>(r);
+      }
+      if (c.got == c.bytes.size()) {
+        complete.push_back(std::move(c));
+      } else if (now < c.deadline) {
+        waiting.push_back(std::move(c));
+      }
+    }
+    pending_ = std::move(waiting);
+    for (Pending& c : complete) serve(std::move(c.conn), c.pid, c.bytes);
+  }
+
+  void accept_one() {
+    UniqueFd conn(::accept4(socket_.get(), nullptr, nullptr, SOCK_CLOEXEC));
+    if (!conn.ok()) return;
+    auto peer = peer_of(conn.get());
+    if (!peer) return;
+    if (peer->uid != ::geteuid()) {
+      refused_.fetch_add(1);
+      log_line(logtext::platform::kBridgeRefusedPeer, peer->uid, peer->pid);
+      return;
+    }
+    if (pending_.size() >= kMaxPending) {
+      // The one waited for longest makes room.
+      pending_.erase(
+          std::min_element(pending_.begin(), pending_.end(),
+                           [](const auto& a, const auto& b) { return a.deadline < b.deadline; }));
+    }
+    pending_.push_back(Pending{
+        .conn = std::move(conn),
+        .pid = static_cast<std::uint32_t>(peer->pid),
+        .deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kFrameWaitMs)});
   }
 
   // Lists the peer in the process table until it ends (a process descriptor
@@ -255,19 +326,10 @@ class ListenerImpl final : public Listener {
     if (detail::add_peer_process(pid, peer_image(pid))) peers_.emplace(pid, std::move(process));
   }
 
-  void serve(UniqueFd conn) {
-    auto peer = peer_of(conn.get());
-    if (!peer) return;
-    if (peer->uid != ::geteuid()) {
-      refused_.fetch_add(1);
-      log_line(logtext::platform::kBridgeRefusedPeer, peer->uid, peer->pid);
-      return;
-    }
-    std::array<std::byte, kRequestSize> bytes{};
-    if (!read_exact(conn.get(), bytes.data(), bytes.size(), kFrameWaitMs)) return;
+  void serve(UniqueFd conn, std::uint32_t sender,
+             const std::array<std::byte, kRequestSize>& bytes) {
     auto request = decode_request(bytes);
     if (!request) return;
-    const auto sender = static_cast<std::uint32_t>(peer->pid);
     track_peer(sender);
     Reply reply{.window = window_.id};
     if (request->kind != RequestKind::kFind && request->window != window_.id) {
@@ -301,6 +363,7 @@ class ListenerImpl final : public Listener {
   struct stat identity_;
   std::atomic<std::uint64_t> refused_{0};
   std::map<std::uint32_t, UniqueFd> peers_;  // listener thread only, then the destructor
+  std::vector<Pending> pending_;             // listener thread only
   std::thread thread_;
 };
 
@@ -365,7 +428,9 @@ Result<std::unique_ptr<Listener>> listen(Window window, std::string_view class_n
     ::unlink(path->c_str());
   }
 
-  UniqueFd sock(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  // Non-blocking: a client gone between the poll and the accept must not
+  // stop the listener.
+  UniqueFd sock(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   if (!sock.ok()) return os_error("making a socket", errno);
   if (::bind(sock.get(), reinterpret_cast<const sockaddr*>(&*addr), sizeof *addr) != 0) {
     return os_error(fmt::format("binding {}", path->string()), errno);

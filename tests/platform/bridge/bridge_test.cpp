@@ -1,5 +1,6 @@
 #include "platform/bridge/bridge.h"
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -92,6 +93,26 @@ class BridgeTest : public ::testing::Test {
   std::string sender_image_;
 };
 
+// A connection made to the socket by hand, kept open.
+int raw_connection(const std::filesystem::path& socket) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  const std::string path = socket.string();
+  std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// Whether the listener still holds the connection: nothing to read, no hang-up.
+bool still_open(int fd) {
+  pollfd p{fd, POLLIN, 0};
+  return ::poll(&p, 1, 0) == 0;
+}
+
 TEST_F(BridgeTest, AnotherProcessFindsPostsAndSendsWithItsOwnPid) {
   Child child([this]() -> std::string {
     auto found = find_window(folder(), kClass);
@@ -166,12 +187,8 @@ TEST_F(BridgeTest, AnotherUsersConnectionIsDroppedUnanswered) {
     auto found = find_window(folder(), kClass);
     out += found ? "found" : found.error().text();
     // A hand-made frame, past the client's own check of the listener.
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-    sockaddr_un addr{};
-    addr.sun_family = AF_UNIX;
-    const std::string path = (folder() / "TracewhirlTray.sock").string();
-    std::memcpy(addr.sun_path, path.c_str(), path.size() + 1);
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) return "no connect";
+    const int fd = raw_connection(folder() / "TracewhirlTray.sock");
+    if (fd < 0) return "no connect";
     const auto frame = encode(Request{.kind = RequestKind::kPost, .message = kRequest});
     // The listener may have closed already: no SIGPIPE for that.
     (void)!::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL);
@@ -194,6 +211,34 @@ TEST_F(BridgeTest, AnotherUsersConnectionIsDroppedUnanswered) {
   EXPECT_EQ((*listener)->refused_peers(), 2u);
   Message m;
   EXPECT_FALSE(peek_message(m));
+}
+
+// A hung settings program or a stray tool that connects and says nothing (or
+// half a request) holds up nobody else.
+TEST_F(BridgeTest, ASilentConnectionNeverDelaysAnother) {
+  Child child([this]() -> std::string {
+    const auto socket = folder() / "TracewhirlTray.sock";
+    const int silent = raw_connection(socket);
+    auto found = find_window(folder(), kClass);
+    if (!found || !*found) return "not found";
+    const int half = raw_connection(socket);
+    const auto frame = encode(Request{.kind = RequestKind::kPost, .message = kRequest});
+    (void)!::send(half, frame.data(), frame.size() / 2, MSG_NOSIGNAL);
+    auto sent = send_timeout(**found, kRequest, 6, 0, {.timeout_ms = 200});
+    std::string out = "send " + (sent ? std::to_string(*sent) : sent.error().text());
+    out += still_open(silent) && still_open(half) ? ", both held" : ", dropped";
+    ::close(silent);
+    ::close(half);
+    return out;
+  });
+  sim::Desktop sim;
+  const Window w = make_window();
+  auto listener = listen(w, kClass, folder());
+  ASSERT_THAT(listener, IsOk());
+  child.go();
+  EXPECT_EQ(pump_until_done(child, w), "send 77, both held");
+  EXPECT_THAT(
+      seen_, ::testing::ElementsAre(Seen{kRequest, 6, 0, static_cast<std::uint32_t>(child.pid())}));
 }
 
 TEST_F(BridgeTest, FindsNothingWithoutAListenerAndReplacesAStaleSocket) {
