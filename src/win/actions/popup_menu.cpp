@@ -27,10 +27,9 @@ std::optional<config::MenuItem> show_popup_menu(const std::vector<config::MenuIt
                                                 std::int32_t x, std::int32_t y) {
   // Never shown itself: it owns the menu so the menu closes on a click
   // elsewhere.
-  const auto host = p::create_window(
-      {.class_name = std::string(kMenuHostClass),
-       .ex_style = p::kWsExToolWindow,
-       .proc = [](p::Window, std::uint32_t, p::WParam, p::LParam) { return p::LResult{0}; }});
+  const auto host = p::create_window({.class_name = std::string(kMenuHostClass),
+                                      .ex_style = p::kWsExToolWindow,
+                                      .proc = plain_window_proc});
   if (!host) return std::nullopt;
   const auto popup = p::create_popup_menu();
   if (!popup) {
