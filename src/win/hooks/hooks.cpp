@@ -26,7 +26,6 @@
 #include "win/hooks/pressed_keys.h"
 #include "win/seams/floater.h"
 #include "win/seams/key_recorder.h"
-#include "win/seams/labs.h"
 
 namespace tw::win {
 namespace {
@@ -55,7 +54,9 @@ thread_local HookThreadState t_hooks;
 
 // Process-wide: written by the callbacks, read by the health check.
 std::atomic<std::uint32_t> g_last_hook_event_tick{0};
-std::atomic<bool> g_labs_active{false};
+// The labs feed: where it goes (none: off) and whether foreign injected
+// input goes too.
+std::atomic<LabsInputSink*> g_labs_sink{nullptr};
 std::atomic<bool> g_labs_allow_injected{false};
 
 Clock& hook_clock() {
@@ -207,9 +208,10 @@ p::LResult dispatch_input_event(const engine::InputEvent& event, bool injected, 
     report_interest(e);
     return v;
   });
-  if (verdict != engine::Verdict::kSwallow && g_labs_active.load(std::memory_order_relaxed)) {
-    if (auto record = labs_record(event, injected, lparam); record && labs_input_open()) {
-      offer_labs_input(*record);
+  if (LabsInputSink* sink = g_labs_sink.load();
+      sink != nullptr && verdict != engine::Verdict::kSwallow) {
+    if (auto record = labs_record(event, injected, lparam); record && sink->input_open()) {
+      sink->offer(*record);
     }
   }
   const auto elapsed =
@@ -287,10 +289,14 @@ int process_elevation(std::uint32_t pid) {
   return *elevated ? 1 : 0;
 }
 
-void set_labs_feed(bool active, bool allow_injected) {
-  g_labs_allow_injected.store(allow_injected, std::memory_order_relaxed);
-  g_labs_active.store(active, std::memory_order_relaxed);
-  if (!active) t_hooks.pressed.clear();
+void start_labs_feed(LabsInputSink& sink, const location::EnvLookup& env) {
+  g_labs_allow_injected.store(location::switch_on(env, kLabsAllowInjectedSwitch));
+  g_labs_sink.store(&sink);
+}
+
+void stop_labs_feed() {
+  g_labs_sink.store(nullptr);
+  t_hooks.pressed.clear();
 }
 
 }  // namespace tw::win

@@ -5,12 +5,15 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "core/base/clock/clock.h"
 #include "core/base/error/error.h"
 #include "core/gesture/zones/edge_zones.h"
+#include "core/os/location/environment.h"
 #include "engine/input/input_event.h"
 #include "platform/types/types.h"
+#include "win/seams/labs.h"
 
 namespace tw::win {
 
@@ -53,8 +56,14 @@ std::uint32_t last_hook_event_tick();
 // is read once per run: platform::own_process_elevated.
 int process_elevation(std::uint32_t pid);
 
-// The labs feed switches (set when the labs runtime starts and stops; any
-// thread). Stopping also clears the pressed-key set of this thread.
-void set_labs_feed(bool active, bool allow_injected);
+inline constexpr std::string_view kLabsAllowInjectedSwitch = "TRACEWHIRL_LABS_ALLOW_INJECTED";
+
+// Starts the labs feed into `sink`, which outlives the feed: every event the
+// engine does not swallow is offered to it as a record while it is open,
+// input injected by other programs only when kLabsAllowInjectedSwitch is
+// exactly "1" in `env`. The labs runtime calls it when it starts.
+void start_labs_feed(LabsInputSink& sink, const location::EnvLookup& env);
+// Stops the feed and clears this thread's pressed-key set. Engine thread.
+void stop_labs_feed();
 
 }  // namespace tw::win

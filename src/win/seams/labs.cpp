@@ -2,12 +2,6 @@
 
 namespace tw::win {
 
-bool labs_input_open() {
-  return false;
-}
-
-void offer_labs_input(const LabsInput&) {}
-
 bool labs_takes_actions() {
   return false;
 }

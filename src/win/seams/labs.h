@@ -1,6 +1,6 @@
 // The labs runtime (key visualiser and desktop pet) as the hooks, the host
 // and the tray reach it; replaced by src/labs when it lands. Until then
-// nothing runs: records and actions are dropped, and there is no pet.
+// nothing runs: no input feed starts, actions are dropped, and there is no pet.
 #pragma once
 
 #include <chrono>
@@ -28,25 +28,34 @@ struct LabsKey {
   bool down = false;
   bool repeat = false;
   bool injected = false;
+  friend bool operator==(const LabsKey&, const LabsKey&) = default;
 };
 struct LabsButton {
   config::MouseButton button = config::MouseButton::kLeft;
   bool down = false;
   bool injected = false;
+  friend bool operator==(const LabsButton&, const LabsButton&) = default;
 };
 struct LabsWheel {
   std::int32_t step = 0;
   bool injected = false;
+  friend bool operator==(const LabsWheel&, const LabsWheel&) = default;
 };
 struct LabsInput {
   std::variant<LabsKey, LabsButton, LabsWheel> what;
   std::chrono::steady_clock::time_point made{};
 };
 
-// Whether the runtime's input queue takes records: no.
-bool labs_input_open();
-// Hands a record to the runtime without waiting: dropped.
-void offer_labs_input(const LabsInput& record);
+// The runtime's input queue, handed to start_labs_feed (win/hooks) when the
+// runtime starts; until it lands nothing starts the feed.
+class LabsInputSink {
+ public:
+  virtual ~LabsInputSink() = default;
+  // Whether the queue takes records now.
+  virtual bool input_open() = 0;
+  // Takes a record without waiting; a full queue drops it.
+  virtual void offer(const LabsInput& record) = 0;
+};
 
 // ---- the action feed ----
 // Whether the runtime runs and is active, so it sees actions before they

@@ -342,5 +342,124 @@ TEST(Hooks, AnEngineCallPastTheSystemTimeOutLosesTheHooksUntilTheHealthCheck) {
   });
 }
 
+// The labs runtime's queue as a test sees it.
+struct RecordingSink final : LabsInputSink {
+  bool open = true;
+  std::vector<LabsInput> records;
+  bool input_open() override { return open; }
+  void offer(const LabsInput& record) override { records.push_back(record); }
+};
+
+using LabsWhat = decltype(LabsInput::what);
+
+// One event through dispatch; keys carry their hook data as the keyboard
+// hook hands it over (the injected flag only there).
+struct FedEvent {
+  engine::InputEvent event;
+  bool injected = false;  // the mouse hook's flag
+  p::KeyHookData key{};
+};
+
+void dispatch(const FedEvent& e) {
+  const p::WParam message = std::holds_alternative<engine::KeyUp>(e.event) ? p::kWmKeyUp : 0;
+  (void)dispatch_input_event(e.event, e.injected, true, 0, message,
+                             reinterpret_cast<p::LParam>(&e.key));
+}
+
+TEST(Hooks, TheLabsFeedSeesWhatTheEnginePassesAndForeignInputOnlyWhenAllowed) {
+  constexpr std::uint32_t kA = 0x1E;
+  const p::KeyHookData physical_a{.vk = 'A', .scan = kA};
+  const p::KeyHookData injected_a{.vk = 'A', .scan = kA, .flags = p::kKeyHookInjected};
+  struct Row {
+    const char* what;
+    FedEvent fed;
+    std::optional<LabsWhat> without_switch;
+    std::optional<LabsWhat> with_switch;
+  };
+  const LabsKey a_down{.vk = 'A', .scan = kA, .down = true};
+  const Row rows[] = {
+      {"press", {engine::KeyDown{'A'}, false, physical_a}, a_down, a_down},
+      {"held",
+       {engine::KeyDown{'A'}, false, physical_a},
+       LabsKey{.vk = 'A', .scan = kA, .down = true, .repeat = true},
+       LabsKey{.vk = 'A', .scan = kA, .down = true, .repeat = true}},
+      {"release",
+       {engine::KeyUp{'A'}, false, physical_a},
+       LabsKey{.vk = 'A', .scan = kA},
+       LabsKey{.vk = 'A', .scan = kA}},
+      {"foreign press",
+       {engine::KeyDown{'A'}, false, injected_a},
+       std::nullopt,
+       LabsKey{.vk = 'A', .scan = kA, .down = true, .injected = true}},
+      {"foreign release",
+       {engine::KeyUp{'A'}, false, injected_a},
+       std::nullopt,
+       LabsKey{.vk = 'A', .scan = kA, .injected = true}},
+      {"foreign button",
+       {engine::MouseDown{config::MouseButton::kX1, 5, 5}, true},
+       std::nullopt,
+       LabsButton{.button = config::MouseButton::kX1, .down = true, .injected = true}},
+      {"button",
+       {engine::MouseUp{config::MouseButton::kX1, 5, 5}},
+       LabsButton{.button = config::MouseButton::kX1},
+       LabsButton{.button = config::MouseButton::kX1}},
+      {"foreign wheel",
+       {engine::Wheel{1}, true},
+       std::nullopt,
+       LabsWheel{.step = 1, .injected = true}},
+      {"wheel", {engine::Wheel{-1}}, LabsWheel{.step = -1}, LabsWheel{.step = -1}},
+      {"move", {engine::MouseMove{5, 5}}, std::nullopt, std::nullopt},
+  };
+  p::sim::Desktop sim;
+  for (const bool allowed : {false, true}) {
+    SCOPED_TRACE(allowed ? "allowed" : "not allowed");
+    on_engine_thread([&] {
+      begin_hook_thread(p::desktop_clock());
+      RecordingSink sink;
+      start_labs_feed(sink, tw::testing::fake_env(
+                                {{std::string(kLabsAllowInjectedSwitch), allowed ? "1" : "true"}}));
+      LogCapture cap;  // no engine: every event passes as re-entered
+      for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        sink.records.clear();
+        dispatch(row.fed);
+        const auto& expected = allowed ? row.with_switch : row.without_switch;
+        if (!expected) {
+          EXPECT_TRUE(sink.records.empty());
+          continue;
+        }
+        ASSERT_EQ(sink.records.size(), 1u);
+        EXPECT_EQ(sink.records[0].what, *expected);
+      }
+      (void)cap.take();
+      stop_labs_feed();
+    });
+  }
+}
+
+TEST(Hooks, TheLabsFeedGetsNothingTheEngineSwallowsOrAClosedQueueRefuses) {
+  p::sim::Desktop sim;
+  sim.add_monitor({.rect = {0, 0, 1920, 1080}, .primary = true});
+  on_engine_thread([&] {
+    begin_hook_thread(p::desktop_clock());
+    install_right_drag_engine();
+    RecordingSink sink;
+    start_labs_feed(sink, tw::testing::fake_env({}));
+    // The trigger click is swallowed (and replayed by the engine).
+    EXPECT_EQ(mouse(p::kWmRButtonDown, {.pt = {600, 300}}), 1);
+    EXPECT_EQ(mouse(p::kWmRButtonUp, {.pt = {600, 300}}), 1);
+    EXPECT_TRUE(sink.records.empty());
+    const p::KeyHookData b{.vk = 'B', .scan = 0x30};
+    sink.open = false;
+    dispatch({engine::KeyDown{'B'}, false, b});
+    EXPECT_TRUE(sink.records.empty());
+    sink.open = true;
+    dispatch({engine::KeyUp{'B'}, false, b});
+    ASSERT_EQ(sink.records.size(), 1u);
+    EXPECT_EQ(sink.records[0].what, LabsWhat(LabsKey{.vk = 'B', .scan = 0x30}));
+    stop_labs_feed();
+  });
+}
+
 }  // namespace
 }  // namespace tw::win
