@@ -20,6 +20,7 @@
 #include "core/shell/cli/run_config.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/console/console.h"
+#include "platform/console/stop_requests.h"
 #include "platform/fixture/fixture.h"
 #include "platform/process/process.h"
 #include "win/autostart/autostart.h"
@@ -83,6 +84,9 @@ int run_engine_mode(const tw::cli::RunEngine& c) {
   print_line(stdout, tw::i18n::translate(
                          "cli.run.loaded",
                          {{"scopes", scopes}, {"bindings", bindings}, {"path", path.string()}}));
+  // Ctrl+C and termination stop the engine as the tray's Quit does; without
+  // the watch they end the process at once.
+  const auto stop_watch = tw::platform::watch_stop_requests(tw::win::request_engine_stop);
   auto outcome = tw::win::start_engine_thread(std::move(loaded->config), path);
   if (!outcome) {
     print_line(stderr, tw::i18n::translate("cli.run.failed", {{"err", outcome.error().text()}}));

@@ -1,4 +1,7 @@
 // The command line of the built executable, run as a person would from a shell.
+#include <signal.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -223,12 +226,64 @@ TEST(Engine, UnreadableConfigRunsTheDefaultsAndLeavesTheFile) {
   EXPECT_EQ(read_file(config), "{\"version\": \xff}");
 }
 
+std::string engine_log(const TempHome& home) {
+  return read_file(home.path() / "tracewhirl" / "tracewhirl.log");
+}
+
 TEST(Engine, AfterUpdateWhenTheOldProcessesAreGoneStartsAtOnce) {
   const TempHome home;
-  // "+5" names no process of the desktop: it has ended already.
-  RunningProgram engine({"--after-update", "+5", "0"}, home);
+  // Above any id the system hands out: that process has ended already.
+  RunningProgram engine({"--after-update", "+4194305", "0"}, home);
   ASSERT_TRUE(engine.wait_for_output(kEngineReady)) << engine.out() << engine.kill_and_collect();
   EXPECT_THAT(engine.kill_and_collect(), IsEmpty());
+}
+
+// The restart the tray builds: the new instance waits for the old one, which
+// knows its own id, to quit.
+TEST(Engine, AfterUpdateWaitsForTheOldEngineToQuitThenStarts) {
+  const TempHome home;
+  RunningProgram old_engine({}, home);
+  ASSERT_TRUE(old_engine.wait_for_output(kEngineReady))
+      << old_engine.out() << old_engine.kill_and_collect();
+  const std::string pid = std::to_string(old_engine.pid());
+  EXPECT_THAT(engine_log(home), HasSubstr("Tracewhirl 0.4.8 启动（pid " + pid + "）"));
+
+  RunningProgram restarted({"--after-update", pid, "0"}, home);
+  EXPECT_EQ(old_engine.stop(SIGTERM).exit_code, 0);
+  // Started before the old one had gone, it would have met its mutex.
+  ASSERT_TRUE(restarted.wait_for_output(kEngineReady))
+      << restarted.out() << restarted.kill_and_collect();
+  EXPECT_THAT(restarted.kill_and_collect(), IsEmpty());
+}
+
+TEST(Engine, AfterUpdateGivesUpWhenTheOldProcessOutlivesTenSeconds) {
+  const TempHome home;
+  // Desktop time at 100 times the system's: the ten seconds pass in 0.1 s.
+  std::filesystem::create_directories(sim_folder(home));
+  write_file(sim_folder(home) / "fixture.json", R"({"time_rate": 100})");
+  const ProgramRun run = run_program({"--after-update", std::to_string(::getpid()), "0"}, home);
+  EXPECT_EQ(run.exit_code, 1);
+  EXPECT_EQ(run.err, "Couldn’t restart the program. Update canceled.\n");
+  EXPECT_THAT(run.out, IsEmpty());
+}
+
+// Ctrl+C and a termination request take the tray's Quit path: the exit line
+// is logged and the process ends normally.
+TEST(Engine, InterruptAndTerminationQuitAsTheTrayDoes) {
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(signal_number);
+    const TempHome home;
+    RunningProgram engine({}, home);
+    ASSERT_TRUE(engine.wait_for_output(kEngineReady)) << engine.out() << engine.kill_and_collect();
+    const ProgramRun end = engine.stop(signal_number);
+    EXPECT_EQ(end.exit_code, 0);
+    EXPECT_EQ(end.term_signal, 0);
+    EXPECT_THAT(end.err, IsEmpty());
+    const std::string log = engine_log(home);
+    const auto ready = log.find(kEngineReady);
+    ASSERT_NE(ready, std::string::npos) << log;
+    EXPECT_NE(log.find("引擎退出", ready), std::string::npos) << log;
+  }
 }
 
 }  // namespace

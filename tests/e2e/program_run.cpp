@@ -152,4 +152,24 @@ std::string RunningProgram::kill_and_collect() {
   return read_all(err_file_);
 }
 
+ProgramRun RunningProgram::stop(int signal_number) {
+  ProgramRun run;
+  if (reaped_) return run;
+  ::kill(pid_, signal_number);
+  const int status = wait_for_exit(pid_);
+  reaped_ = true;
+  if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) run.term_signal = WTERMSIG(status);
+  char buffer[4096];
+  for (;;) {
+    const ssize_t got = read(out_fd_, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    out_.append(buffer, static_cast<std::size_t>(got));
+  }
+  run.out = out_;
+  run.err = read_all(err_file_);
+  return run;
+}
+
 }  // namespace tw::e2e

@@ -57,6 +57,10 @@ class RunningProgram {
   bool running();
   // Ends the process (SIGKILL) and reaps it; its standard error, read whole.
   std::string kill_and_collect();
+  // Sends `signal_number` and waits for the process to end; how it ended,
+  // with its whole standard output and standard error.
+  ProgramRun stop(int signal_number);
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

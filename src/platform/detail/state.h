@@ -172,6 +172,7 @@ struct State {
   bool real_time = false;
   Clock::SteadyTime real_origin{};     // the system's time at the switch
   Clock::SteadyTime virtual_origin{};  // desktop time at the switch
+  std::uint32_t time_rate = 1;         // desktop time per unit of the system's
   bool pacer_stop = false;
   std::uint32_t tick_base = 0;
 
@@ -264,7 +265,7 @@ struct State {
 
   Clock::SteadyTime steady_now() {
     if (!real_time) return clock.steady_now();
-    return virtual_origin + (real_clock().steady_now() - real_origin);
+    return virtual_origin + (real_clock().steady_now() - real_origin) * time_rate;
   }
   Clock::UtcTime utc_now() { return real_time ? real_clock().utc_now() : clock.utc_now(); }
   LocalTime local_now() { return real_time ? real_clock().local_now() : clock.local_now(); }

@@ -1,5 +1,15 @@
 #include "platform/process/process.h"
 
+#include <poll.h>
+#include <signal.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <limits>
+
+#include "core/os/files/unique_fd.h"
+
 #include "core/gesture/scopes/exe_match.h"
 #include "platform/detail/state.h"
 #include "platform/text/utf16.h"
@@ -40,6 +50,39 @@ Result<bool> process_elevated(std::uint32_t pid) {
   if (it == s.processes.end()) return fail(ErrorCode::kNotFound, "no such process");
   if (it->second.protected_) return fail(ErrorCode::kIo, "access is denied");
   return it->second.elevated;
+}
+
+namespace {
+
+// A live process of the system. An ended child not yet reaped counts as
+// ended: its process descriptor is readable.
+bool system_process_running(std::uint32_t pid) {
+  // Larger ids would read as negative: a process group, not a process.
+  if (pid == 0 || pid > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max())) {
+    return false;
+  }
+  const files::UniqueFd process(static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)));
+  if (!process.ok()) {
+    if (errno != ENOSYS) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+  }
+  pollfd p{process.get(), POLLIN, 0};
+  while (::poll(&p, 1, 0) < 0) {
+    if (errno != EINTR) return true;
+  }
+  return (p.revents & POLLIN) == 0;
+}
+
+}  // namespace
+
+bool process_running(std::uint32_t pid) {
+  if (pid == 0) return false;
+  {
+    auto& s = detail::state();
+    std::lock_guard lock(s.mutex);
+    if (s.processes.contains(pid)) return true;
+  }
+  return system_process_running(pid);
 }
 
 bool own_process_elevated() {

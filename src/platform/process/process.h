@@ -22,6 +22,10 @@ std::string current_exe_path();
 [[nodiscard]] Result<std::string> process_image_path(std::uint32_t pid);
 // Whether the process's token is elevated; an error when it cannot be read.
 [[nodiscard]] Result<bool> process_elevated(std::uint32_t pid);
+// Whether a process with this id has not ended: one in the desktop's table,
+// or a live process of the system (the simulation shares the system's ids
+// with the processes it does not model); false for 0.
+bool process_running(std::uint32_t pid);
 
 // Whether this process runs elevated: its token is read once, on first use,
 // and the answer kept for the run (the simulation: for the Desktop's life);

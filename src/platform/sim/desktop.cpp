@@ -12,9 +12,9 @@
 #include "platform/detail/compose.h"
 #include "platform/detail/png_file.h"
 #include "platform/detail/state.h"
+#include "platform/detail/toast_events.h"
 #include "platform/hotkey/hotkey.h"
 #include "platform/message/message.h"
-#include "platform/detail/toast_events.h"
 #include "platform/text/utf16.h"
 
 namespace tw::platform::sim {
@@ -27,7 +27,7 @@ Desktop::Desktop() : state_(std::make_unique<detail::State>()) {
   desk.class_name = "#32769";
   s.windows.emplace(s.desktop.id, std::move(desk));
   s.z_order.push_back(s.desktop);
-  s.processes[s.own_pid] = {"C:\\Program Files\\Tracewhirl\\tracewhirl.exe", false, false};
+  s.processes[s.own_pid] = {std::string(kOwnExePath), false, false};
   detail::set_state(state_.get());
 }
 
@@ -105,6 +105,11 @@ void Desktop::own_process(std::uint32_t pid, std::string exe_path, bool elevated
   s.processes.erase(s.own_pid);
   s.own_pid = pid;
   s.processes[pid] = {std::move(exe_path), elevated, false};
+}
+
+std::uint32_t Desktop::own_pid() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->own_pid;
 }
 
 void Desktop::set_foreground(Window w) {
@@ -377,7 +382,9 @@ Result<void> Desktop::follow_real_time() {
         woken_up_to = now;
         s.bump();
       } else if (next) {
-        s.settle.wait_for(lock, std::chrono::milliseconds(*next - now));
+        // Rounded up: a wait cut short would only spin.
+        const std::int64_t rate = s.time_rate;
+        s.settle.wait_for(lock, std::chrono::milliseconds((*next - now + rate - 1) / rate));
       } else {
         s.settle.wait(lock);
       }
@@ -390,6 +397,16 @@ Result<void> Desktop::follow_real_time() {
     return std::unexpected(std::move(thread.error()));
   }
   pacer_ = std::move(*thread);
+  return {};
+}
+
+Result<void> Desktop::set_time_rate(std::uint32_t rate) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  if (s.real_time)
+    return fail(ErrorCode::kInvalidArgument, "the desktop follows real time already");
+  if (rate == 0) return fail(ErrorCode::kInvalidArgument, "a time rate must be above 0");
+  s.time_rate = rate;
   return {};
 }
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -54,10 +55,13 @@ struct ProcessSpec {
 
 enum class Button : std::uint8_t { kLeft, kRight, kMiddle, kX1, kX2 };
 
+// The executable of this process on a new desktop.
+inline constexpr std::string_view kOwnExePath = "C:\\Program Files\\Tracewhirl\\tracewhirl.exe";
+
 class Desktop {
  public:
   // An empty desktop: the desktop window, this process (pid 4242,
-  // "C:\Program Files\Tracewhirl\tracewhirl.exe", not elevated), no monitors.
+  // kOwnExePath, not elevated), no monitors.
   Desktop();
   ~Desktop();
   Desktop(const Desktop&) = delete;
@@ -71,6 +75,7 @@ class Desktop {
   void remove_process(std::uint32_t pid);
   void remove_window(Window w);
   void own_process(std::uint32_t pid, std::string exe_path, bool elevated = false);
+  std::uint32_t own_pid() const;
   void set_foreground(Window w);
   void set_shell_window(Window w);
   void set_cursor(PointI p);
@@ -130,6 +135,10 @@ class Desktop {
   // wake at their deadlines, as a running program needs; `advance` then
   // fails. Once per desktop.
   [[nodiscard]] Result<void> follow_real_time();
+  // Desktop time will run `rate` times as fast as the system's once it
+  // follows real time, so a test can watch a program's long wait end
+  // quickly. Before follow_real_time only; kInvalidArgument after or for 0.
+  [[nodiscard]] Result<void> set_time_rate(std::uint32_t rate);
   // The interval of a window's running timer `id`; none when it is not set.
   std::optional<std::uint32_t> timer_interval(Window w, std::uintptr_t id) const;
 

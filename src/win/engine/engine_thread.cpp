@@ -14,11 +14,13 @@
 #include "core/os/log/texts.h"
 #include "core/os/thread/named_thread.h"
 #include "core/shell/notice/notice_queue.h"
+#include "core/shell/tray/menu.h"
 #include "core/version.h"
 #include "engine/slot/engine_slot.h"
 #include "engine/state/lifecycle.h"
 #include "engine/stats/stats_thread.h"
 #include "platform/clock/desktop_clock.h"
+#include "platform/menu/menu.h"
 #include "platform/message/message.h"
 #include "platform/named_object/named_mutex.h"
 #include "platform/process/process.h"
@@ -26,6 +28,7 @@
 #include "win/host/windows_host.h"
 #include "win/seams/floater.h"
 #include "win/seams/update.h"
+#include "win/tray/commands.h"
 #include "win/tray/control_window.h"
 #include "win/watchdog/watchdog.h"
 
@@ -37,6 +40,9 @@ namespace p = platform;
 
 std::atomic<bool> g_update_notify{false};
 std::atomic<bool> g_pet_enabled{false};
+// A stop asked for while the control window may not exist yet; the engine
+// thread takes it before its message loop and clears it after.
+std::atomic<bool> g_stop_requested{false};
 
 // Carries the engine thread's one outcome to the waiting main thread. The
 // sender closes it when it goes, so a thread that dies unwinding closes it
@@ -179,7 +185,9 @@ Result<void> engine_thread_main(config::Config config, std::optional<std::filesy
   }
   log_line(lt::kEngineReady);
 
+  if (g_stop_requested.exchange(false)) quit_engine();
   run_message_loop();
+  g_stop_requested = false;
 
   stop_labs_overlay();
   clear_stall_watchdog();
@@ -188,6 +196,14 @@ Result<void> engine_thread_main(config::Config config, std::optional<std::filesy
   stop_log();
   remove_tray_icon(control_created);
   return {};
+}
+
+void request_engine_stop() {
+  g_stop_requested = true;
+  if (const p::Window control = control_window()) {
+    (void)p::post_message(control, p::kWmCommand, static_cast<p::WParam>(tray::MenuCommand::kQuit),
+                          0);
+  }
 }
 
 void apply_labs_settings(const config::Config& config,

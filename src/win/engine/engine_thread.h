@@ -40,6 +40,11 @@ bool engine_running();
 [[nodiscard]] Result<void> engine_thread_main(config::Config config,
                                               std::optional<std::filesystem::path> path);
 
+// Asks the running engine to stop the way the tray's Quit does (Ctrl+C,
+// termination); an engine still starting stops once its message loop would
+// begin. Any thread.
+void request_engine_stop();
+
 // Starts, updates or stops the labs overlay for the configuration's labs
 // settings (also on a configuration reload). Engine thread.
 void apply_labs_settings(const config::Config& config,

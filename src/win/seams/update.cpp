@@ -17,12 +17,6 @@ namespace {
 // How often the wait looks again; the system would signal instead.
 constexpr std::chrono::milliseconds kPollInterval{50};
 
-bool still_runs(std::uint32_t pid) {
-  if (pid == 0) return false;
-  const auto image = platform::process_image_path(pid);
-  return image || image.error().code() != ErrorCode::kNotFound;
-}
-
 }  // namespace
 
 void remove_update_leftover() {}
@@ -32,7 +26,7 @@ void start_update_scheduler(const std::filesystem::path&, bool) {}
 bool wait_for_processes_exit(std::span<const std::uint32_t> ids, Clock& clock) {
   const Clock::SteadyTime deadline = clock.steady_now() + kProcessExitWait;
   for (;;) {
-    if (std::ranges::none_of(ids, still_runs)) return true;
+    if (std::ranges::none_of(ids, platform::process_running)) return true;
     const Clock::SteadyTime now = clock.steady_now();
     if (now >= deadline) return false;
     clock.sleep_for(std::min<Clock::SteadyTime::duration>(kPollInterval, deadline - now));

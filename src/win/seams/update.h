@@ -30,9 +30,9 @@ void start_update_scheduler(const std::filesystem::path& path, bool update_check
 // How long the restart after an update waits for the old processes.
 inline constexpr std::chrono::milliseconds kProcessExitWait{10000};
 
-// Waits, all together at most 10 s on `clock`, until every non-zero id names
-// no running process; an id that names none counts as ended. False when one
-// still runs at the deadline.
+// Waits, all together at most 10 s on `clock`, until no id names a running
+// process (platform::process_running); 0 and an id that names none count as
+// ended. False when one still runs at the deadline.
 [[nodiscard]] bool wait_for_processes_exit(std::span<const std::uint32_t> ids, Clock& clock);
 
 // What the update toast's buttons do ("view", "ignore").

@@ -398,6 +398,8 @@ bool create_control_window(bool show_tray, std::string_view pause_hotkey,
 void remove_tray_icon(bool created) {
   if (created) (void)set_tray_icon(p::TrayAction::kDelete, false);
   t_tray.listener.reset();
+  // Nothing reaches the window from other threads any more.
+  g_window.store(0);
   t_tray.icon = IconState::kTornDown;
   (void)p::destroy_icon(std::exchange(t_tray.normal, p::Icon{}));
   (void)p::destroy_icon(std::exchange(t_tray.paused, p::Icon{}));

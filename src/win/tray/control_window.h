@@ -49,7 +49,8 @@ enum class ControlRequest : platform::WParam {
 // path. False when the window cannot be made (then nothing else is done).
 bool create_control_window(bool show_tray, std::string_view pause_hotkey,
                            std::optional<std::filesystem::path> config_path);
-// Deletes the tray icon (when the window was made) and destroys the images.
+// Deletes the tray icon (when the window was made) and destroys the images;
+// control_window() is 0 from then on.
 void remove_tray_icon(bool created);
 // A copy of the configuration path the control window keeps. Any thread.
 std::optional<std::filesystem::path> stored_config_path();

@@ -134,6 +134,22 @@ TEST(EngineThread, StartsHooksRunsTheLoopAndStopsInOrder) {
   EXPECT_LT(ready, ended);
 }
 
+// Ctrl+C or a termination request: the tray's Quit ends the message loop,
+// whether the engine runs already or is still starting.
+TEST(EngineThread, AStopRequestEndsTheEngineAsQuitDoes) {
+  for (const bool while_starting : {true, false}) {
+    SCOPED_TRACE(while_starting);
+    EngineDesktop desk;
+    if (while_starting) request_engine_stop();
+    EngineThread engine(desk.sim, store::default_config(), std::nullopt);
+    if (!while_starting) {
+      ASSERT_THAT(desk.sim.wait_blocked(kRunningEngineWaiters), IsOk());
+      request_engine_stop();
+    }
+    EXPECT_THAT(engine.join(), IsOk());
+  }
+}
+
 TEST(EngineThread, HookFailureEndsTheStartWithItsTextAndStopsTheLog) {
   EngineDesktop desk;
   desk.sim.fail_next(p::sim::Api::kSetHook, Error(ErrorCode::kIo, "access denied"));
