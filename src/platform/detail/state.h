@@ -259,8 +259,11 @@ struct State {
     std::uint32_t code = 0;
   };
   std::map<sim::Api, std::deque<CodeFailure>> code_failures;
-  // Set by a test; else simulation_folder() looks at the environment.
+  // Named by a test; else the private folder below, or with
+  // `process_folder` the environment's or the config folder.
   std::optional<std::filesystem::path> simulation_folder;
+  bool process_folder = false;
+  std::filesystem::path private_folder;  // made on first use, removed with the desktop
   sim::Switches switches;
 
   Clock::SteadyTime steady_now() {

@@ -42,6 +42,10 @@ Desktop::~Desktop() {
   }
   detail::detach_toasts(*state_);
   detail::set_state(nullptr);
+  if (!state_->private_folder.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(state_->private_folder, ignored);
+  }
 }
 
 Monitor Desktop::add_monitor(const MonitorSpec& spec) {
@@ -597,6 +601,11 @@ void Desktop::fail_next_code(Api api, std::uint32_t code, std::uint32_t skip) {
 void Desktop::set_simulation_folder(std::filesystem::path folder) {
   std::lock_guard lock(state_->mutex);
   state_->simulation_folder = std::move(folder);
+}
+
+void Desktop::use_process_folder() {
+  std::lock_guard lock(state_->mutex);
+  state_->process_folder = true;
 }
 
 }  // namespace tw::platform::sim

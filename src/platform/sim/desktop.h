@@ -201,8 +201,13 @@ class Desktop {
 
   // ---- files shared across processes ----
   // Where registry.json, the named-object locks and the console record live
-  // for this desktop (else TRACEWHIRL_SIM_DIR, else the config folder).
+  // for this desktop. Until one is named: a private folder of the desktop's
+  // own, made on first use and removed with it, so no two tests share one
+  // and none touches the user's folders.
   void set_simulation_folder(std::filesystem::path folder);
+  // From now on the folder is a running program's (an unnamed folder then
+  // is TRACEWHIRL_SIM_DIR, else the folder of config.json).
+  void use_process_folder();
 
  private:
   bool play(std::uint32_t message, HookKind kind, std::uint32_t mouse_data, std::uint32_t vk,

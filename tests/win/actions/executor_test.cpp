@@ -411,6 +411,8 @@ TEST(DispatchActionKind, ControlRequestsArePostedToTheControlWindow) {
   EXPECT_EQ(posts[3].message, 0x0112u);
   EXPECT_EQ(posts[3].wparam, 0xF170u);
   EXPECT_EQ(posts[3].lparam, 2);
+  // The window's message channel ends with it, before the desktop does.
+  remove_tray_icon(true);
 }
 
 TEST(DispatchActionKind, HandlersWithoutWhatTheyNeedSayWhy) {

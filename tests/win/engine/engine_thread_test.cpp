@@ -1,7 +1,5 @@
 #include "win/engine/engine_thread.h"
 
-#include <stdlib.h>
-
 #include <optional>
 #include <string>
 #include <thread>
@@ -32,14 +30,6 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using tw::testing::IsOk;
 namespace p = platform;
-
-// The engine's log file lives beside config.json of the process: keep it
-// out of the real user's folder.
-const bool g_private_appdata = [] {
-  static tw::testing::TempDir appdata;
-  ::setenv("APPDATA", appdata.path().c_str(), 1);
-  return true;
-}();
 
 // A desktop with one 1920 × 1080 monitor, as the engine needs for its overlay.
 struct EngineDesktop {

@@ -1,6 +1,5 @@
 #include "win/tray/control_window.h"
 
-#include <stdlib.h>
 #include <chrono>
 
 #include <functional>
@@ -388,11 +387,6 @@ TEST_F(ControlWindowTest, TheKeyRecorderAnswersOnlyTheSettingsProgramThatStarted
 }
 
 TEST_F(ControlWindowTest, ASettingsProcessRecordsThroughTheBridgeUntilItEnds) {
-  // A private runtime folder, so no other engine answers for the class.
-  const tw::testing::TempDir runtime;
-  const char* old_runtime = ::getenv("XDG_RUNTIME_DIR");
-  const std::string restore = old_runtime != nullptr ? old_runtime : "";
-  ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
   constexpr std::uint32_t kDone = p::kWmApp + 99;
   tw::testing::Child settings([]() -> std::string {
     const auto folder = p::bridge::bridge_folder(location::process_environment());
@@ -426,11 +420,6 @@ TEST_F(ControlWindowTest, ASettingsProcessRecordsThroughTheBridgeUntilItEnds) {
     EXPECT_THAT(cap.take(), HasSubstr(fmt::format("设置程序（进程 {}）已退出，结束录制", peer)));
     EXPECT_FALSE(hotkey_recording_running());
   });
-  if (old_runtime != nullptr) {
-    ::setenv("XDG_RUNTIME_DIR", restore.c_str(), 1);
-  } else {
-    ::unsetenv("XDG_RUNTIME_DIR");
-  }
 }
 
 TEST_F(ControlWindowTest, RecorderAreaFromPackedRectangles) {

@@ -1,7 +1,5 @@
 #include "win/watchdog/watchdog.h"
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -127,11 +125,19 @@ TEST(CrashHandlers, ThreadFailureLineNamesThreadMessageAndPlace) {
             "线程异常 panic（线程 main）：non-string payload，位置 ?:0");
 }
 
-TEST(CrashHandlers, ThreadFailuresReachTheLogFileDirectly) {
-  tw::testing::TempDir home;
-  // The log's place is fixed on first use; this test process makes it here.
-  ::setenv("APPDATA", home.path().c_str(), 1);
+// The lines the engine log gained since `start` bytes.
+std::vector<std::string> log_lines_after(std::size_t start) {
+  return lines_of(tw::testing::read_bytes(engine_log_path()).substr(start));
+}
+
+std::size_t log_size() {
   std::filesystem::create_directories(engine_log_path().parent_path());
+  const std::string text = tw::testing::read_bytes(engine_log_path());
+  return text == "<missing>" ? 0 : text.size();
+}
+
+TEST(CrashHandlers, ThreadFailuresReachTheLogFileDirectly) {
+  const std::size_t start = log_size();
   install_crash_handlers();
   tw::testing::LogCapture cap;
   std::uint32_t line = 0;
@@ -147,7 +153,7 @@ TEST(CrashHandlers, ThreadFailuresReachTheLogFileDirectly) {
   odd->join();
   const std::string out = cap.take();
 
-  const auto file = lines_of(tw::testing::read_bytes(engine_log_path()));
+  const auto file = log_lines_after(start);
   ASSERT_EQ(file.size(), 2u);
   // Each line carries a time stamp and a space before the text.
   EXPECT_THAT(file[0], ::testing::EndsWith(fmt::format(
@@ -160,9 +166,7 @@ TEST(CrashHandlers, ThreadFailuresReachTheLogFileDirectly) {
 }
 
 TEST(CrashHandlersDeathTest, TerminateWritesItsLineBeforeTheProcessEnds) {
-  tw::testing::TempDir home;
-  ::setenv("APPDATA", home.path().c_str(), 1);
-  std::filesystem::create_directories(engine_log_path().parent_path());
+  const std::size_t start = log_size();
   EXPECT_DEATH(
       {
         install_crash_handlers();
@@ -173,7 +177,7 @@ TEST(CrashHandlersDeathTest, TerminateWritesItsLineBeforeTheProcessEnds) {
         }
       },
       "");
-  const auto file = lines_of(tw::testing::read_bytes(engine_log_path()));
+  const auto file = log_lines_after(start);
   ASSERT_EQ(file.size(), 1u);
   EXPECT_THAT(file[0], ::testing::EndsWith(" 程序终止 panic（线程 main）：late，位置 ?:0"));
 }

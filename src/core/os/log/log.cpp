@@ -173,6 +173,13 @@ void Log::stop() {
   if (writer.joinable()) writer.join();
 }
 
+void Log::reset_for_testing() {
+  stop();
+  std::lock_guard once(init_mutex_);
+  sender_.store(nullptr, std::memory_order_release);
+  if (channel_) retired_.push_back(std::move(channel_));
+}
+
 Log& process_log() {
   static Log& log = *new Log(stdout);
   return log;

@@ -64,13 +64,18 @@ class Log {
   [[nodiscard]] Result<void> init(const std::filesystem::path& path, TimeStamp time_stamp);
   // Sends the writer a stop, waiting for room, and waits for it to end.
   void stop();
+  // Tests only: stops, then puts the log back to not started, so one test
+  // process can run several engines. A line racing with it is dropped.
+  void reset_for_testing();
 
  private:
   struct Channel;  // the ring of LogMessage, kChannelCapacity slots
 
   std::FILE* out_;
   std::mutex init_mutex_;
-  std::unique_ptr<Channel> channel_;       // set once, under init_mutex_
+  std::unique_ptr<Channel> channel_;  // set once (per reset), under init_mutex_
+  // Channels of earlier runs: a thread may still hold one.
+  std::vector<std::unique_ptr<Channel>> retired_;
   std::atomic<Channel*> sender_{nullptr};  // published channel_
   std::mutex handle_mutex_;
   std::thread writer_;  // under handle_mutex_

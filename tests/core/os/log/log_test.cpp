@@ -231,6 +231,21 @@ TEST_F(LogTest, BeforeStartLinesGoToStandardOutputAfterStopNowhere) {
   EXPECT_FALSE(fs::exists(dir_ / "other.log"));
 }
 
+// Tests that run several engines in one process start the log again.
+TEST_F(LogTest, AResetLogStartsAgainFromNotStarted) {
+  Log log(out_);
+  ASSERT_THAT(log.init(dir_ / "a.log", stamp()), IsOk());
+  log.line(LineBuilder("first run"));
+  log.reset_for_testing();
+  log.line(LineBuilder("between"));
+  ASSERT_THAT(log.init(dir_ / "b.log", stamp()), IsOk());
+  log.line(LineBuilder("second run"));
+  log.stop();
+  EXPECT_EQ(read_file(dir_ / "a.log"), "2025-03-07 09:05:02.045 first run\n");
+  EXPECT_EQ(read_file(dir_ / "b.log"), "2025-03-07 09:05:02.045 second run\n");
+  EXPECT_EQ(out_text(), "[tracewhirl] first run\n[tracewhirl] between\n[tracewhirl] second run\n");
+}
+
 TEST_F(LogTest, SecondInitKeepsTheFirstFile) {
   const fs::path first = dir_ / "a.log";
   const fs::path second = dir_ / "b.log";
