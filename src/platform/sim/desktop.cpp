@@ -361,6 +361,7 @@ Result<void> Desktop::advance(std::uint32_t ms) {
 
 Result<void> Desktop::follow_real_time() {
   auto& s = *state_;
+  std::int64_t switched_at = 0;
   {
     std::lock_guard lock(s.mutex);
     if (s.real_time)
@@ -368,12 +369,14 @@ Result<void> Desktop::follow_real_time() {
     s.virtual_origin = s.clock.steady_now();
     s.real_origin = real_clock().steady_now();
     s.real_time = true;
+    switched_at = s.now_ms();
   }
   // Wakes every waiter whose deadline has come; a deadline already woken
-  // for is not woken for again, so waiters that wait on need no spin.
-  auto pace = [&s] {
+  // for is not woken for again, so waiters that wait on need no spin. It
+  // counts from the switch, not from its own start: a waiter may come first.
+  auto pace = [&s, switched_at] {
     std::unique_lock lock(s.mutex);
-    std::int64_t woken_up_to = s.now_ms();
+    std::int64_t woken_up_to = switched_at;
     while (!s.pacer_stop) {
       const std::int64_t now = s.now_ms();
       std::optional<std::int64_t> next;

@@ -1,6 +1,7 @@
 #include "platform/message/message.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -250,6 +251,35 @@ TEST(DesktopClock, FollowingRealTimeWakesSleepsAndTimersOnTheirOwn) {
   EXPECT_EQ(m.wparam, 7u);
   EXPECT_GE(tick_count() - ticked, 10u);
   EXPECT_GE(desktop_clock().utc_now(), real_clock().utc_now() - std::chrono::seconds(1));
+}
+
+// A faster desktop, for a subprocess's long wait in a test. A sleep begun at
+// the switch, before the clock's own thread has run, still ends.
+TEST(DesktopClock, AFasterDesktopWakesASleepBegunAtTheSwitch) {
+  sim::Desktop sim;
+  EXPECT_THAT(sim.set_time_rate(0), HasCode(ErrorCode::kInvalidArgument));
+  ASSERT_THAT(sim.set_time_rate(1000), IsOk());
+  // Ends a sleep nobody woke, so the test fails instead of hanging.
+  std::mutex m;
+  std::condition_variable cv;
+  bool slept = false;
+  bool rescued = false;
+  std::thread rescue([&] {
+    std::unique_lock lock(m);
+    if (cv.wait_for(lock, std::chrono::seconds(5), [&] { return slept; })) return;
+    rescued = true;
+    wake_desktop_waiters();
+  });
+  ASSERT_THAT(sim.follow_real_time(), IsOk());
+  desktop_clock().sleep_for(std::chrono::milliseconds(1));
+  {
+    std::lock_guard lock(m);
+    slept = true;
+  }
+  cv.notify_all();
+  rescue.join();
+  EXPECT_FALSE(rescued);
+  EXPECT_THAT(sim.set_time_rate(2), HasCode(ErrorCode::kInvalidArgument));
 }
 
 }  // namespace
