@@ -30,7 +30,9 @@ class DesktopClock final : public Clock {
 }  // namespace
 
 Clock& desktop_clock() {
-  static DesktopClock clock;
+  // Never destroyed: a thread that outlives main (the stall watchdog asleep
+  // on it) still calls it while the process exits.
+  static DesktopClock& clock = *new DesktopClock;
   return clock;
 }
 
