@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/config/i18n/language.h"
 #include "core/action/vars/expand.h"
+#include "core/config/i18n/language.h"
 
 namespace tw::presets {
 
@@ -25,6 +25,10 @@ inline constexpr std::string_view kBingTranslatorOrigin = "https://www.bing.com"
 inline constexpr std::string_view kDeepLTranslatorOrigin = "https://www.deepl.com";
 // The program's home page, the default of open.website: a neutral placeholder.
 inline constexpr std::string_view kHomePage = "https://tracewhirl.example/";
+// The project's source page and the author's social page that the about page
+// names: neutral placeholders on reserved example domains.
+inline constexpr std::string_view kProjectPage = "https://code.tracewhirl.example/tracewhirl";
+inline constexpr std::string_view kAuthorPage = "https://social.example/@tracewhirl";
 
 namespace detail {
 // Joins texts at compile time into a text of static storage.

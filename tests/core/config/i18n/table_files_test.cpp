@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/base/json/reader.h"
 #include "core/config/i18n/language.h"
 #include "table_rules.h"
 
@@ -64,6 +65,22 @@ TEST(TableFiles, FixedTextsNameKeysOfKnownLanguages) {
     for (const auto& [key, text] : texts) {
       EXPECT_TRUE(allowed.contains(key)) << "fixed-texts.tsv: " << code << " `" << key << "`";
     }
+  }
+}
+
+// Chinese never chooses "_one", so it must read like "_other" wherever a
+// caller asks for it by name.
+TEST(TableFiles, ChineseOneFormsRepeatTheOtherForms) {
+  const auto table = json::parse(read_file(kI18nDir / "tables" / table_file_name(Language::kZhCn)));
+  ASSERT_TRUE(table);
+  const auto text = [&](const std::string& key) -> std::string {
+    for (const json::Member& m : table->as_object()) {
+      if (m.key == key && m.value.is_string()) return m.value.as_string();
+    }
+    return {};
+  };
+  for (const auto& [base, names] : load_manifest().plural_bases) {
+    EXPECT_EQ(text(base + "_one"), text(base + "_other")) << base;
   }
 }
 

@@ -42,7 +42,7 @@ bool is_han(char32_t c) {
 
 // Why a Simplified Chinese text is not Chinese, or nothing: it has a Han
 // character, or each of its words (runs of letters and digits outside
-// {placeholders}) that holds a letter is an allowed name.
+// {placeholders} and web addresses) that holds a letter is an allowed name.
 std::optional<std::string> chinese_script(std::string_view text) {
   std::string word;
   bool has_letter = false;
@@ -56,6 +56,11 @@ std::optional<std::string> chinese_script(std::string_view text) {
   };
   bool in_braces = false;
   for (std::size_t at = 0; at < text.size();) {
+    if (text.substr(at).starts_with("https://") || text.substr(at).starts_with("http://")) {
+      end_word();
+      at = std::min(text.find_first_of(" \n", at), text.size());
+      continue;
+    }
     const text::Utf8Char ch = text::decode_utf8(text, at);
     const std::string_view bytes = text.substr(at, ch.length);
     at += ch.length;
@@ -99,6 +104,9 @@ TEST(TableScripts, ChineseTextsNeedAHanCharacterOrOnlyAllowedNames) {
       {"{count} / {total}", std::nullopt},
       {", ", std::nullopt},
       {"{ESC} Esc", std::nullopt},
+      {"https://tracewhirl.example/docs", std::nullopt},
+      {"Visit https://tracewhirl.example/",
+       "no Chinese character, and \"Visit\" is no allowed name"},
       {"Open settings", "no Chinese character, and \"Open\" is no allowed name"},
       {"Google Search", "no Chinese character, and \"Search\" is no allowed name"},
       {"{name} done", "no Chinese character, and \"done\" is no allowed name"},

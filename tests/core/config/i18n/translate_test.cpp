@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/action/presets/web_pages.h"
 #include "core/config/i18n/active.h"
 
 namespace tw::i18n {
@@ -31,6 +32,39 @@ TEST_F(Translate, ShippedEnglishTextsServeTheActiveLanguage) {
   EXPECT_EQ(translate("lang.auto", {{"lang", "English"}}), "System default (English)");
   EXPECT_EQ(lookup_text("no.such.key"), std::nullopt);
   EXPECT_EQ(translate("no.such.key"), "no.such.key");
+}
+
+TEST_F(Translate, EnglishTextsOtherPartsQuote) {
+  set_active_language(Language::kEnUs);
+  EXPECT_EQ(lookup_text("config.unreadable_notice"),
+            "The config file could not be read and was left untouched. Built-in defaults are in "
+            "use. Open Settings to review and recover.");
+  EXPECT_EQ(translate("error.not_a_program", {{"file", "notes.txt"}}),
+            "“notes.txt” is not an app; only .exe files (or shortcuts to them) can be added");
+  EXPECT_EQ(translate("ui.gestures.uses", {{"count", "1"}}), "1 place");
+  EXPECT_EQ(translate("ui.gestures.uses", {{"count", "4"}}), "4 places");
+}
+
+TEST_F(Translate, ChineseAutoEntryNamesTheLanguage) {
+  set_active_language(Language::kZhCn);
+  EXPECT_NE(translate("lang.auto", {{"lang", "简体中文"}}).find("简体中文"), std::string::npos);
+}
+
+// The about page shows the addresses it opens: the home page in the
+// language's folder, and the project and author pages.
+TEST_F(Translate, AboutPageAddressesAreThePagesItOpens) {
+  const std::string base(presets::kHomePage.substr(0, presets::kHomePage.size() - 1));
+  struct Case {
+    Language lang;
+    std::string home;
+  };
+  for (const Case& c : {Case{Language::kZhCn, base + "/"}, Case{Language::kEnUs, base + "/en/"}}) {
+    set_active_language(c.lang);
+    SCOPED_TRACE(active_language_code());
+    EXPECT_EQ(lookup_text("ui.about.homepage_address"), c.home);
+    EXPECT_EQ(lookup_text("ui.about.source_address"), presets::kProjectPage);
+    EXPECT_EQ(lookup_text("ui.about.author_x_address"), presets::kAuthorPage);
+  }
 }
 
 TEST_F(Translate, EveryTableNamesEveryLanguage) {

@@ -1,7 +1,13 @@
 #include "core/config/schema/name_keys.h"
 
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string_view>
+
 #include <gtest/gtest.h>
 
+#include "config/i18n/table_rules.h"
 #include "core/config/i18n/active.h"
 #include "core/config/i18n/translate.h"
 
@@ -60,6 +66,30 @@ config::Config named_config() {
   explorer.name = "Explorer";
   c.scopes = {general, explorer};
   return c;
+}
+
+// The Simplified Chinese text of a built-in key is the Chinese name the name
+// table knows for it, so a localized file keeps its keys when read again.
+TEST(NameKeys, EachKeysChineseTextIsItsChineseName) {
+  const std::uint8_t saved = i18n::active_language_index();
+  i18n::set_active_language(i18n::Language::kZhCn);
+  const auto manifest = i18n::table_rules::load_manifest();
+  // Keys the name table has no older names for.
+  const std::set<std::string_view> unnamed = {
+      "builtin.gesture.mission_control", "builtin.gesture.new_folder", "builtin.gesture.spotlight"};
+  std::size_t checked = 0;
+  for (const auto& [key, names] : manifest.placeholders) {
+    const bool scope = key.starts_with("builtin.scope.");
+    if (!scope && !key.starts_with("builtin.gesture.")) continue;
+    SCOPED_TRACE(key);
+    const auto text = i18n::lookup_text(key);
+    ASSERT_TRUE(text);
+    const auto found = scope ? builtin_scope_key(*text) : builtin_binding_key(*text, keys(""));
+    EXPECT_EQ(found, unnamed.contains(key) ? std::nullopt : std::optional<std::string_view>(key));
+    ++checked;
+  }
+  EXPECT_EQ(checked, 59u);
+  i18n::set_active_language_index(saved);
 }
 
 TEST(NameKeys, BackfillSetsOnlyMissingKeysAndNeverNames) {

@@ -9,6 +9,8 @@
 
 #include "core/base/json/reader.h"
 #include "core/config/config/config_json.h"
+#include "core/config/i18n/active.h"
+#include "core/config/i18n/translate.h"
 #include "core/config/schema/default_document.h"
 #include "core/config/store/store.h"
 
@@ -110,6 +112,36 @@ TEST(DefaultConfig, DropsOtherSystemsScopesAddsGroupsAndFillsTheLibrary) {
   auto back = json::read<config::Config>(text);
   ASSERT_TRUE(back.has_value()) << back.error().text();
   EXPECT_EQ(back->gestures.size(), 47u);
+}
+
+// Every keyed name the document holds is its key's Simplified Chinese text,
+// so localizing a Chinese default configuration leaves it as written.
+TEST(DefaultConfig, ItsNamesAreTheChineseTextsOfTheirKeys) {
+  const std::uint8_t saved = i18n::active_language_index();
+  i18n::set_active_language(i18n::Language::kZhCn);
+  auto doc = parse_config(schema::default_config_text());
+  ASSERT_TRUE(doc.has_value()) << doc.error().text();
+  for (const config::Scope& s : doc->scopes) {
+    ASSERT_TRUE(s.name_key);
+    EXPECT_EQ(i18n::lookup_text(*s.name_key), s.name) << *s.name_key;
+    for (const config::Binding& b : s.bindings) {
+      ASSERT_TRUE(b.name_key);
+      EXPECT_EQ(i18n::lookup_text(*b.name_key), b.name) << *b.name_key;
+    }
+  }
+  const config::Config zh = default_config();
+  EXPECT_EQ(zh.scopes[0].name, "所有程序");
+  EXPECT_EQ(find(zh, "general", "builtin.gesture.back")->name, "后退");
+
+  i18n::set_active_language(i18n::Language::kEnUs);
+  const config::Config en = default_config();
+  EXPECT_EQ(en.scopes[0].name, i18n::translate("builtin.scope.global"));
+  EXPECT_NE(en.scopes[0].name, "所有程序");
+  EXPECT_EQ(find(en, "general", "builtin.gesture.back")->name, "Back");
+  EXPECT_EQ(find(en, "general", "builtin.gesture.close_tab")->name, "Close Tab");
+  EXPECT_EQ(en.scopes[7].name, i18n::translate("builtin.group.chat"));
+  EXPECT_NE(en.scopes[7].name, "builtin.group.chat");
+  i18n::set_active_language_index(saved);
 }
 
 TEST(DefaultConfig, ScopeFilterMatchesTheBundleIdsExactly) {

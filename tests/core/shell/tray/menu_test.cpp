@@ -1,10 +1,13 @@
 #include "core/shell/tray/menu.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "core/config/i18n/active.h"
 #include "core/config/i18n/translate.h"
 
 namespace tw::tray {
@@ -90,6 +93,33 @@ TEST(TrayMenu, SwitchedTextsAndAHiddenPetHasNoMoveRow) {
   EXPECT_EQ(rows[2], (Row{static_cast<int>(C::kPetHide), "Show the pet"}));
   EXPECT_EQ(rows[3], cmd(C::kFloater, "labs.floater_show"));
   EXPECT_EQ(rows[4], cmd(C::kTogglePause, "tray.menu.pause"));
+}
+
+// A row whose key has no text shows the key itself; neither Chinese, the
+// fallback, nor English may leave one.
+TEST(TrayMenu, NoRowShowsABareKeyInChineseOrEnglish) {
+  MenuState s;
+  s.update_version = "2.1.0";
+  s.labs_running = true;
+  s.floater_feature_on = true;
+  s.pet_label = "pet";
+  const auto bare_key = [](std::string_view t) {
+    return t.find('.') != std::string_view::npos && !t.starts_with('.') && !t.ends_with('.') &&
+           std::ranges::all_of(t, [](char c) {
+             return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
+           });
+  };
+  const std::uint8_t saved = i18n::active_language_index();
+  for (i18n::Language lang : {i18n::Language::kZhCn, i18n::Language::kEnUs}) {
+    i18n::set_active_language(lang);
+    for (bool flipped : {false, true}) {
+      s.paused = s.labs_paused = s.floater_shown = flipped;
+      for (const MenuRow& r : build_menu(s)) {
+        EXPECT_FALSE(bare_key(r.text)) << r.text;
+      }
+    }
+  }
+  i18n::set_active_language_index(saved);
 }
 
 }  // namespace
