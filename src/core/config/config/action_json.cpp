@@ -5,13 +5,13 @@
 #include <tuple>
 #include <utility>
 
-#include "core/config/config/detail/tagged_union.h"
-#include "core/config/config/menu_json.h"
+#include "core/action/presets/catalog.h"
 #include "core/base/json/held.h"
 #include "core/base/json/record.h"
+#include "core/base/json/tagged_union.h"
 #include "core/base/json/value.h"
 #include "core/base/json/writer.h"
-#include "core/action/presets/catalog.h"
+#include "core/config/config/menu_json.h"
 
 namespace tw::config {
 
@@ -139,7 +139,7 @@ json::Parsed<Action> read_action(const json::Value& value) {
   }
   Action action;
   json::HeldReader in(object);
-  if (auto st = detail::read_alternative(kVariants, *index, in, action, false); !st)
+  if (auto st = json::read_alternative(kVariants, *index, in, action, false); !st)
     return std::unexpected(std::move(st.error()));
   return action;
 }
@@ -161,7 +161,7 @@ void write_json(json::Writer& out, const Action& action) {
   out.begin_object();
   out.key(kTagKey);
   out.string(kTags[action.index()]);
-  detail::write_alternative_members(kVariants, out, action);
+  json::write_alternative_members(kVariants, out, action);
   out.end_object();
 }
 

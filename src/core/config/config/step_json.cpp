@@ -6,10 +6,10 @@
 #include <tuple>
 #include <utility>
 
-#include "core/config/config/detail/tagged_union.h"
 #include "core/base/json/held.h"
 #include "core/base/json/messages.h"
 #include "core/base/json/record.h"
+#include "core/base/json/tagged_union.h"
 #include "core/base/json/value.h"
 #include "core/base/json/writer.h"
 
@@ -75,7 +75,7 @@ json::Parsed<Step> read_step(const json::Value& value) {
   if (value.is_object()) {
     auto index = object_tag(value.as_object());
     if (!index) return std::unexpected(std::move(index.error()));
-    if (auto st = detail::read_alternative(kVariants, *index, in, step, false); !st)
+    if (auto st = json::read_alternative(kVariants, *index, in, step, false); !st)
       return std::unexpected(std::move(st.error()));
     return step;
   }
@@ -88,7 +88,7 @@ json::Parsed<Step> read_step(const json::Value& value) {
     auto more = in.next_element();
     if (!more) return std::unexpected(std::move(more.error()));
     if (auto st = in.skip(); !st) return std::unexpected(std::move(st.error()));
-    if (auto st = detail::read_alternative(kVariants, *index, in, step, true); !st)
+    if (auto st = json::read_alternative(kVariants, *index, in, step, true); !st)
       return std::unexpected(std::move(st.error()));
     return step;
   }
@@ -109,7 +109,7 @@ void write_json(json::Writer& out, const Step& step) {
   out.begin_object();
   out.key(kTagKey);
   out.string(kTags[step.index()]);
-  detail::write_alternative_members(kVariants, out, step);
+  json::write_alternative_members(kVariants, out, step);
   out.end_object();
 }
 

@@ -1,7 +1,7 @@
-// Reading and writing the alternatives of a tagged union (steps, actions)
-// through one record descriptor per alternative, kept in a tuple in the
-// order of the std::variant. Picking the alternative by its tag is the
-// caller's job.
+// Reading and writing the alternatives of a tagged union (steps, actions,
+// the legacy importer's unions) through one record descriptor per
+// alternative, kept in a tuple in the order of the std::variant. Picking the
+// alternative by its tag is the caller's job.
 #pragma once
 
 #include <cstddef>
@@ -13,16 +13,16 @@
 #include "core/base/json/source.h"
 #include "core/base/json/writer.h"
 
-namespace tw::config::detail {
+namespace tw::json {
 
 // Reads alternative `index` of V through the record at that position: the
 // object form from `in` positioned on the object (its tag is skipped as an
 // unknown member), or, with `elements`, the elements after an array's tag.
 template <typename V, typename... R>
-[[nodiscard]] json::Status read_alternative(const std::tuple<R...>& records, std::size_t index,
-                                            json::Source& in, V& out, bool elements) {
+[[nodiscard]] Status read_alternative(const std::tuple<R...>& records, std::size_t index,
+                                      Source& in, V& out, bool elements) {
   static_assert(sizeof...(R) <= std::variant_size_v<V>);
-  json::Status status;
+  Status status;
   auto read_one = [&]<std::size_t I>(std::integral_constant<std::size_t, I>) {
     std::variant_alternative_t<I, V> alternative{};
     const auto& rec = std::get<I>(records);
@@ -38,7 +38,7 @@ template <typename V, typename... R>
 
 // Writes the members of `value`'s alternative, which must have a record.
 template <typename V, typename... R>
-void write_alternative_members(const std::tuple<R...>& records, json::Writer& out, const V& value) {
+void write_alternative_members(const std::tuple<R...>& records, Writer& out, const V& value) {
   [&]<std::size_t... I>(std::index_sequence<I...>) {
     ((value.index() == I ? (std::get<I>(records).write_members(out, std::get<I>(value)), true)
                          : false) ||
@@ -47,4 +47,4 @@ void write_alternative_members(const std::tuple<R...>& records, json::Writer& ou
   (std::index_sequence_for<R...>{});
 }
 
-}  // namespace tw::config::detail
+}  // namespace tw::json
