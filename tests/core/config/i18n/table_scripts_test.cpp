@@ -31,8 +31,8 @@ constexpr std::string_view kLatinNames[] = {
     "Português", "Rhino",      "RustDesk",    "Shift",   "SketchUp", "SolidWorks", "TeamViewer",
     "ToDesk",    "Tracewhirl", "Unity",       "Unreal",  "VMware",   "VirtualBox", "WebDAV",
     "Win",       "Windows",    "Workstation", "español", "Русский",  "한국어",     "Qwen",
-    "Enter",     "Tab",        "PNG",         "exe",     "Keyviz",   "Command",    "Control",
-    "Option",
+    "Enter",     "Tab",        "PNG",         "exe",     "Keyviz",   "ERNIE",      "Command",
+    "Control",   "Option",
 };
 
 bool is_han(char32_t c) {
