@@ -70,12 +70,13 @@ std::optional<MatchOutcome> match_bindings(
     }
 
     if (points) {
-      if (!sample_made) {
+      collect_shape_candidates(scope->bindings, input, shapes);
+      // The sample costs a pass over every point: only for a scope with shapes.
+      if (!shapes.empty() && !sample_made) {
         sample = recognition::make_shape_sample(*points);
         sample_made = true;
       }
-      if (sample) {
-        collect_shape_candidates(scope->bindings, input, shapes);
+      if (sample && !shapes.empty()) {
         const recognition::ShapeChoice shape = recognition::choose_shape(*sample, shapes);
         if (shape.found) return MatchOutcome{&scope->bindings[shape.position], scope};
       }
