@@ -1,5 +1,5 @@
 // The input road inside the mouse hook: a move that adds nothing, every
-// move of a recorded 1000-move stroke (mean and worst), and the release of
+// move of a recorded 1000-move stroke (mean and slowest), and the release of
 // a 1024-point stroke, against a host and overlay that do nothing and a
 // configuration of 60 bindings.
 #include <algorithm>
@@ -155,38 +155,43 @@ void BM_MoveWithoutStep(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveWithoutStep);
 
+// Moves `state.range(0)` milliseconds apart on the engine clock (1: a
+// 1000 Hz mouse, 8: 125 Hz). Counters in microseconds: the mean move, and
+// each stroke's slowest move, whose median is the typical worst move; the
+// largest also counts the times the machine took the thread away.
 void BM_RecordedStrokeMoves(benchmark::State& state) {
   Road road;
   Engine& e = *road.engine;
   const std::vector<ScreenPoint> stroke = recorded_stroke(1000, {500, 500}, 1);
-  // Each stroke's slowest move; their median is the typical worst move,
-  // the largest also counts the times the machine took the thread away.
-  std::vector<double> stroke_worst;
+  const std::chrono::milliseconds apart(state.range(0));
+  std::vector<double> stroke_worst_us;
+  SteadyClock::duration all_moves{};
   for (auto _ : state) {
     handle_input_event(e, MouseDown{MouseButton::kRight, 500, 500}, false);
     SteadyClock::duration total{};
-    double worst_ns = 0;
+    SteadyClock::duration worst{};
     for (const ScreenPoint& p : stroke) {
+      road.clock.advance(apart);
       const auto t0 = SteadyClock::now();
       handle_input_event(e, MouseMove{p.x, p.y}, false);
       const auto spent = SteadyClock::now() - t0;
       total += spent;
-      worst_ns = std::max(worst_ns, std::chrono::duration<double, std::nano>(spent).count());
+      worst = std::max(worst, spent);
     }
-    stroke_worst.push_back(worst_ns);
+    stroke_worst_us.push_back(std::chrono::duration<double, std::micro>(worst).count());
+    all_moves += total;
     state.SetIterationTime(std::chrono::duration<double>(total).count());
     handle_input_event(e, KeyDown{kVkEscape}, false);
     handle_input_event(e, MouseUp{MouseButton::kRight, 0, 0}, false);
   }
-  state.counters["move_mean_ns"] =
-      benchmark::Counter(static_cast<double>(state.iterations() * stroke.size()),
-                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-  if (stroke_worst.empty()) return;
-  std::ranges::sort(stroke_worst);
-  state.counters["move_max_median_ns"] = stroke_worst[stroke_worst.size() / 2];
-  state.counters["move_max_ns"] = stroke_worst.back();
+  if (stroke_worst_us.empty()) return;
+  state.counters["move_mean_us"] = std::chrono::duration<double, std::micro>(all_moves).count() /
+                                   static_cast<double>(stroke_worst_us.size() * stroke.size());
+  std::ranges::sort(stroke_worst_us);
+  state.counters["slowest_median_us"] = stroke_worst_us[stroke_worst_us.size() / 2];
+  state.counters["slowest_max_us"] = stroke_worst_us.back();
 }
-BENCHMARK(BM_RecordedStrokeMoves)->UseManualTime();
+BENCHMARK(BM_RecordedStrokeMoves)->ArgName("ms_apart")->Arg(1)->Arg(8)->UseManualTime();
 
 void BM_ReleaseOf1024Points(benchmark::State& state) {
   Road road;

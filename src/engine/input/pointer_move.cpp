@@ -134,7 +134,7 @@ void preview(Engine& engine) {
   const std::vector<recognition::GridStep> steps =
       recognition::simplify_steps(engine.quantizer.steps);
   const config::Binding* binding = find_binding(engine, alternatives, steps, true);
-  if (!binding) binding = corner_retry(engine, c, alternatives, steps).binding;
+  if (!binding) binding = preview_corner_match(engine, alternatives, steps);
   update_label_preview(engine, binding, steps);
 }
 

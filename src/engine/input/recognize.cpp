@@ -104,15 +104,38 @@ const config::Binding* find_binding(const Engine& engine, std::span<const Patter
   return nullptr;
 }
 
+namespace {
+
+bool corner_retry_applies(const Capture& capture) {
+  return capture.kind != CaptureKind::kPressing && !capture.consumed && !capture.edge_started;
+}
+
+}  // namespace
+
 CornerRetry corner_retry(const Engine& engine, const Capture& capture,
                          std::span<const Pattern> alternatives,
                          std::span<const recognition::GridStep> steps) {
-  if (capture.kind == CaptureKind::kPressing || capture.consumed || capture.edge_started) return {};
+  if (!corner_retry_applies(capture)) return {};
   CornerRetry out;
   out.corner_steps = recognition::find_corner_steps(
       engine.points, static_cast<double>(engine.config.settings.min_stroke_px));
   out.binding = rematch_by_corners(current_scopes(engine), alternatives, steps, out.corner_steps);
   return out;
+}
+
+const config::Binding* preview_corner_match(Engine& engine, std::span<const Pattern> alternatives,
+                                            std::span<const recognition::GridStep> steps) {
+  Capture& c = *engine.capture;
+  if (!corner_retry_applies(c)) return nullptr;
+  const Instant now = engine.clock->steady_now();
+  if (!c.preview_retry_at || now - *c.preview_retry_at >= kPreviewRetryInterval ||
+      c.preview_retry_presses != c.presses.size()) {
+    const config::Binding* match = corner_retry(engine, c, alternatives, steps).binding;
+    c.preview_retry_at = now;
+    c.preview_retry_presses = c.presses.size();
+    c.preview_retry_match = match ? std::optional(*match) : std::nullopt;
+  }
+  return c.preview_retry_match ? &*c.preview_retry_match : nullptr;
 }
 
 void show_binding_label(Engine& engine, const config::Binding& binding, LabelMode mode) {
@@ -268,7 +291,7 @@ void live_match(Engine& engine) {
     }
     return;
   }
-  if (!binding) binding = corner_retry(engine, c, alternatives, steps).binding;
+  if (!binding) binding = preview_corner_match(engine, alternatives, steps);
   update_label_preview(engine, binding, steps);
 }
 

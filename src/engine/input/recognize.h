@@ -50,6 +50,12 @@ CornerRetry corner_retry(const Engine& engine, const Capture& capture,
                          std::span<const Pattern> alternatives,
                          std::span<const recognition::GridStep> steps);
 
+// corner_retry's match for the label preview, run at most once per display
+// frame: within a frame of the last retry (and with the same presses) that
+// retry's match stands. The release always retries afresh.
+const config::Binding* preview_corner_match(Engine& engine, std::span<const Pattern> alternatives,
+                                            std::span<const recognition::GridStep> steps);
+
 // How a binding's label is shown: as the preview while the gesture grows
 // (only when its text changes, with no deadline), or for a binding that
 // fired (again even when shown, for the label duration).

@@ -16,6 +16,8 @@ inline constexpr std::size_t kReplayLimit = 5;
 inline constexpr std::size_t kMaxStrokeSteps = 50;
 inline constexpr std::chrono::milliseconds kTooLongLabel{1500};
 inline constexpr std::int64_t kPreviewSpacingPx = 10;
+// The label preview's corner retry runs at most once per display frame.
+inline constexpr std::chrono::milliseconds kPreviewRetryInterval{16};
 inline constexpr std::int64_t kEdgeReachPx = 32;
 inline constexpr std::chrono::milliseconds kEdgeDwell{30};
 inline constexpr std::chrono::seconds kBombSpacing{30};

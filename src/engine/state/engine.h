@@ -57,6 +57,11 @@ struct Capture {
   bool consumed = false;
   bool from_floater = false;
   CapturePhase phase = CapturePhase::kCollecting;
+  // The label preview's last corner retry: when, with how many presses, and
+  // its match (a copy: a fired binding may replace the configuration).
+  std::optional<Instant> preview_retry_at;
+  std::size_t preview_retry_presses = 0;
+  std::optional<config::Binding> preview_retry_match;
 };
 
 // Left held with further keys, buttons or one wheel step; armed by a Left

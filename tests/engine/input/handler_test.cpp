@@ -537,5 +537,25 @@ TEST_F(InputRoad, StrokeFoundOnlyByItsCornersFires) {
   EXPECT_THAT(log_text(), HasSubstr("手势命中: right down（作用域 global）"));
 }
 
+// The preview's corner retry runs at most once per 16 ms frame; the release
+// retries afresh whatever the preview last saw.
+TEST_F(InputRoad, PreviewRetriesCornersOncePerFrame) {
+  InputDriver d(
+      with({binding("right down", {press(MouseButton::kRight), trace({0, 0, 50, 0, 50, 50})})}));
+  d.down(MouseButton::kRight, 100, 100);
+  ScreenPoint p = d.walk(100, 100, 3, 0, 100);
+  p = d.walk(p.x, p.y, 3, 3, 18);
+  p = d.walk(p.x, p.y, 0, 3, 100);  // retried once, on the first step, in this frame
+  EXPECT_NE(d.engine().label_text, "right down");
+  d.advance(15ms);
+  p = d.walk(p.x, p.y, 0, 3, 4);
+  EXPECT_NE(d.engine().label_text, "right down");
+  d.advance(1ms);
+  d.walk(p.x, p.y, 0, 3, 4);
+  EXPECT_EQ(d.engine().label_text, "right down");
+  EXPECT_EQ(d.up(MouseButton::kRight), Verdict::kSwallow);
+  EXPECT_EQ(d.host().actions.size(), 1u);
+}
+
 }  // namespace
 }  // namespace tw::engine
