@@ -1,6 +1,7 @@
 // Cost of recognising one stroke end to end (quantise, simplify, corners,
 // sample, curvature, then the trace and shape choices over a scope-sized
-// library), of one template similarity, and of one quantiser push.
+// library), of classifying one stroke against stored shapes, of scoring one
+// template, and of one quantiser push.
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
@@ -150,17 +151,48 @@ BENCHMARK_CAPTURE(BM_RecognizeStroke, l_shape, Figure::kL)->Arg(32)->Arg(128)->A
 BENCHMARK_CAPTURE(BM_RecognizeStroke, circle, Figure::kCircle)->Arg(32)->Arg(128)->Arg(1024);
 BENCHMARK_CAPTURE(BM_RecognizeStroke, zigzag, Figure::kZigzag)->Arg(32)->Arg(128)->Arg(1024);
 
-void BM_ShapeSimilarityPerTemplate(benchmark::State& state) {
-  // As choose_shape scores each template: the sample's energy worked out once.
+// The shape step of matching one stroke: its sample made, its curvature
+// tested where the score needs it, and `range(0)` stored templates (one per
+// binding) scored.
+void BM_ClassifyStroke(benchmark::State& state, Figure f) {
+  const std::vector<Point> pts = stroke(f, 128);
+  const auto& shapes = library().shapes;
+  std::vector<std::vector<std::vector<std::int32_t>>> stored;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(state.range(0)); ++i) {
+    const auto& figure = shapes[i % shapes.size()];
+    stored.push_back({figure[i / shapes.size() % figure.size()]});
+  }
+  std::vector<ShapeCandidate> candidates;
+  for (std::size_t i = 0; i < stored.size(); ++i) candidates.push_back({i, stored[i]});
+  for (auto _ : state) {
+    const std::optional<ShapeSample> sample = make_shape_sample(pts);
+    benchmark::DoNotOptimize(choose_shape(*sample, candidates));
+  }
+}
+BENCHMARK_CAPTURE(BM_ClassifyStroke, circle, Figure::kCircle)->ArgName("templates")->Arg(16);
+BENCHMARK_CAPTURE(BM_ClassifyStroke, l_shape, Figure::kL)->ArgName("templates")->Arg(16);
+BENCHMARK_CAPTURE(BM_ClassifyStroke, zigzag, Figure::kZigzag)->ArgName("templates")->Arg(16);
+
+// One stored template against a prepared sample: the exact similarity, and
+// the quick estimate that ranks templates before it.
+template <typename Score>
+void BM_ShapePerTemplate(benchmark::State& state, Score score) {
   const ShapeSample sample = make_shape_sample(stroke(Figure::kCircle, 128)).value();
   const PreparedFigure prepared = prepare_figure(sample).value();
   const auto& templates = library().shapes[3];
   std::size_t i = 0;
   for (auto _ : state) {
-    benchmark::DoNotOptimize(template_similarity(prepared, templates[i++ % templates.size()]));
+    benchmark::DoNotOptimize(score(prepared, templates[i++ % templates.size()]));
   }
 }
-BENCHMARK(BM_ShapeSimilarityPerTemplate);
+BENCHMARK_CAPTURE(BM_ShapePerTemplate, similarity,
+                  [](const PreparedFigure& f, const std::vector<std::int32_t>& t) {
+                    return template_similarity(f, t);
+                  });
+BENCHMARK_CAPTURE(BM_ShapePerTemplate, estimate,
+                  [](const PreparedFigure& f, const std::vector<std::int32_t>& t) {
+                    return estimated_cosine(f, t);
+                  });
 
 void BM_ShapeSimilarityPoints(benchmark::State& state) {
   const ShapeSample a = make_shape_sample(stroke(Figure::kCircle, 128)).value();

@@ -3,6 +3,7 @@
 // Algorithms over them live in the other headers of this unit.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 namespace tw::recognition {
@@ -46,5 +47,24 @@ inline double effective_cell(double cell) {
 
 // The larger of |dx| and |dy|, widened so that INT32_MIN does not overflow.
 std::int64_t chebyshev_length(GridStep s);
+
+// The length of (x, y): the value of std::hypot, inline, so that a stroke
+// does not pay a library call per segment. Within the exponents where the
+// squares are safe it takes the square root and corrects it once (Borges'
+// correction, as the C library does); elsewhere it calls std::hypot.
+inline double vector_length(double x, double y) {
+  x = std::fabs(x), y = std::fabs(y);
+  const double ax = x < y ? y : x;
+  const double ay = x < y ? x : y;
+  if (ay == 0) return ax;
+  if (!(ax <= 0x1p500 && ay >= 0x1p-500)) return std::hypot(ax, ay);  // also infinity and NaN
+  const double h = std::sqrt(ax * ax + ay * ay);
+  // Both forms of the correction, then one chosen: the choice follows the
+  // stroke's turns too erratically for a branch.
+  const double near = h - ay, far = h - ax;
+  const double near_correction = ax * (2.0 * near - ax) + (near - 2.0 * (ax - ay)) * near;
+  const double far_correction = 2.0 * far * (ax - 2.0 * ay) + ((4.0 * far - ay) * ay + far * far);
+  return h - (h <= 2.0 * ay ? near_correction : far_correction) / (2.0 * h);
+}
 
 }  // namespace tw::recognition

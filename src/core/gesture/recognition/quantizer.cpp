@@ -33,16 +33,17 @@ bool cuts_corner(GridStep prev, GridStep s, GridStep next) {
   return x_then_y || y_then_x;
 }
 
-}  // namespace
-
-void StrokeQuantizer::push_point(Point p) {
+// The quantiser's rule for one more point, on any list with back(),
+// push_back() and empty().
+template <typename Steps>
+void push_into(Steps& steps, Point& anchor, double cell, Point p) {
   // A non-finite point would otherwise become the anchor and poison every
   // later move.
   if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
   const double c = effective_cell(cell);
   const double ex = p.x - anchor.x;
   const double ey = p.y - anchor.y;
-  if (c > std::hypot(ex, ey)) return;
+  if (c > vector_length(ex, ey)) return;
   const GridStep q{round_to_i32(ex / c), round_to_i32(ey / c)};
   if (q.dx == 0 && q.dy == 0) return;
   if (!steps.empty() && same_signs(steps.back(), q)) {
@@ -53,10 +54,11 @@ void StrokeQuantizer::push_point(Point p) {
   anchor = p;
 }
 
-std::vector<GridStep> simplify_steps(std::span<const GridStep> steps) {
-  std::vector<GridStep> out;
+// Simplification into the same kind of list.
+template <typename Steps>
+void simplify_into(std::span<const GridStep> steps, Steps& out) {
   const std::size_t n = steps.size();
-  if (n == 0) return out;
+  if (n == 0) return;
   std::int64_t longest = 0;
   for (const GridStep& s : steps) longest = std::max(longest, chebyshev_length(s));
   const bool long_stroke = longest >= 4;
@@ -73,7 +75,41 @@ std::vector<GridStep> simplify_steps(std::span<const GridStep> steps) {
       out.push_back(s);
     }
   }
+}
+
+// A caller's buffer used as such a list.
+struct BufferSteps {
+  std::span<GridStep> buffer;
+  std::size_t size = 0;
+  bool empty() const { return size == 0; }
+  GridStep& back() { return buffer[size - 1]; }
+  void push_back(GridStep s) { buffer[size++] = s; }
+};
+
+}  // namespace
+
+void StrokeQuantizer::push_point(Point p) {
+  push_into(steps, anchor, cell, p);
+}
+
+std::size_t quantize_steps(std::span<const Point> points, double cell, std::span<GridStep> out) {
+  if (points.empty()) return 0;
+  BufferSteps steps{out};
+  Point anchor = points.front();
+  for (const Point& p : points.subspan(1)) push_into(steps, anchor, cell, p);
+  return steps.size;
+}
+
+std::vector<GridStep> simplify_steps(std::span<const GridStep> steps) {
+  std::vector<GridStep> out;
+  simplify_into(steps, out);
   return out;
+}
+
+std::size_t simplify_steps(std::span<const GridStep> steps, std::span<GridStep> out) {
+  BufferSteps list{out};
+  simplify_into(steps, list);
+  return list.size;
 }
 
 std::vector<GridStep> stroke_steps(std::span<const Point> points, double cell) {

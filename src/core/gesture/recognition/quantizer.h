@@ -3,6 +3,7 @@
 // Trace patterns built from the steps are in trace_pattern.h.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -22,10 +23,19 @@ struct StrokeQuantizer {
   void push_point(Point p);
 };
 
+// The steps a quantiser anchored at the first of `points` collects from the
+// others, written to `out`, which must hold points.size() - 1 of them (the
+// most there can be). Returns how many; for callers that must not allocate.
+std::size_t quantize_steps(std::span<const Point> points, double cell, std::span<GridStep> out);
+
 // Drops one-cell jitter steps (at the ends of a long stroke, and diagonal
-// ones cut across a corner) and merges neighbours of equal direction.
-// Returns a new list; `steps` is not changed.
+// ones cut across a corner) and merges neighbours of equal direction, so
+// that no two neighbours share a direction. Returns a new list; `steps` is
+// not changed.
 std::vector<GridStep> simplify_steps(std::span<const GridStep> steps);
+// The same written to `out`, which must hold steps.size() steps and not
+// overlap them; returns how many.
+std::size_t simplify_steps(std::span<const GridStep> steps, std::span<GridStep> out);
 
 // Quantises a whole stroke from its first point on a grid of `cell` pixels
 // (below 1 or not a number acts as 1) and simplifies the steps.

@@ -5,8 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "core/gesture/recognition/quantizer.h"
 #include "core/gesture/recognition/saturating.h"
-#include "core/gesture/recognition/trace_pattern.h"
 
 namespace tw::recognition {
 
@@ -17,6 +17,10 @@ constexpr double kMaxRotation = 0.3490658503988659;  // 20° in radians
 constexpr double kPerfectCosine = 0.99999999999999;
 constexpr double kQuarterTurn = 1.5707963267948966;
 constexpr double kSpacingDivisor = 63.0;
+// The quick estimate's bound turn: cos, sin and tan of 20°.
+constexpr double kCosMaxRotation = 0.9396926207859084;
+constexpr double kSinMaxRotation = 0.3420201433256687;
+constexpr double kTanMaxRotation = 0.36397023426620234;
 
 // Curvature test constants.
 constexpr double kStraightSpan = 0.9;
@@ -28,7 +32,14 @@ constexpr double kBendCosine = 0.984807753012208;         // cos 10°
 constexpr double kArcFactor = 0.85;
 constexpr std::size_t kMinArcSpan = 11;
 constexpr std::array<double, 3> kLatticeCellFactors = {80, 100, 120};
-constexpr std::size_t kMinLatticeValues = 12;
+constexpr std::size_t kMinLatticePoints = 6;
+
+// i / 63 for each sample, divided once here instead of per stroke.
+constexpr std::array<double, kShapeSamplePoints> kSpacing = [] {
+  std::array<double, kShapeSamplePoints> out{};
+  for (std::size_t i = 0; i < out.size(); ++i) out[i] = static_cast<double>(i) / kSpacingDivisor;
+  return out;
+}();
 
 Point operator-(Point a, Point b) {
   return {a.x - b.x, a.y - b.y};
@@ -39,9 +50,9 @@ double dot(Point a, Point b) {
 double cross(Point a, Point b) {
   return a.x * b.y - a.y * b.x;
 }
-// Pixel-space lengths use hypot, which cannot overflow.
+// Pixel-space lengths have hypot's value, which cannot overflow.
 double norm(Point a) {
-  return std::hypot(a.x, a.y);
+  return vector_length(a.x, a.y);
 }
 // Samples lie within [-1, 1], where the plain formula is exact enough and
 // several times faster.
@@ -80,11 +91,9 @@ std::optional<double> usable_energy(std::span<const Point> pts) {
 double similarity_from(double d, double c, double energy_a, double energy_b) {
   if (!std::isfinite(d) || !std::isfinite(c)) return 0;
   const double theta = std::clamp(std::atan2(c, d), -kMaxRotation, kMaxRotation);
-  const double v = std::clamp(
+  return similarity_of_cosine(std::clamp(
       (std::sin(theta) * c + std::cos(theta) * d) / std::sqrt(energy_a) / std::sqrt(energy_b), -1.0,
-      1.0);
-  if (v >= kPerfectCosine) return 1;
-  return std::clamp(1 - std::acos(v) / kQuarterTurn, 0.0, 1.0);
+      1.0));
 }
 
 // Within 0.08·E of the line through the ends, which lie 0.9·w apart.
@@ -97,13 +106,22 @@ bool is_straight_line(std::span<const Point> s, double w) {
                      [&](Point p) { return std::fabs(cross(p - s.front(), d)) <= limit; });
 }
 
-// Indices kept by a recursive split at the farthest sample, ascending.
-std::vector<std::size_t> polyline_vertices(std::span<const Point> s, double tol) {
-  std::vector<std::size_t> kept{0};
-  std::vector<std::pair<std::size_t, std::size_t>> stack{{0, s.size() - 1}};
-  while (!stack.empty()) {
-    const auto [a, b] = stack.back();
-    stack.pop_back();
+// Indices kept by a recursive split at the farthest sample, ascending; at
+// most one per sample, in a fixed buffer so that the test never allocates.
+struct Vertices {
+  std::array<std::size_t, kShapeSamplePoints> index;
+  std::size_t count = 0;
+  std::span<const std::size_t> kept() const { return std::span(index).first(count); }
+};
+Vertices polyline_vertices(std::span<const Point> s, double tol) {
+  Vertices out;
+  out.index[out.count++] = 0;
+  // Ranges split into halves that nest: never more open than samples.
+  std::array<std::pair<std::size_t, std::size_t>, kShapeSamplePoints> stack;
+  std::size_t open = 0;
+  stack[open++] = {0, s.size() - 1};
+  while (open > 0) {
+    const auto [a, b] = stack[--open];
     if (a + 1 < b) {
       const Point seg = s[b] - s[a];
       const double len2 = dot(seg, seg);
@@ -121,15 +139,15 @@ std::vector<std::size_t> polyline_vertices(std::span<const Point> s, double tol)
         if (d2 >= far2) far2 = d2, k = i;  // ties: the later sample
       }
       if (sample_length(offset(k)) > tol) {
-        stack.emplace_back(a, k);
-        stack.emplace_back(k, b);
+        stack[open++] = {a, k};
+        stack[open++] = {k, b};
         continue;
       }
     }
-    kept.push_back(b);
+    out.index[out.count++] = b;
   }
-  std::sort(kept.begin(), kept.end());
-  return kept;
+  std::sort(out.index.begin(), out.index.begin() + static_cast<std::ptrdiff_t>(out.count));
+  return out;
 }
 
 // Cosine of the angle between two vectors; none when either has no length.
@@ -163,14 +181,18 @@ bool has_bent_arc(std::span<const Point> s, std::span<const std::size_t> kept) {
   return false;
 }
 
-// Enough lattice points at 8, 10 and 12 per cent of the diagonal.
+// Enough lattice points at 8, 10 and 12 per cent of the diagonal. The trace
+// pattern has one lattice point per simplified step after its start (the
+// simplified steps never repeat a direction), so counting steps suffices.
 bool has_lattice_detail(std::span<const Point> s, double w) {
   std::array<Point, kShapeSamplePoints> scaled;
   std::transform(s.begin(), s.end(), scaled.begin(), [](Point p) {
     return Point{p.x * kShapeTemplateScale, p.y * kShapeTemplateScale};
   });
+  std::array<GridStep, kShapeSamplePoints> steps, simplified;
   return std::all_of(kLatticeCellFactors.begin(), kLatticeCellFactors.end(), [&](double f) {
-    return trace_pattern_from_points(scaled, f * w).size() >= kMinLatticeValues;
+    const std::size_t n = quantize_steps(scaled, f * w, steps);
+    return simplify_steps(std::span(steps).first(n), simplified) + 1 >= kMinLatticePoints;
   });
 }
 
@@ -181,8 +203,12 @@ std::optional<ShapeSample> make_shape_sample(std::span<const Point> points) {
   for (const Point& p : points) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nullopt;
   }
+  std::vector<double> lengths(points.size() - 1);
   double total = 0;
-  for (std::size_t j = 0; j + 1 < points.size(); ++j) total += norm(points[j + 1] - points[j]);
+  for (std::size_t j = 0; j < lengths.size(); ++j) {
+    lengths[j] = norm(points[j + 1] - points[j]);
+    total += lengths[j];
+  }
   if (!std::isfinite(total) || total < 1.0) return std::nullopt;
 
   const Point first = points.front();
@@ -191,12 +217,12 @@ std::optional<ShapeSample> make_shape_sample(std::span<const Point> points) {
   // `passed` is summed in the same order as `total`, so the last segment
   // reaches every target; the fill below only guards against that failing.
   double passed = 0;
-  for (std::size_t j = 0; j + 1 < points.size() && i < kShapeSamplePoints - 1; ++j) {
-    const Point seg = points[j + 1] - points[j];
-    const double len = norm(seg);
+  for (std::size_t j = 0; j < lengths.size() && i < kShapeSamplePoints - 1; ++j) {
+    const double len = lengths[j];
     if (len == 0) continue;
+    const Point seg = points[j + 1] - points[j];
     for (; i < kShapeSamplePoints - 1; ++i) {
-      const double target = static_cast<double>(i) / kSpacingDivisor * total;
+      const double target = kSpacing[i] * total;
       if (!(target <= passed + len)) break;
       const double u = std::clamp((target - passed) / len, 0.0, 1.0);
       s[i] = {points[j].x - first.x + u * seg.x, points[j].y - first.y + u * seg.y};
@@ -268,7 +294,15 @@ double shape_similarity(std::span<const Point> a, std::span<const Point> b) {
 std::optional<PreparedFigure> prepare_figure(std::span<const Point> points) {
   const std::optional<double> energy = usable_energy(points);
   if (!energy) return std::nullopt;
-  return PreparedFigure{points, *energy};
+  std::optional<PreparedFigure> out(std::in_place, PreparedFigure{points, *energy});
+  const double scale = 1 / std::sqrt(*energy);
+  for (std::size_t i = 0; i < kShapeSamplePoints; ++i) {
+    out->unit[2 * i] = static_cast<float>(points[i].x * scale);
+    out->unit[2 * i + 1] = static_cast<float>(points[i].y * scale);
+    out->unit_turned[2 * i] = -out->unit[2 * i + 1];
+    out->unit_turned[2 * i + 1] = out->unit[2 * i];
+  }
+  return out;
 }
 
 double template_similarity(const PreparedFigure& sample, std::span<const std::int32_t> values) {
@@ -298,14 +332,75 @@ double template_similarity(std::span<const Point> sample, std::span<const std::i
   return prepared ? template_similarity(*prepared, values) : 0;
 }
 
+std::optional<double> estimated_cosine(const PreparedFigure& sample,
+                                       std::span<const std::int32_t> values) {
+  if (values.size() != kShapeTemplateValues || sample.points.size() != kShapeSamplePoints) {
+    return std::nullopt;
+  }
+  // Two times four running sums of each product, the template's energy and
+  // its largest magnitude, so that the pass vectorises and its additions
+  // overlap. Against the sample's unit vector every product is at most the
+  // template's magnitude, which keeps the rounding far below the stated
+  // error; the energy is even exact (squares of stored values summed 16 at a
+  // time stay below 2^24).
+  constexpr std::size_t kLanes = 4;
+  struct Sums {
+    std::array<float, kLanes> dot{}, cross{}, energy{}, largest{};
+    void add(std::span<const float, kLanes> s, std::span<const float, kLanes> r,
+             std::span<const std::int32_t, kLanes> v) {
+      for (std::size_t k = 0; k < kLanes; ++k) {
+        const auto t = static_cast<float>(v[k]);
+        dot[k] += s[k] * t;
+        cross[k] += r[k] * t;
+        energy[k] += t * t;
+        largest[k] = std::max(largest[k], std::fabs(t));
+      }
+    }
+  };
+  Sums low, high;
+  for (std::size_t i = 0; i < kShapeTemplateValues; i += 2 * kLanes) {
+    low.add(std::span(sample.unit).subspan(i).first<kLanes>(),
+            std::span(sample.unit_turned).subspan(i).first<kLanes>(),
+            values.subspan(i).first<kLanes>());
+    high.add(std::span(sample.unit).subspan(i + kLanes).first<kLanes>(),
+             std::span(sample.unit_turned).subspan(i + kLanes).first<kLanes>(),
+             values.subspan(i + kLanes).first<kLanes>());
+  }
+  double dot_sum = 0, cross_sum = 0, energy = 0;
+  float largest = 0;
+  for (std::size_t k = 0; k < kLanes; ++k) {
+    dot_sum += low.dot[k] + high.dot[k];
+    cross_sum += low.cross[k] + high.cross[k];
+    energy += static_cast<double>(low.energy[k]) + high.energy[k];
+    largest = std::max({largest, low.largest[k], high.largest[k]});
+  }
+  // Converted values keep their order, so one beyond the stored range shows.
+  if (largest > static_cast<float>(kShapeTemplateScale) || !(energy > kEpsilon)) {
+    return std::nullopt;
+  }
+  const double norm = std::sqrt(energy);
+  dot_sum /= norm, cross_sum /= norm;
+  // cos θ·dot + sin θ·cross at its best θ is the length of (dot, cross)
+  // while that θ lies within ±20°; beyond, the nearer bound is best.
+  const double turned = dot_sum > 0 && std::fabs(cross_sum) <= kTanMaxRotation * dot_sum
+                            ? std::sqrt(dot_sum * dot_sum + cross_sum * cross_sum)
+                            : kCosMaxRotation * dot_sum + kSinMaxRotation * std::fabs(cross_sum);
+  return std::clamp(turned, -1.0, 1.0);
+}
+
+double similarity_of_cosine(double cosine) {
+  if (cosine >= kPerfectCosine) return 1;
+  return std::clamp(1 - std::acos(cosine) / kQuarterTurn, 0.0, 1.0);
+}
+
 bool is_shape_like(std::span<const Point> sample) {
   if (!usable_energy(sample)) return false;
   const Box box = bounding_box(sample);
   const double w = std::hypot(box.width(), box.height());
   if (is_straight_line(sample, w)) return false;
-  const std::vector<std::size_t> kept = polyline_vertices(sample, kSimplifyTolerance * w);
-  if (kept.size() > kMaxPolylineVertices) return true;
-  if (has_bent_arc(sample, kept)) return true;
+  const Vertices vertices = polyline_vertices(sample, kSimplifyTolerance * w);
+  if (vertices.count > kMaxPolylineVertices) return true;
+  if (has_bent_arc(sample, vertices.kept())) return true;
   return has_lattice_detail(sample, w);
 }
 

@@ -63,15 +63,32 @@ double shape_similarity(std::span<const Point> a, std::span<const Point> b);
 // template.
 double template_similarity(std::span<const Point> sample, std::span<const std::int32_t> values);
 
-// A usable figure with its energy worked out once, for scoring it against
-// many templates. Borrows the points.
+// A usable figure prepared once for scoring against many templates: its
+// energy, and its points divided by the root of the energy in single
+// precision, also turned by 90° (for the quick estimate). Borrows the points.
 struct PreparedFigure {
   std::span<const Point> points;
   double energy = 0;
+  std::array<float, kShapeTemplateValues> unit{};         // x0, y0, …
+  std::array<float, kShapeTemplateValues> unit_turned{};  // -y0, x0, …
 };
 // None when `points` is not a usable figure.
 std::optional<PreparedFigure> prepare_figure(std::span<const Point> points);
 double template_similarity(const PreparedFigure& sample, std::span<const std::int32_t> values);
+
+// The cosine after the best turn within ±20° that template_similarity is made
+// of, estimated in single precision in one pass without trigonometry: within
+// kCosineEstimateError of the exact one. None for a template that scores 0
+// (invalid, or only zeros). For ranking many templates; the exact similarity
+// has the last word.
+std::optional<double> estimated_cosine(const PreparedFigure& sample,
+                                       std::span<const std::int32_t> values);
+inline constexpr double kCosineEstimateError = 1e-4;
+
+// The similarity that a cosine after the best turn gives: 1 from
+// 0.99999999999999, else 1 - angle / 90°, at least 0. Never decreases as
+// the cosine grows.
+double similarity_of_cosine(double cosine);
 
 // True when the sample is a curved figure rather than a straight line or a
 // polyline of few long pieces; false for an unusable sample.

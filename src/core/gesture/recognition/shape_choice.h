@@ -29,7 +29,9 @@ struct ShapeChoice {
 // merges entries of the same position as the best, and accepts the best
 // when it reaches the sample's limit (`shape_limits_of`) and leads the
 // runner-up by the margin. Not found for an unusable sample or no
-// candidates.
+// candidates. Quick estimates rank the templates and exact similarities
+// decide, so the result is the one that scoring every template exactly
+// gives.
 ShapeChoice choose_shape(std::span<const Point> sample, std::span<const ShapeCandidate> candidates);
 
 }  // namespace tw::recognition

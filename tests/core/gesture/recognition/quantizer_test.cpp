@@ -125,5 +125,30 @@ TEST(StrokeSteps, QuantisesFromTheFirstPointAndSimplifies) {
   EXPECT_THAT(stroke_steps({}, 10), IsEmpty());
 }
 
+TEST(StrokeSteps, BufferFormsGiveTheListFormsSteps) {
+  // Merges, jitter at the ends, a cut corner, a non-finite point, repeats.
+  const double nan = std::nan("");
+  const std::vector<std::vector<Point>> strokes = {
+      {{0, 0}, {31, 2}, {64, 1}, {70, 40}, {71, 90}, {40, 121}, {41, 122}},
+      {{0, 0}, {10, 0}, {20, 10}, {20, 20}, {nan, 5}, {20, 30}, {20, 30}, {-5, 30}},
+      {{3, 3}},
+      {}};
+  for (const std::vector<Point>& stroke : strokes) {
+    for (double cell : {1.0, 9.5, 30.0}) {
+      SCOPED_TRACE(cell);
+      StrokeQuantizer q = quantizer(cell);
+      if (!stroke.empty()) q.anchor = stroke.front();
+      for (std::size_t i = 1; i < stroke.size(); ++i) q.push_point(stroke[i]);
+      std::vector<GridStep> steps(stroke.size());
+      steps.resize(quantize_steps(stroke, cell, steps));
+      EXPECT_EQ(steps, q.steps);
+      std::vector<GridStep> simplified(steps.size());
+      simplified.resize(simplify_steps(steps, simplified));
+      EXPECT_EQ(simplified, simplify_steps(steps));
+      EXPECT_EQ(simplified, stroke_steps(stroke, cell));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace tw::recognition

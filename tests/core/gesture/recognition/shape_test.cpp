@@ -171,8 +171,48 @@ TEST(ShapeSimilarity, RawTemplatesScoreLikeTheirPoints) {
   EXPECT_FALSE(prepare_figure(std::vector<Point>(64, Point{0, 0})).has_value());
   const std::vector<Point> few(10, Point{1, 1});
   EXPECT_EQ(template_similarity(PreparedFigure{few, 20}, stored), 0);
-  EXPECT_EQ(template_similarity(s, std::vector<std::int32_t>(126, 5)), 0);
-  EXPECT_EQ(template_similarity(s, std::vector<std::int32_t>(128, 0)), 0);
+  EXPECT_FALSE(estimated_cosine(PreparedFigure{few, 20}, stored).has_value());
+  std::vector<std::int32_t> out_of_range = stored;
+  out_of_range[3] = -1001;
+  std::vector<std::int32_t> far_out = stored;
+  far_out[100] = std::numeric_limits<std::int32_t>::min();
+  for (const auto& bad : {std::vector<std::int32_t>(126, 5), std::vector<std::int32_t>(128, 0),
+                          out_of_range, far_out}) {
+    EXPECT_EQ(template_similarity(s, bad), 0);
+    EXPECT_FALSE(estimated_cosine(*prepared, bad).has_value());
+  }
+}
+
+TEST(ShapeSimilarity, EstimatedCosineBracketsTheExactSimilarity) {
+  // Turns on both sides of the ±20° bound, beyond 90° (negative cosines)
+  // and about 180°, of a curved figure, a line and a square.
+  const std::vector<std::vector<Point>> figures = {
+      points_of(sample_of(kCircle)), points_of(sample_of(kLine)),
+      points_of(sample_of(polyline({{0, 0}, {100, 0}, {100, 100}, {0, 100}}, 4)))};
+  const double turns[] = {0, 5, -12, 19.9, 20, 20.1, -20.1, 35, 89, 91, 120, 179, 180, -150};
+  for (const std::vector<Point>& a : figures) {
+    const PreparedFigure figure = prepare_figure(a).value();
+    for (const std::vector<Point>& b : figures) {
+      for (double turn : turns) {
+        SCOPED_TRACE(turn);
+        std::vector<std::int32_t> stored;
+        for (const Point& p : rotated(b, degrees(turn))) {
+          stored.push_back(static_cast<std::int32_t>(std::lround(p.x * 700)));
+          stored.push_back(static_cast<std::int32_t>(std::lround(p.y * 700)));
+        }
+        const std::optional<double> estimate = estimated_cosine(figure, stored);
+        ASSERT_TRUE(estimate.has_value());
+        const double exact = template_similarity(figure, stored);
+        EXPECT_LE(similarity_of_cosine(std::max(*estimate - kCosineEstimateError, -1.0)), exact);
+        EXPECT_GE(similarity_of_cosine(std::min(*estimate + kCosineEstimateError, 1.0)), exact);
+      }
+    }
+  }
+  EXPECT_EQ(similarity_of_cosine(0.99999999999999), 1);
+  EXPECT_LT(similarity_of_cosine(0.9999999999999), 1);
+  EXPECT_EQ(similarity_of_cosine(0), 0);
+  EXPECT_EQ(similarity_of_cosine(-1), 0);
+  EXPECT_NEAR(similarity_of_cosine(std::cos(degrees(45))), 0.5, 1e-12);
 }
 
 TEST(IsShapeLike, TellsCurvedFiguresFromPolylines) {
