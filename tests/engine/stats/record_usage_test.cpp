@@ -9,6 +9,7 @@
 #include "engine/state/lifecycle.h"
 #include "engine/stats/stats_thread.h"
 #include "engine/support/engine_rig.h"
+#include "support/config_builders.h"
 #include "support/temp_dir.h"
 
 namespace tw::engine {
@@ -69,10 +70,7 @@ TEST(RecordUsage, SendsOneUseCreditedToTheFirstScope) {
 TEST(RecordUsage, CreditFollowsAReloadAndStopsWithTheThread) {
   TempDir dir;
   config::Config before;
-  config::Scope app;
-  app.id = "app-1";
-  app.bindings.push_back(named("b1", "n"));
-  before.scopes = {app};
+  before.scopes = {tw::testing::scope("app-1", config::ScopeKind::kApp, {named("b1", "n")})};
   config::Config after = testing::config_with({named("b1", "n")});
 
   EngineRig rig;
