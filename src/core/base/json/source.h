@@ -142,9 +142,10 @@ template <Readable T>
   return {};
 }
 
-// "a sequence".
-template <Readable T>
-[[nodiscard]] Status read_json(Source& in, std::vector<T>& out) {
+// "a sequence" whose elements `read(in, element)` reads, for element types
+// read by another rule than their read_json().
+template <typename T, typename Read>
+[[nodiscard]] Status read_sequence(Source& in, std::vector<T>& out, Read read) {
   out.clear();
   if (auto st = in.begin_array("a sequence"); !st) return st;
   for (;;) {
@@ -152,9 +153,15 @@ template <Readable T>
     if (!more) return std::unexpected(std::move(more.error()));
     if (!*more) return {};
     T value{};
-    if (auto st = read_json(in, value); !st) return st;
+    if (auto st = read(in, value); !st) return st;
     out.push_back(std::move(value));
   }
+}
+
+// "a sequence".
+template <Readable T>
+[[nodiscard]] Status read_json(Source& in, std::vector<T>& out) {
+  return read_sequence(in, out, [](Source& s, T& value) { return read_json(s, value); });
 }
 
 // "a tuple of size 2"; a missing element fails with "invalid length {i}, …".

@@ -56,21 +56,6 @@ json::Status read_whole(json::Source& in, U& out) {
   return {};
 }
 
-// A JSON array whose elements `Read` reads.
-template <typename T, json::Status (*Read)(json::Source&, T&)>
-json::Status read_list(json::Source& in, std::vector<T>& out) {
-  out.clear();
-  if (auto st = in.begin_array("a sequence"); !st) return st;
-  for (;;) {
-    auto more = in.next_element();
-    if (!more) return std::unexpected(std::move(more.error()));
-    if (!*more) return {};
-    T value{};
-    if (auto st = Read(in, value); !st) return st;
-    out.push_back(std::move(value));
-  }
-}
-
 // Every field of this format is read, never written.
 template <auto M>
 constexpr auto member(std::string_view key) {
@@ -175,11 +160,11 @@ constexpr auto intent_record() {
       "LegacyIntent", member<&LegacyIntent::name>("Name").required(),
       member<&LegacyIntent::execute_on_recognize>("ExecuteOnRecognize"),
       member<&LegacyIntent::dont_show_name>("DontShowName"),
-      member<&LegacyIntent::gesture>("Gesture").required().read_with(+[](json::Source& in,
-                                                                         LegacyIntent& r) {
-        return read_list<LegacyGestureElement, &read_whole<LegacyGestureElement, &read_element, T>>(
-            in, r.gesture);
-      }),
+      member<&LegacyIntent::gesture>("Gesture").required().read_with(
+          +[](json::Source& in, LegacyIntent& r) {
+            return json::read_sequence(in, r.gesture,
+                                       &read_whole<LegacyGestureElement, &read_element, T>);
+          }),
       member<&LegacyIntent::command>("Command").required().read_with(
           +[](json::Source& in, LegacyIntent& r) {
             return read_whole<LegacyCommand, &read_command, T>(in, r.command);
@@ -200,7 +185,7 @@ constexpr auto kSpecials =
                         member<&WinDesktop::name>("Name").required(),
                         member<&WinDesktop::intents>("Intents").required().read_with(
                             +[](json::Source& in, WinDesktop& r) {
-                              return read_list<LegacyIntent, &read_held_intent>(in, r.intents);
+                              return json::read_sequence(in, r.intents, &read_held_intent);
                             }))
                         .short_array_counts_elements());
 
