@@ -1,5 +1,7 @@
 #include "core/os/files/side_file.h"
 
+#include <cerrno>
+#include <system_error>
 #include <thread>
 
 #include <fmt/format.h>
@@ -49,6 +51,13 @@ std::filesystem::path lock_path_for(const std::filesystem::path& target) {
 
 Result<void> write_side_file(FileSystem& fs, const std::filesystem::path& target,
                              std::string_view bytes, std::chrono::milliseconds lock_wait) {
+  // "" or "folder/" names no file: its temporary and lock files would be
+  // left under bare names (".json.tmp", ".lock") where the rename fails.
+  if (!target.has_filename()) {
+    return fail(ErrorCode::kInvalidArgument,
+                fmt::format("写入 {} 失败: {}", target.string(),
+                            std::generic_category().message(target.empty() ? ENOENT : EISDIR)));
+  }
   const std::filesystem::path folder = target.parent_path();
   if (!folder.empty()) {
     if (auto made = fs.create_directories(folder); !made) {

@@ -29,8 +29,9 @@ std::filesystem::path lock_path_for(const std::filesystem::path& target);
 //   3. renames it over `target` — "替换 {target} 失败: {error}"
 //   4. flushes the folder; a failure is logged (kSavedNotDurable) and the
 //      save still succeeds, for the file is replaced
-// kIo errors carry these texts. A failure before the rename leaves `target`
-// as it was; the temporary file of a failed write or rename stays.
+// kIo errors carry these texts. A target without a file name ("" or
+// "folder/") is refused first, kInvalidArgument "写入 {target} 失败: {error}". A failure before the
+// rename leaves `target` as it was; the temporary file of a failed write or rename stays.
 [[nodiscard]] Result<void> write_side_file(FileSystem& fs, const std::filesystem::path& target,
                                            std::string_view bytes,
                                            std::chrono::milliseconds lock_wait = kWriteLockWait);

@@ -85,6 +85,33 @@ TEST(SideFile, EveryFailedStepLeavesTargetIntact) {
   }
 }
 
+TEST(SideFile, ATargetWithoutFileNameIsRefusedBeforeAnythingIsWritten) {
+  TempDir dir;
+  struct Case {
+    std::filesystem::path target;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"", std::string("写入  失败: ") + std::strerror(ENOENT)},
+      {dir / "sub/", "写入 " + (dir / "sub/").string() + " 失败: " + std::strerror(EISDIR)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    // Should the guard give way, these stop the temporary and lock files.
+    FailingFileSystem fs;
+    fs.fail_nth(FileOp::kLock, 1);
+    fs.fail_nth(FileOp::kCreate, 1);
+    fs.fail_nth(FileOp::kCreateDirectories, 1);
+    auto written = write_side_file(fs, c.target, "{}");
+    EXPECT_THAT(written, ErrText(c.text));
+    EXPECT_THAT(written, ::tw::testing::HasCode(ErrorCode::kInvalidArgument));
+    EXPECT_EQ(
+        fs.calls(FileOp::kLock) + fs.calls(FileOp::kCreate) + fs.calls(FileOp::kCreateDirectories),
+        0);
+  }
+  EXPECT_EQ(list_names(dir.path()), "");
+}
+
 TEST(SideFile, AFolderFlushFailureAfterTheRenameIsAWarningNotAFailedSave) {
   TempDir dir;
   const auto target = dir / "config.json";
