@@ -2,6 +2,8 @@
 // message language and runs the chosen mode or one-shot command. Modes whose
 // subsystem is not part of this build say so and fail.
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -12,6 +14,8 @@
 #include "core/base/text/utf8.h"
 #include "core/config/i18n/setting.h"
 #include "core/config/i18n/translate.h"
+#include "core/config/legacy/legacy_import.h"
+#include "core/config/store/store.h"
 #include "core/os/files/file_system.h"
 #include "core/os/location/locations.h"
 #include "core/os/log/engine_log.h"
@@ -132,12 +136,32 @@ struct Dispatch {
     return tw::cli::kExitOk;
   }
   int operator()(const tw::cli::Import& c) const {
-    for (const auto* path : {&c.gestures_path, c.prefs_path ? &*c.prefs_path : nullptr}) {
-      if (path == nullptr) continue;
-      const auto text = read_text_file(*path);
+    auto gestures = read_text_file(c.gestures_path);
+    if (const auto* reply = std::get_if<Reply>(&gestures)) return emit(*reply);
+    std::optional<std::string> prefs;
+    if (c.prefs_path) {
+      auto text = read_text_file(*c.prefs_path);
       if (const auto* reply = std::get_if<Reply>(&text)) return emit(*reply);
+      prefs = std::move(std::get<std::string>(text));
     }
-    return not_available("the gestures importer");
+    auto config = tw::legacy::convert_legacy_import(std::get<std::string>(gestures), prefs);
+    if (!config) {
+      print_line(stderr,
+                 tw::i18n::translate("cli.import.failed", {{"err", config.error().text()}}));
+      return tw::cli::kExitFailure;
+    }
+    const std::filesystem::path output =
+        c.output ? std::filesystem::path(*c.output) : tw::location::config_path();
+    if (auto written = tw::store::write_config(output, *config); !written) {
+      print_line(stderr, written.error().text());
+      return tw::cli::kExitFailure;
+    }
+    const std::string scopes = std::to_string(config->scopes.size());
+    const std::string bindings = std::to_string(tw::cli::binding_count(*config));
+    print_line(stdout, tw::i18n::translate("cli.import.done", {{"scopes", scopes},
+                                                               {"bindings", bindings},
+                                                               {"path", output.string()}}));
+    return tw::cli::kExitOk;
   }
   int operator()(const tw::cli::RunLua& c) const {
     const auto text = read_text_file(c.script_path);

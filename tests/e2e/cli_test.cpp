@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/config/store/store.h"
 #include "program_run.h"
 
 namespace tw::e2e {
@@ -120,14 +121,9 @@ TEST(Cli, UnreadableInputFileFailsWithItsPath) {
 TEST(Cli, MissingSubsystemsFailExplicitly) {
   const TempHome home;
   write_file(home.path() / "g.json", "{}");
-  write_file(home.path() / "a-prefs.json", "{}");
   const std::vector<std::vector<std::string>> cases = {
       {"settings"},
       {"settings", "--config"},
-      {"import", "g.json"},
-      // Two plain files: the second is the gestures file, and it reads.
-      {"import", "missing.json", "g.json"},
-      {"import", "g.json", "a-prefs.json", "-o"},
       {"lua", "g.json"},
   };
   for (const auto& args : cases) {
@@ -136,6 +132,90 @@ TEST(Cli, MissingSubsystemsFailExplicitly) {
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_THAT(run.err, HasSubstr("not available in this build"));
   }
+}
+
+// A legacy pair written by hand: three targets, four intents, a menu inside
+// the desktop target.
+constexpr std::string_view kLegacyGestures = R"({
+  "General": {"Id": "g", "Name": "General", "Intents": [
+    {"Name": "Back", "Gesture": [{"$type": "KeyDown", "Key": "MOUSE:1"},
+                                 {"$type": "Stroke", "P": [0, 0, -50, 0]}],
+     "Command": {"$type": "SendKeys", "Keys": "!{LEFT}"}},
+    {"Name": "Search", "Gesture": [{"$type": "Stroke", "P": [0, 0, 0, 50]}],
+     "Command": {"$type": "WebSearch", "Browser": "default", "Engine": "https://s/?q={WG_SELECTED_TEXT}"}}]},
+  "Apps": [{"Path": "notepad.exe", "Id": "n", "Name": "Notepad", "Intents": [
+    {"Name": "Close", "Gesture": [{"$type": "Stroke", "P": [0, 0, 50, 50]}],
+     "Command": {"$type": "WindowControl", "Command": "WINDOW_CLOSE"}}]}],
+  "Specials": [{"$type": "WinDesktopTarget", "Id": "d", "Name": "Desktop", "Intents": [
+    {"Name": "Tools", "Gesture": [[1, [0, 0, 0, -50]]],
+     "Command": {"$type": "Menu", "Columns": 1, "Commands": [
+       {"Name": "Mute", "Command": {"$type": 7, "Key": "VOLUME_MUTE"}}]}}]}]
+})";
+
+TEST(Cli, ImportWritesTheConvertedConfiguration) {
+  const TempHome home;
+  write_file(home.path() / "gestures.json", "\xEF\xBB\xBF" + std::string(kLegacyGestures));
+  write_file(home.path() / "old-prefs.json", R"({"ShowPath": false, "StrokeMinMove": 12})");
+  const std::filesystem::path output = home.path() / "out" / "config.json";
+  const ProgramRun run =
+      run_program({"import", "old-prefs.json", "-o", output.string(), "gestures.json"}, home);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "Imported 3 scopes / 4 gestures → " + output.string() + "\n");
+  EXPECT_THAT(run.err, IsEmpty());
+
+  auto config = store::read_config(output);
+  ASSERT_TRUE(config.has_value()) << config.error().text();
+  ASSERT_EQ(config->scopes.size(), 3u);
+  EXPECT_EQ(config->scopes[1].app->exe, "notepad.exe");
+  EXPECT_FALSE(config->settings.trail.show);
+  EXPECT_EQ(config->settings.min_stroke_px, 12u);
+  EXPECT_EQ(config->scopes[0].bindings[1].action,
+            config::Action(config::OpenUrl{"https://s/?q=%TW_SELECTED_TEXT%", std::nullopt}));
+  EXPECT_EQ(config->scopes[2].bindings[0].action,
+            config::Action(
+                config::Menu{1, {config::MenuItem{"Mute", config::SystemKey{"VOLUME_MUTE", 0}}}}));
+}
+
+TEST(Cli, ImportWithoutOutputWritesTheConfigurationFile) {
+  const TempHome home;
+  write_file(home.path() / "a.json", "{}");
+  write_file(home.path() / "g.json", kLegacyGestures);
+  // Two plain files: the second is the gestures file.
+  const ProgramRun run = run_program({"import", "a.json", "g.json"}, home);
+  const std::filesystem::path config = home.path() / "tracewhirl" / "config.json";
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "Imported 3 scopes / 4 gestures → " + config.string() + "\n");
+  EXPECT_TRUE(store::read_config(config).has_value());
+}
+
+TEST(Cli, FailedImportWritesNothing) {
+  const TempHome home;
+  write_file(home.path() / "g.json", kLegacyGestures);
+  write_file(home.path() / "empty.json", "{}");
+  write_file(home.path() / "bad-prefs.json", "[1.5]");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"import", "empty.json", "-o", "out.json"},
+       "Import failed: missing field `General` at line 1 column 2\n"},
+      {{"import", "g.json", "bad-prefs.json", "-o", "out.json"},
+       "Import failed: invalid type: floating point `1.5`, expected u32 at line 1 column 4\n"},
+      {{"import", "g.json", "-o"}, "写入  失败: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const ProgramRun run = run_program(c.args, home);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_THAT(run.out, IsEmpty());
+  }
+  // Neither the output nor the temporary and lock files of an empty path.
+  for (const char* name : {"out.json", "out.json.tmp", ".json.tmp", ".lock"}) {
+    EXPECT_FALSE(std::filesystem::exists(home.path() / name)) << name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(home.path() / "tracewhirl" / "config.json"));
 }
 
 TEST(Cli, AutostartSwitchesTheRunEntryAndReportsIt) {
