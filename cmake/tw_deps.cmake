@@ -1,20 +1,75 @@
-# Imported targets for the Debian libraries the modules link. Headers from
-# these come in as SYSTEM so our warning flags do not apply to them.
-find_package(PkgConfig REQUIRED)
-find_package(fmt REQUIRED)
+# Imported targets for the libraries the modules link. Headers from these
+# come in as SYSTEM so our warning flags do not apply to them.
+#
+# Linux: Debian's packages. Windows: header-only libraries from Debian's
+# headers, GoogleTest from Debian's sources, and the rest built for the
+# target from Debian's source packages (scripts/deps/windows-lib.sh).
 find_package(Threads REQUIRED)
-find_package(PNG REQUIRED)
-pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
-pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
-pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
-find_package(BZip2 REQUIRED)
-if(TW_BUILD_TESTS)
-  find_package(GTest REQUIRED)
-  # Only the tests link ICU: they compare core/text's generated tables with it.
-  if(NOT CMAKE_CROSSCOMPILING)
+
+if(NOT WIN32)
+  find_package(PkgConfig REQUIRED)
+  find_package(fmt REQUIRED)
+  find_package(nlohmann_json 3 REQUIRED)
+  find_package(PNG REQUIRED)
+  pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
+  add_library(Sodium::Sodium ALIAS PkgConfig::SODIUM)
+  pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
+  pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
+  find_package(BZip2 REQUIRED)
+  if(TW_BUILD_TESTS)
+    find_package(GTest REQUIRED)
+    # Only the tests link ICU: they compare core/text's generated tables with it.
     find_package(ICU REQUIRED COMPONENTS uc)
   endif()
+  if(TW_BUILD_BENCH)
+    find_package(benchmark REQUIRED)
+  endif()
+  return()
+endif()
+
+# The headers of the header-only libraries, each linked into a folder of its
+# own so the cross compiler never sees the rest of the host's /usr/include.
+function(tw_debian_headers target)
+  cmake_parse_arguments(ARG "" "" "DIRS;DEFINES" ${ARGN})
+  set(dir "${PROJECT_BINARY_DIR}/debian-include/${target}")
+  foreach(sub IN LISTS ARG_DIRS)
+    if(NOT EXISTS "/usr/include/${sub}")
+      message(FATAL_ERROR "/usr/include/${sub} is missing (scripts/deps.sh installs its package)")
+    endif()
+    file(MAKE_DIRECTORY "${dir}")
+    file(CREATE_LINK "/usr/include/${sub}" "${dir}/${sub}" SYMBOLIC)
+  endforeach()
+  add_library(${target} INTERFACE IMPORTED)
+  target_include_directories(${target} SYSTEM INTERFACE "${dir}")
+  target_compile_definitions(${target} INTERFACE ${ARG_DEFINES})
+endfunction()
+tw_debian_headers(fmt::fmt DIRS fmt DEFINES FMT_HEADER_ONLY=1)
+tw_debian_headers(nlohmann_json::nlohmann_json DIRS nlohmann)
+
+# The install folder of a library built for the target from its Debian source
+# package, built on first use into the cache outside the source tree.
+function(tw_windows_lib package out_var)
+  execute_process(COMMAND "${PROJECT_SOURCE_DIR}/scripts/deps/windows-lib.sh" ${package}
+                  OUTPUT_VARIABLE prefix OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "The Windows build of ${package} is not available (see the message above)")
+  endif()
+  set(${out_var} "${prefix}" PARENT_SCOPE)
+endfunction()
+
+tw_windows_lib(libsodium sodium_prefix)
+add_library(Sodium::Sodium STATIC IMPORTED)
+set_target_properties(Sodium::Sodium PROPERTIES IMPORTED_LOCATION "${sodium_prefix}/lib/libsodium.a")
+target_include_directories(Sodium::Sodium SYSTEM INTERFACE "${sodium_prefix}/include")
+target_compile_definitions(Sodium::Sodium INTERFACE SODIUM_STATIC)
+# randombytes reads the system's random source through RtlGenRandom.
+target_link_libraries(Sodium::Sodium INTERFACE advapi32)
+
+if(TW_BUILD_TESTS)
+  add_subdirectory(/usr/src/googletest "${PROJECT_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
 endif()
 if(TW_BUILD_BENCH)
-  find_package(benchmark REQUIRED)
+  tw_windows_lib(benchmark benchmark_prefix)
+  find_package(benchmark REQUIRED CONFIG PATHS "${benchmark_prefix}/lib/cmake/benchmark"
+               NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
 endif()

@@ -2,6 +2,8 @@
 #   Builds src/NAME/**.cpp into the static library tw::NAME. DEPS are other
 #   modules, checked against the table in module_rules.cmake; LIBS are
 #   outside libraries. Sources under src/NAME/detail/ are private to the module.
+#   A unit that touches the system has one header and a file per system:
+#   *_posix.cpp builds for Linux, *_win32.cpp for Windows (so do tests).
 #
 # tw_test(NAME [LIBS target…])
 #   Builds tests/NAME/**.cpp into one GoogleTest binary linked to tw::NAME.
@@ -13,6 +15,8 @@
 #   Builds a program that the build runs to generate sources of a module.
 #   SOURCES are relative to the project root; it may include headers of src/
 #   and tools/ but links no module (the modules it feeds are built after it).
+#   A cross build makes these with the build machine's compiler
+#   (cmake/host_tools).
 
 set(TW_WARNINGS -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
     -Woverloaded-virtual -Wimplicit-fallthrough)
@@ -24,6 +28,16 @@ if(TW_WERROR)
 endif()
 
 include("${CMAKE_CURRENT_LIST_DIR}/module_rules.cmake")
+
+# Drops from the list named by `var` the files of the other system.
+function(tw_for_this_system var)
+  if(WIN32)
+    list(FILTER ${var} EXCLUDE REGEX "_posix(_test)?\\.cpp$")
+  else()
+    list(FILTER ${var} EXCLUDE REGEX "_win32(_test)?\\.cpp$")
+  endif()
+  set(${var} "${${var}}" PARENT_SCOPE)
+endfunction()
 
 function(tw_module name)
   cmake_parse_arguments(ARG "" "" "DEPS;LIBS" ${ARGN})
@@ -41,6 +55,7 @@ function(tw_module name)
   endforeach()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
        "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  tw_for_this_system(sources)
   if(name STREQUAL "app")
     add_executable(tw_app ${sources})
     set_target_properties(tw_app PROPERTIES OUTPUT_NAME tracewhirl
@@ -62,6 +77,7 @@ endfunction()
 function(tw_test name)
   cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  tw_for_this_system(sources)
   add_executable(tw_${name}_tests ${sources})
   target_compile_options(tw_${name}_tests PRIVATE ${TW_WARNINGS})
   target_include_directories(tw_${name}_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests"
@@ -72,7 +88,9 @@ function(tw_test name)
   target_compile_definitions(tw_${name}_tests PRIVATE
     TW_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     TW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(tw_${name}_tests DISCOVERY_MODE PRE_TEST
+  # Listing the tests may be the first run of a Windows build, which makes
+  # the Wine prefix.
+  gtest_discover_tests(tw_${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                        PROPERTIES TIMEOUT 120)
 endfunction()
 
@@ -90,9 +108,36 @@ endfunction()
 
 function(tw_host_tool name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  if(CMAKE_CROSSCOMPILING)
+    # Built for the build machine by tw_host_tools_project(); COMMAND and
+    # DEPENDS of custom commands take its file through the imported target.
+    add_executable(${name} IMPORTED GLOBAL)
+    set_target_properties(${name} PROPERTIES IMPORTED_LOCATION
+                          "${PROJECT_BINARY_DIR}/host-tools/${name}")
+    set_property(GLOBAL APPEND PROPERTY TW_HOST_TOOLS "${PROJECT_BINARY_DIR}/host-tools/${name}")
+    return()
+  endif()
   list(TRANSFORM ARG_SOURCES PREPEND "${PROJECT_SOURCE_DIR}/")
   add_executable(${name} ${ARG_SOURCES})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
   target_compile_options(${name} PRIVATE ${TW_WARNINGS})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tools")
   target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+endfunction()
+
+# In a cross build, builds the host tools declared so far with the build
+# machine's own compiler, as a project of their own in host-tools/.
+function(tw_host_tools_project)
+  if(NOT CMAKE_CROSSCOMPILING)
+    return()
+  endif()
+  get_property(tools GLOBAL PROPERTY TW_HOST_TOOLS)
+  include(ExternalProject)
+  ExternalProject_Add(tw_host_tools
+    SOURCE_DIR "${PROJECT_SOURCE_DIR}/cmake/host_tools"
+    BINARY_DIR "${PROJECT_BINARY_DIR}/host-tools"
+    CMAKE_ARGS -DCMAKE_BUILD_TYPE=Release "-DTW_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+    INSTALL_COMMAND ""
+    BUILD_ALWAYS ON
+    BUILD_BYPRODUCTS ${tools})
 endfunction()

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Configures (once) and builds one preset: release (default) or asan.
+# Configures (once) and builds one preset: release (default), asan, or
+# windows (the x86-64 Windows programs, cross-built with MinGW-w64).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 preset="${1:-release}"
 cd "$root"
+if [[ "$preset" == windows ]] && ! command -v x86_64-w64-mingw32-g++-posix >/dev/null; then
+  echo "build: the Windows build needs x86_64-w64-mingw32-g++-posix from the package" \
+    "g++-mingw-w64-x86-64-posix (scripts/deps.sh installs it)" >&2
+  exit 1
+fi
 # Again after the presets change, so a build folder picks up their settings.
 if [[ ! -f "build/$preset/build.ninja" || CMakePresets.json -nt "build/$preset/CMakeCache.txt" ]]; then
   cmake --preset "$preset" >/dev/null

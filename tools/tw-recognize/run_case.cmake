@@ -1,7 +1,17 @@
-# Runs TOOL with the ;-list ARGS and checks its exit code (EXPECT_EXIT) and,
-# when given, its standard output and error against files (EXPECT_STDOUT,
-# EXPECT_STDERR) or its standard error against a regular expression
-# (EXPECT_STDERR_MATCH).
+# Runs TOOL (a ;-list: an emulator may come first) with the ;-list ARGS and
+# checks its exit code (EXPECT_EXIT) and, when given, its standard output and
+# error against files (EXPECT_STDOUT, EXPECT_STDERR) or its standard error
+# against a regular expression (EXPECT_STDERR_MATCH). With DECIMALS=12,
+# numbers are compared to 12 decimals: scores come out of the system's own
+# sin, cos, atan2 and acos, whose last bits differ between C libraries.
+function(cut_decimals var)
+  if(DEFINED DECIMALS)
+    string(REPEAT "[0-9]" ${DECIMALS} digits)
+    string(REGEX REPLACE "(\\.${digits})[0-9]+" "\\1" text "${${var}}")
+    set(${var} "${text}" PARENT_SCOPE)
+  endif()
+endfunction()
+
 execute_process(COMMAND ${TOOL} ${ARGS} RESULT_VARIABLE code OUTPUT_VARIABLE out
                 ERROR_VARIABLE err)
 if(NOT code STREQUAL EXPECT_EXIT)
@@ -9,6 +19,8 @@ if(NOT code STREQUAL EXPECT_EXIT)
 endif()
 if(DEFINED EXPECT_STDOUT)
   file(READ ${EXPECT_STDOUT} want)
+  cut_decimals(out)
+  cut_decimals(want)
   if(NOT out STREQUAL want)
     message(FATAL_ERROR "standard output differs from ${EXPECT_STDOUT}:\n${out}")
   endif()

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# The Windows build's CMAKE_CROSSCOMPILING_EMULATOR: runs a Windows program
+# under Wine in the build folder's own prefix (made on first use), with
+# Wine's log muted and no display.
+#
+#   wine-run.sh PREFIX PROGRAM [ARGS...]
+set -euo pipefail
+prefix="$1"
+shift
+
+if ! wine="$(command -v wine)"; then
+  echo "wine-run: Wine is missing: install the packages wine and wine64 (scripts/deps.sh --test)" >&2
+  exit 1
+fi
+export WINEPREFIX="$prefix" WINEDEBUG=-all
+# No Mono or Gecko installer prompts, and nothing ever opens a window.
+export WINEDLLOVERRIDES="mscoree=;mshtml="
+unset DISPLAY WAYLAND_DISPLAY
+
+if [[ ! -f "$prefix/.ready" ]]; then
+  mkdir -p "$(dirname "$prefix")"
+  # Parallel test runs wait here for the one that makes the prefix.
+  exec 9>"$prefix.lock"
+  flock 9
+  if [[ ! -f "$prefix/.ready" ]]; then
+    rm -rf "$prefix"
+    if ! "$wine" wineboot --init >"$prefix.log" 2>&1 || ! wineserver --wait >>"$prefix.log" 2>&1; then
+      echo "wine-run: making the Wine prefix $prefix failed; see $prefix.log" >&2
+      exit 1
+    fi
+    touch "$prefix/.ready"
+  fi
+  exec 9>&-
+fi
+
+# Every process of a Wine session writes Wine's own messages to the standard
+# error it inherited, and the first program of a session starts the
+# session's processes, which outlive it: a pipe there would stay open until
+# the session ends. So the program's standard error goes to a file, shown
+# when it ends; its standard output streams. Wine's console writes CR LF
+# line ends; tests compare text as the Linux build prints it.
+err="$(mktemp)"
+trap 'rm -f "$err"' EXIT
+set -o pipefail
+status=0
+"$wine" "$@" 2>"$err" | sed -u 's/\r$//' || status=$?
+sed 's/\r$//' "$err" >&2
+exit "$status"

@@ -1,0 +1,137 @@
+#!/usr/bin/env bash
+# Builds a C or C++ library for the Windows build from Debian's own source
+# package, once per machine and package version, and prints the folder it is
+# installed in (include/, lib/).
+#
+#   scripts/deps/windows-lib.sh libsodium|benchmark
+#
+# The source comes through `apt-get source` with a private apt configuration
+# whose deb-src entries mirror the archives this machine already uses. The
+# cache is $TW_CACHE_DIR, else $XDG_CACHE_HOME/tracewhirl, else
+# ~/.cache/tracewhirl; an entry is built in a temporary folder and renamed
+# when complete, so a half-built one is never used.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+pkg="${1:?usage: windows-lib.sh PACKAGE}"
+triple=x86_64-w64-mingw32
+
+# The source package and the host package whose version it must match.
+case "$pkg" in
+  libsodium) host_pkg=libsodium-dev ;;
+  benchmark) host_pkg=libbenchmark-dev ;;
+  *)
+    echo "windows-lib: no recipe for $pkg" >&2
+    exit 2
+    ;;
+esac
+
+version="$(dpkg-query -W -f='${source:Version}' "$host_pkg" 2>/dev/null || true)"
+if [[ -z "$version" ]]; then
+  echo "windows-lib: $pkg's version is taken from $host_pkg, which is not installed (scripts/deps.sh)" >&2
+  exit 1
+fi
+for tool in "$triple-gcc-posix" "$triple-g++-posix" dpkg-source; do
+  if ! command -v "$tool" >/dev/null; then
+    case "$tool" in
+      dpkg-source) need=dpkg-dev ;;
+      *) need=g++-mingw-w64-x86-64-posix ;;
+    esac
+    echo "windows-lib: $tool is missing: install the package $need (scripts/deps.sh)" >&2
+    exit 1
+  fi
+done
+
+cache="${TW_CACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/tracewhirl}/windows"
+key="${pkg}_${version}"
+out="$cache/$key"
+if [[ -d "$out" ]]; then
+  echo "$out"
+  exit 0
+fi
+mkdir -p "$cache"
+exec 9>"$cache/$key.lock"
+flock 9
+if [[ -d "$out" ]]; then
+  echo "$out"
+  exit 0
+fi
+
+log="$cache/$key.log"
+work="$cache/$key.work"
+staging="$cache/$key.tmp"
+rm -rf "$work" "$staging"
+mkdir -p "$work"
+: >"$log"
+failed() {
+  echo "windows-lib: building $pkg $version for Windows failed ($1); log: $log" >&2
+  exit 1
+}
+
+# A private apt state: the system's archives as deb-src entries, lists and
+# downloads under the cache, the system's own configuration untouched.
+fetch_source() {
+  local apt="$cache/apt"
+  (
+    flock 8
+    mkdir -p "$apt/sources.list.d" "$apt/lists/partial" "$apt/cache/archives/partial"
+    : >"$apt/sources.list"
+    rm -f "$apt/sources.list.d/"*
+    local f
+    for f in /etc/apt/sources.list /etc/apt/sources.list.d/*.list; do
+      [[ -f "$f" ]] && sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' "$f" >>"$apt/sources.list"
+    done
+    for f in /etc/apt/sources.list.d/*.sources; do
+      [[ -f "$f" ]] && sed 's/^Types:.*/Types: deb-src/' "$f" >"$apt/sources.list.d/$(basename "$f")"
+    done
+    cat >"$apt/apt.conf" <<EOF
+Dir::Etc::SourceList "$apt/sources.list";
+Dir::Etc::SourceParts "$apt/sources.list.d";
+Dir::State::Lists "$apt/lists";
+Dir::Cache "$apt/cache";
+Dir::Cache::pkgcache "";
+Dir::Cache::srcpkgcache "";
+EOF
+    export APT_CONFIG="$apt/apt.conf"
+    if ! (cd "$work" && apt-get -q source --only-source "$pkg=$version") >>"$log" 2>&1; then
+      apt-get -q update >>"$log" 2>&1 || return 1
+      (cd "$work" && apt-get -q source --only-source "$pkg=$version") >>"$log" 2>&1 || return 1
+    fi
+  ) 8>"$cache/apt.lock"
+}
+
+echo "windows-lib: building $pkg $version for Windows (once per machine; log: $log)" >&2
+fetch_source || failed "apt-get source"
+src="$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
+[[ -n "$src" ]] || failed "no source folder"
+jobs="${TW_JOBS:-$(nproc)}"
+
+# Runs in its own shell so that the first failing step ends it.
+recipe() {
+  set -euo pipefail
+  case "$pkg" in
+    libsodium)
+      cd "$src"
+      autoreconf -fi
+      ./configure --host="$triple" --prefix="$staging" --disable-shared --enable-static \
+        --disable-dependency-tracking CC="$triple-gcc-posix" CFLAGS="-O2"
+      make -j"$jobs"
+      make install
+      ;;
+    benchmark)
+      cmake -S "$src" -B "$work/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$staging" -DBUILD_SHARED_LIBS=OFF -DGIT_VERSION="${version%%-*}" \
+        -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
+        -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_INSTALL=ON
+      cmake --build "$work/build" -j "$jobs"
+      cmake --install "$work/build"
+      ;;
+  esac
+}
+export -f recipe
+export pkg version src work staging root triple jobs
+bash -c recipe >>"$log" 2>&1 || failed "build"
+
+mv -T "$staging" "$out"
+rm -rf "$work"
+echo "$out"
