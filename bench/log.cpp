@@ -10,27 +10,19 @@
 
 #include "core/os/log/log.h"
 #include "core/os/log/ring.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
-// A running log writing to a temporary file, echoing to /dev/null.
+// A running log writing to a temporary file, echoing nowhere.
 struct RunningLog {
-  RunningLog() : out(std::fopen("/dev/null", "w")), log(out) {
-    char pattern[] = "/tmp/tw-bench-log-XXXXXX";
-    dir = ::mkdtemp(pattern);
+  RunningLog() : log(nullptr) {
     if (!log.init(dir / "tracewhirl.log", [] { return std::string("2025-03-07 09:05:02.045"); })) {
       std::fprintf(stderr, "log did not start\n");
     }
   }
-  ~RunningLog() {
-    log.stop();
-    std::fclose(out);
-    fs::remove_all(dir);
-  }
-  fs::path dir;
-  std::FILE* out;
+  ~RunningLog() { log.stop(); }
+  tw::testing::TempDir dir;
   tw::log::Log log;
 };
 

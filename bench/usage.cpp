@@ -4,7 +4,6 @@
 // temporary folder meanwhile.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "engine/stats/record_usage.h"
 #include "engine/stats/stats_thread.h"
 #include "engine/support/engine_rig.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -35,22 +35,21 @@ tw::config::Config many_scopes(int scopes, int bindings) {
 }
 
 void BM_RecordUsage(benchmark::State& state) {
-  std::string folder = (std::filesystem::temp_directory_path() / "tw-bench-XXXXXX").string();
-  if (mkdtemp(folder.data()) == nullptr) {
+  const tw::testing::TempDir folder;
+  if (folder.path().empty()) {
     state.SkipWithError("no temporary folder");
     return;
   }
   {
     EngineRig rig;
     rig.build(many_scopes(static_cast<int>(state.range(0)), static_cast<int>(state.range(1))),
-              std::filesystem::path(folder) / "config.json");
+              folder / "config.json");
     rig->target = tw::TargetWindow{"Editor", "C:\\Apps\\Editor.exe", 1, 2, false, false};
     const tw::config::Binding last = rig->config.scopes.back().bindings.back();
     rig.log->muted = true;  // the fake host would note every clock read
     for (auto _ : state) tw::engine::record_usage(*rig, last);
   }
   (void)tw::engine::stop_stats(std::chrono::milliseconds(2000));
-  std::filesystem::remove_all(folder);
 }
 // Scopes, bindings per scope; the fired binding is the last one.
 BENCHMARK(BM_RecordUsage)->Args({20, 30})->Args({5, 20})->Args({1, 1});

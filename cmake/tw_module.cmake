@@ -82,7 +82,7 @@ function(tw_test name)
   target_compile_options(tw_${name}_tests PRIVATE ${TW_WARNINGS})
   target_include_directories(tw_${name}_tests PRIVATE "${PROJECT_SOURCE_DIR}/tests"
                              "${CMAKE_CURRENT_SOURCE_DIR}")
-  target_link_libraries(tw_${name}_tests PRIVATE tw_${name} ${ARG_LIBS}
+  target_link_libraries(tw_${name}_tests PRIVATE tw_${name} ${ARG_LIBS} tw_test_support
                         GTest::gmock GTest::gtest_main)
   # Tests run from their own folder so fixtures resolve relative to it.
   target_compile_definitions(tw_${name}_tests PRIVATE

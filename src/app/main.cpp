@@ -62,7 +62,7 @@ int not_available(std::string_view what) {
 
 // The file as UTF-8 text, or the reply reporting why it could not be read.
 std::variant<std::string, Reply> read_text_file(const std::string& path) {
-  auto bytes = tw::files::posix_file_system().read_file(path);
+  auto bytes = tw::files::system_file_system().read_file(path);
   if (!bytes) return tw::cli::read_error_reply(path, bytes.error().message());
   if (const auto valid = tw::text::validate_utf8(*bytes); !valid) {
     return tw::cli::read_error_reply(path, valid.error().text());

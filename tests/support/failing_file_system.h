@@ -21,7 +21,7 @@ enum class FileOp { kRead, kCreateDirectories, kCreate, kWrite, kFlush, kRename,
 
 class FailingFileSystem final : public files::FileSystem {
  public:
-  explicit FailingFileSystem(files::FileSystem& inner = files::posix_file_system())
+  explicit FailingFileSystem(files::FileSystem& inner = files::system_file_system())
       : inner_(inner) {}
 
   // Makes the n-th call (1-based, counted from now) of `op` fail with `err`.

@@ -1,7 +1,8 @@
 // LogCapture: what the process log prints while a test runs. Tests do not
 // start the log, so its lines go to standard output; from construction until
-// take() (or the end of its scope) standard output goes to a private
-// temporary file instead. Captures nest: each puts back what it replaced.
+// take() (or the end of its scope) standard output goes to a file in a
+// private temporary folder instead (not tmpfile(): on Windows that is the
+// drive's root). Captures nest: each puts back what it replaced.
 #pragma once
 
 #include <unistd.h>
@@ -11,14 +12,17 @@
 #include <string>
 #include <system_error>
 
+#include "support/system.h"
+#include "support/temp_dir.h"
+
 namespace tw::testing {
 
 class LogCapture {
  public:
   LogCapture() {
     std::fflush(stdout);
-    file_ = std::tmpfile();
-    if (file_ == nullptr) throw error("tmpfile");
+    file_ = open_stdio_file(dir_ / "stdout", "w+b");
+    if (file_ == nullptr) throw error("open");
     saved_ = ::dup(STDOUT_FILENO);
     if (saved_ >= 0 && ::dup2(::fileno(file_), STDOUT_FILENO) >= 0) return;
     const std::system_error failed = error("dup");
@@ -56,6 +60,7 @@ class LogCapture {
     file_ = nullptr;
   }
 
+  TempDir dir_;
   std::FILE* file_ = nullptr;
   int saved_ = -1;
   std::string text_;

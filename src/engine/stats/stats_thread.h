@@ -58,7 +58,7 @@ class UsageSource {
 };
 
 struct StatsIo {
-  files::FileSystem* fs = &files::posix_file_system();
+  files::FileSystem* fs = &files::system_file_system();
   Clock* clock = &real_clock();
 };
 

@@ -217,7 +217,7 @@ std::filesystem::path file_path() {
 }
 
 SysResult<Model> load() {
-  auto bytes = files::posix_file_system().read_file(file_path());
+  auto bytes = files::system_file_system().read_file(file_path());
   if (!bytes) {
     if (bytes.error().code() == ErrorCode::kNotFound) return default_model();
     return sys_fail(kErrorRegistryIo);
@@ -226,7 +226,7 @@ SysResult<Model> load() {
 }
 
 SysResult<void> store(const Model& m) {
-  if (!files::write_side_file(files::posix_file_system(), file_path(), model_text(m))) {
+  if (!files::write_side_file(files::system_file_system(), file_path(), model_text(m))) {
     return sys_fail(kErrorRegistryIo);
   }
   return {};

@@ -48,7 +48,9 @@ class ReloadTest : public ::testing::Test {
 
   tw::testing::TempDir dir;
   fs::path path = dir / "config.json";
-  fs::file_time_type base_time = fs::file_time_type::clock::now() - 1h;
+  // Whole seconds: Windows sets file times no finer than that.
+  fs::file_time_type base_time =
+      std::chrono::floor<std::chrono::seconds>(fs::file_time_type::clock::now() - 1h);
   EngineRig rig;
 };
 

@@ -28,7 +28,7 @@ TEST(SaveStats, WritesTheCompactDocument) {
   day.bindings["b1"] = 1;
   day.hours.assign(24, 0);
   stats.bindings["b1"] = stats::Seen{"n", std::nullopt, "global"};
-  ASSERT_THAT(save_stats(files::posix_file_system(), stats, dir / "sub" / "stats.json"), IsOk());
+  ASSERT_THAT(save_stats(files::system_file_system(), stats, dir / "sub" / "stats.json"), IsOk());
   EXPECT_EQ(read_bytes(dir / "sub" / "stats.json"),
             R"({"days":{"2025-03-07":{"bindings":{"b1":1},"apps":{},"hours":)"
             "[0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0,0]}},"
@@ -39,7 +39,7 @@ TEST(SaveStats, WritesTheCompactDocument) {
 TEST(SaveStats, FailsUnderARegularFile) {
   TempDir dir;
   write_bytes(dir / "file", "x");
-  const auto saved = save_stats(files::posix_file_system(), {}, dir / "file" / "stats.json");
+  const auto saved = save_stats(files::system_file_system(), {}, dir / "file" / "stats.json");
   EXPECT_THAT(saved, HasCode(ErrorCode::kIo));
 }
 
@@ -66,7 +66,7 @@ TEST(LoadStats, ReadsGoodFilesAndFlagsUnusableOnes) {
     SCOPED_TRACE(c.what);
     TempDir dir;
     if (c.bytes) write_bytes(dir / "stats.json", *c.bytes);
-    const LoadedStats loaded = load_stats(files::posix_file_system(), dir / "stats.json");
+    const LoadedStats loaded = load_stats(files::system_file_system(), dir / "stats.json");
     EXPECT_EQ(loaded.stats.bindings.count("b"), c.counted ? 1u : 0u);
     EXPECT_EQ(loaded.unusable, c.unusable);
   }
@@ -77,20 +77,20 @@ TEST(SetAsideBrokenStats, RenamesToTheUtcStampAndKeepsAnEarlierOne) {
   EXPECT_THAT(broken_stats_path(dir / "stats.json", kStamp),
               tw::testing::IsOkAnd(dir / "stats.broken-20250307-123456.json"));
   write_bytes(dir / "stats.json", "{bad");
-  ASSERT_THAT(set_aside_broken_stats(files::posix_file_system(), dir / "stats.json", kStamp),
+  ASSERT_THAT(set_aside_broken_stats(files::system_file_system(), dir / "stats.json", kStamp),
               IsOk());
   EXPECT_EQ(tw::testing::list_names(dir.path()), "stats.broken-20250307-123456.json");
   EXPECT_EQ(read_bytes(dir / "stats.broken-20250307-123456.json"), "{bad");
 
   // A second bad file in the same second does not replace the first.
   write_bytes(dir / "stats.json", "{worse");
-  EXPECT_FALSE(set_aside_broken_stats(files::posix_file_system(), dir / "stats.json", kStamp));
+  EXPECT_FALSE(set_aside_broken_stats(files::system_file_system(), dir / "stats.json", kStamp));
   EXPECT_EQ(read_bytes(dir / "stats.broken-20250307-123456.json"), "{bad");
   EXPECT_EQ(read_bytes(dir / "stats.json"), "{worse");
 
   // Gone meanwhile: nothing to keep.
   std::filesystem::remove(dir / "stats.json");
-  EXPECT_THAT(set_aside_broken_stats(files::posix_file_system(), dir / "stats.json",
+  EXPECT_THAT(set_aside_broken_stats(files::system_file_system(), dir / "stats.json",
                                      kStamp + 10'000'000ULL),
               IsOk());
 }

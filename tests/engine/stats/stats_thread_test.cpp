@@ -99,7 +99,7 @@ class TimedFs final : public files::FileSystem {
   }
 
  private:
-  static files::FileSystem& inner() { return files::posix_file_system(); }
+  static files::FileSystem& inner() { return files::system_file_system(); }
   VirtualClock& clock_;
   Clock::SteadyTime start_;
 };

@@ -1,7 +1,6 @@
 #include "core/action/vars/legacy_names.h"
 
 #include <array>
-#include <cstring>
 
 namespace tw::vars {
 
@@ -59,24 +58,18 @@ const std::array<RowPatterns, kLegacyNames.size()>& row_patterns() {
   return patterns;
 }
 
-const char* find_in(std::string_view text, std::size_t from, std::string_view pattern) {
-  return static_cast<const char*>(
-      memmem(text.data() + from, text.size() - from, pattern.data(), pattern.size()));
-}
-
 // Replaces non-overlapping occurrences from left to right.
 void replace_all(std::string& text, const std::string& from, const std::string& to) {
-  const char* at = find_in(text, 0, from);
-  if (at == nullptr) return;
+  std::size_t at = text.find(from);
+  if (at == std::string::npos) return;
   std::string out;
   out.reserve(text.size());
   std::size_t done = 0;
-  while (at != nullptr) {
-    const auto pos = static_cast<std::size_t>(at - text.data());
-    out.append(text, done, pos - done);
+  while (at != std::string::npos) {
+    out.append(text, done, at - done);
     out.append(to);
-    done = pos + from.size();
-    at = find_in(text, done, from);
+    done = at + from.size();
+    at = text.find(from, done);
   }
   out.append(text, done, std::string::npos);
   text = std::move(out);

@@ -1,7 +1,8 @@
 #include "core/base/clock/clock.h"
 
-#include <ctime>
 #include <thread>
+
+#include "core/base/clock/detail/local_time.h"
 
 namespace tw {
 
@@ -23,24 +24,7 @@ class RealClock final : public Clock {
   SteadyTime steady_now() override { return std::chrono::steady_clock::now(); }
   UtcTime utc_now() override { return std::chrono::system_clock::now(); }
 
-  LocalTime local_now() override {
-    using namespace std::chrono;
-    const auto now = system_clock::now();
-    const auto floor_secs = floor<seconds>(now);
-    const std::time_t t = system_clock::to_time_t(floor_secs);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    LocalTime out;
-    out.date_time.year = static_cast<std::uint16_t>(tm.tm_year + 1900);
-    out.date_time.month = static_cast<std::uint8_t>(tm.tm_mon + 1);
-    out.date_time.day = static_cast<std::uint8_t>(tm.tm_mday);
-    out.date_time.hour = static_cast<std::uint8_t>(tm.tm_hour);
-    out.date_time.minute = static_cast<std::uint8_t>(tm.tm_min);
-    out.date_time.second = static_cast<std::uint8_t>(tm.tm_sec);
-    out.millisecond =
-        static_cast<std::uint16_t>(duration_cast<milliseconds>(now - floor_secs).count());
-    return out;
-  }
+  LocalTime local_now() override { return detail::system_local_now(); }
 
   void sleep_for(std::chrono::nanoseconds duration) override {
     std::this_thread::sleep_for(duration);

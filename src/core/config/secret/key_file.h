@@ -1,6 +1,7 @@
-// The per-user key that seals stored secrets: a 32-byte file, mode 0600, owned
-// by the user. Where the file lives is the caller's choice; sealing itself is
-// in sealed_text.h.
+// The per-user key that seals stored secrets: a 32-byte file owned by the
+// user and open to nobody else (mode 0600 on Linux; on Windows an access list
+// with one entry, for the user, and none inherited). Where the file lives is
+// the caller's choice; sealing itself is in sealed_text.h.
 #pragma once
 
 #include <array>
@@ -32,14 +33,15 @@ class Key {
   std::array<unsigned char, kKeyBytes> bytes_{};
 };
 
-// Reads the key at `path`. A file that is missing, not a regular file, not
-// owned by the effective user, readable or writable by anyone else, or not
+// Reads the key at `path`. A file that is missing, a link, not a regular
+// file, not owned by the effective user, readable or writable by anyone else
+// (the system's own account aside on Windows, as root is on Linux), or not
 // exactly 32 bytes long counts as missing: kNotFound, with the reason. Any
 // other failure to read it is kIo.
 [[nodiscard]] Result<Key> read_key_file(const std::filesystem::path& path);
 
 // Reads the key at `path`, or makes one when it counts as missing: missing
-// folders are created, a fresh key is written with mode 0600 and published
+// folders are created, a fresh private key is written and published
 // without overwriting a key another process created meanwhile; a file that
 // counts as missing only because it is untrusted is replaced. kIo on failure.
 [[nodiscard]] Result<Key> load_or_create_key_file(const std::filesystem::path& path);

@@ -13,6 +13,7 @@
 #include "core/config/store/file_time.h"
 #include "core/config/store/normalise.h"
 #include "core/config/store/schema_version.h"
+#include "core/os/files/path_text.h"
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
 
@@ -22,7 +23,7 @@ namespace {
 
 std::unexpected<Error> wrapped(ErrorCode code, std::string_view format_text,
                                const std::filesystem::path& path, std::string_view cause) {
-  return fail(code, fmt::format(fmt::runtime(format_text), path.string(), cause));
+  return fail(code, fmt::format(fmt::runtime(format_text), files::path_text(path), cause));
 }
 
 // An error that carries only the cause's own text, as the backup and

@@ -21,7 +21,7 @@ namespace tw::store {
 // The file system and secret key the store works with; the defaults are the
 // real ones of this process.
 struct StoreIo {
-  files::FileSystem* fs = &files::posix_file_system();
+  files::FileSystem* fs = &files::system_file_system();
   std::filesystem::path key_file = location::secret_key_path();  // seals the WebDAV password
   std::chrono::milliseconds lock_wait = files::kWriteLockWait;
 };

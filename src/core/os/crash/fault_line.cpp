@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <csignal>
 
 #include <fmt/format.h>
 
@@ -10,18 +9,6 @@
 
 namespace tw::crash {
 namespace {
-
-struct SignalCode {
-  int signal_number;
-  std::uint32_t code;
-};
-
-constexpr std::array kSignalCodes = {
-    SignalCode{SIGSEGV, kAccessViolation},
-    SignalCode{SIGBUS, kAccessViolation},
-    SignalCode{SIGILL, kIllegalInstruction},
-    SignalCode{SIGFPE, kIntegerDivideByZero},
-};
 
 std::string_view file_name_of(std::string_view path) {
   const std::size_t slash = path.find_last_of("\\/");
@@ -41,12 +28,6 @@ constexpr std::size_t kFixedRoom = logtext::win::kUnhandledException.size() + 8 
 static_assert(kFixedRoom < kFaultLineCapacity);
 
 }  // namespace
-
-std::optional<std::uint32_t> fault_code_for_signal(int signal_number) {
-  const auto row = std::ranges::find(kSignalCodes, signal_number, &SignalCode::signal_number);
-  if (row == kSignalCodes.end()) return std::nullopt;
-  return row->code;
-}
 
 // fmt writes into a fixed buffer through its own stack buffer: no heap, no locale.
 std::size_t format_fault_line(const FaultRecord* record, std::span<char, kFaultLineCapacity> out) {

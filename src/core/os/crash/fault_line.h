@@ -1,6 +1,7 @@
-// The last log line of a process killed by a fatal signal, and the table that
-// maps those signals to the exception codes that line has always named.
-// Both are safe inside a signal handler: no allocation, no locks.
+// The last log line of a process killed by a fault (a fatal signal on Linux,
+// an unhandled exception on Windows), and the table that maps those signals
+// to the exception codes that line has always named. Both are safe inside a
+// signal handler: no allocation, no locks.
 #pragma once
 
 #include <cstddef>
@@ -26,7 +27,7 @@ struct FaultRecord {
 
 // The code reported for a fatal signal: SIGSEGV and SIGBUS an access
 // violation, SIGILL an illegal instruction, SIGFPE a division by zero;
-// nothing for any other signal.
+// nothing for any other signal. Linux only: Windows reports the code itself.
 std::optional<std::uint32_t> fault_code_for_signal(int signal_number);
 
 // Room for the longest line; a longer module name is cut to fit.

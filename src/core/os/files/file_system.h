@@ -1,8 +1,10 @@
 // The file operations of the configuration family behind one interface, so
-// tests can make any step fail: POSIX here, a failing double in tests/support.
-// Error messages are the system's own text (strerror); callers add the path.
+// tests can make any step fail: the system's here (file_system_posix.cpp,
+// file_system_win32.cpp), a failing double in tests/support. Error messages
+// are the system's own text (strerror, FormatMessage); callers add the path.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -19,13 +21,13 @@ class WritableFile {
   virtual ~WritableFile() = default;
   // Appends all of `bytes`.
   [[nodiscard]] virtual Result<void> write(std::string_view bytes) = 0;
-  // Flushes the file's data to disk (fsync).
+  // Flushes the file's data to disk (fsync, FlushFileBuffers).
   [[nodiscard]] virtual Result<void> flush() = 0;
   // Closes the file; a later write fails.
   [[nodiscard]] virtual Result<void> close() = 0;
 };
 
-// An exclusive advisory lock (flock); released when destroyed.
+// An exclusive lock (flock, LockFileEx); released when destroyed.
 class FileLock {
  public:
   virtual ~FileLock() = default;
@@ -33,7 +35,7 @@ class FileLock {
 
 enum class CreateMode : std::uint8_t {
   kTruncate,   // create, or empty an existing file
-  kExclusive,  // create; kIo with EEXIST's text when the name exists (is_already_exists)
+  kExclusive,  // create; kIo with the system's text when the name exists (is_already_exists)
 };
 
 struct FileStatus {
@@ -54,12 +56,14 @@ class FileSystem {
   // Opens `path` for writing by `mode`.
   [[nodiscard]] virtual Result<std::unique_ptr<WritableFile>> create(
       const std::filesystem::path& path, CreateMode mode) = 0;
-  // Renames `from` over `to`, replacing a file there.
+  // Renames `from` over `to`, replacing a file there. On Windows a target
+  // that a reader holds open is retried for up to kSharingRetry.
   [[nodiscard]] virtual Result<void> rename(const std::filesystem::path& from,
                                             const std::filesystem::path& to) = 0;
   // Deletes the file at `path`.
   [[nodiscard]] virtual Result<void> remove(const std::filesystem::path& path) = 0;
   // Flushes a folder's entries to disk, so a rename in it survives a crash.
+  // On Windows the rename writes through already and this does nothing.
   [[nodiscard]] virtual Result<void> sync_directory(const std::filesystem::path& path) = 0;
   // Takes the exclusive lock of `path` (created when missing) without waiting:
   // nullptr while another holder has it.
@@ -67,10 +71,14 @@ class FileSystem {
       const std::filesystem::path& path) = 0;
 };
 
-// True for the error of an exclusive create that found the name taken (EEXIST).
+// How long a Windows rename waits for readers that hold the target open
+// without delete sharing (an editor, a virus scanner) before it fails.
+inline constexpr std::chrono::milliseconds kSharingRetry{2000};
+
+// True for the error of an exclusive create that found the name taken.
 bool is_already_exists(const Error& error);
 
-// The process's POSIX file system; stateless, shared by every caller.
-FileSystem& posix_file_system();
+// The process's own file system; stateless, shared by every caller.
+FileSystem& system_file_system();
 
 }  // namespace tw::files

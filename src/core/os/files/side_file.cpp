@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "core/os/files/path_text.h"
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
 
@@ -17,7 +18,7 @@ constexpr std::chrono::milliseconds kLockPoll{5};
 
 std::unexpected<Error> step_error(std::string_view format_text, const std::filesystem::path& path,
                                   const Error& cause) {
-  return fail(ErrorCode::kIo, fmt::format(fmt::runtime(format_text), path.string(), cause.text()));
+  return fail(ErrorCode::kIo, fmt::format(fmt::runtime(format_text), files::path_text(path), cause.text()));
 }
 
 // Polls rather than blocks so the wait has a bound; flock has no timeout.
@@ -29,7 +30,7 @@ Result<std::unique_ptr<FileLock>> take_lock(FileSystem& fs, const std::filesyste
     if (!lock || *lock) return lock;
     if (std::chrono::steady_clock::now() >= deadline) {
       return fail(ErrorCode::kIo, fmt::format("another writer held {} for more than {} ms",
-                                              lock_path.string(), wait.count()));
+                                              files::path_text(lock_path), wait.count()));
     }
     std::this_thread::sleep_for(kLockPoll);
   }
@@ -84,7 +85,7 @@ Result<void> write_side_file(FileSystem& fs, const std::filesystem::path& target
   // bring the old one back. Reporting a failed replace would make callers
   // undo a save that took place.
   if (auto synced = fs.sync_directory(folder); !synced) {
-    log_line(logtext::core::kSavedNotDurable, target.string(), synced.error().text());
+    log_line(logtext::core::kSavedNotDurable, path_text(target), synced.error().text());
   }
   return {};
 }

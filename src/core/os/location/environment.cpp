@@ -1,18 +1,8 @@
 #include "core/os/location/environment.h"
 
-#include <cstdlib>
-
 #include "core/base/text/utf8.h"
 
 namespace tw::location {
-
-EnvLookup process_environment() {
-  return [](std::string_view name) -> std::optional<std::string> {
-    const char* value = std::getenv(std::string(name).c_str());
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-  };
-}
 
 bool switch_on(const EnvLookup& env, std::string_view name) {
   const std::optional<std::string> value = env(name);

@@ -12,7 +12,9 @@ namespace tw::location {
 // The value of a variable, or nothing when it is not set (set but empty is "").
 using EnvLookup = std::function<std::optional<std::string>(std::string_view name)>;
 
-// The process environment (getenv).
+// The process environment (getenv, GetEnvironmentVariableW). A value that
+// is not valid Unicode (UTF-8 bytes on Linux, UTF-16 on Windows) reads as
+// unset: no API of ours carries text that is not.
 EnvLookup process_environment();
 
 // A diagnostic switch: on only when `name` is set to exactly "1" ("true",

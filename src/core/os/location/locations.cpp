@@ -1,18 +1,25 @@
 #include "core/os/location/locations.h"
 
-#include <unistd.h>
-
-#include <system_error>
+#include "core/os/files/path_text.h"
+#include "core/os/location/detail/process.h"
 
 namespace tw::location {
 
 namespace {
 
-std::optional<std::filesystem::path> running_executable() {
-  std::error_code ec;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec) return std::nullopt;
-  return exe;
+// Environment values are UTF-8 already (environment.h), so this never fails.
+std::filesystem::path env_path(const std::string& value) {
+  return files::path_from_utf8(value).value_or(std::filesystem::path());
+}
+
+// The process environment as the location rules read it: where APPDATA is
+// unset, the system's own roaming application-data folder stands in.
+EnvLookup location_environment() {
+  return [env = process_environment()](std::string_view name) -> std::optional<std::string> {
+    std::optional<std::string> value = env(name);
+    if (!value && name == "APPDATA") return detail::app_data_folder();
+    return value;
+  };
 }
 
 }  // namespace
@@ -21,10 +28,10 @@ std::filesystem::path config_path_for(const std::optional<PortablePaths>& portab
                                       const EnvLookup& env) {
   if (portable) return portable->data_dir / kConfigFileName;
   if (auto appdata = env("APPDATA")) {
-    return std::filesystem::path(*appdata) / "tracewhirl" / kConfigFileName;
+    return env_path(*appdata) / "tracewhirl" / kConfigFileName;
   }
   if (auto home = env("HOME")) {
-    return std::filesystem::path(*home) / ".config" / "tracewhirl" / kConfigFileName;
+    return env_path(*home) / ".config" / "tracewhirl" / kConfigFileName;
   }
   return std::filesystem::path(".") / "tracewhirl" / kConfigFileName;
 }
@@ -40,11 +47,10 @@ std::filesystem::path secret_key_path_for(const std::optional<PortablePaths>& po
                                           const EnvLookup& env) {
   if (!portable) {
     auto xdg = env("XDG_DATA_HOME");
-    if (xdg && !xdg->empty())
-      return std::filesystem::path(*xdg) / "tracewhirl" / kSecretKeyFileName;
+    if (xdg && !xdg->empty()) return env_path(*xdg) / "tracewhirl" / kSecretKeyFileName;
     auto home = env("HOME");
     if (home && !home->empty()) {
-      return std::filesystem::path(*home) / ".local" / "share" / "tracewhirl" / kSecretKeyFileName;
+      return env_path(*home) / ".local" / "share" / "tracewhirl" / kSecretKeyFileName;
     }
   }
   return config_path_for(portable, env).parent_path() / kSecretKeyFileName;
@@ -52,14 +58,14 @@ std::filesystem::path secret_key_path_for(const std::optional<PortablePaths>& po
 
 const std::optional<PortablePaths>& portable_paths() {
   static const std::optional<PortablePaths> kPaths =
-      compute_portable_paths({running_executable(), process_environment(),
-                              static_cast<std::uint32_t>(::getpid()), &files::posix_file_system()});
+      compute_portable_paths({detail::running_executable(), process_environment(),
+                              detail::process_id(), &files::system_file_system()});
   return kPaths;
 }
 
 const std::filesystem::path& config_path() {
   static const std::filesystem::path kPath =
-      config_path_for(portable_paths(), process_environment());
+      config_path_for(portable_paths(), location_environment());
   return kPath;
 }
 
@@ -69,7 +75,7 @@ std::filesystem::path side_file_path(const std::filesystem::path& config, std::s
 
 const std::filesystem::path& secret_key_path() {
   static const std::filesystem::path kPath =
-      secret_key_path_for(portable_paths(), process_environment());
+      secret_key_path_for(portable_paths(), location_environment());
   return kPath;
 }
 

@@ -17,6 +17,8 @@ inline constexpr std::string_view kSecretKeyFileName = "secret.key";
 
 // config.json for a layout: the portable data folder, else
 // $APPDATA/tracewhirl, else $HOME/.config/tracewhirl, else ./tracewhirl.
+// For this process an unset APPDATA is the system's roaming
+// application-data folder where it has one (Windows).
 std::filesystem::path config_path_for(const std::optional<PortablePaths>& portable,
                                       const EnvLookup& env);
 
@@ -33,7 +35,8 @@ std::filesystem::path secret_key_path_for(const std::optional<PortablePaths>& po
                                           const EnvLookup& env);
 
 // The layout of this process, computed on first use (safe under concurrent
-// first use) from /proc/self/exe, the environment and the process id.
+// first use) from the running executable's path, the environment and the
+// process id.
 const std::optional<PortablePaths>& portable_paths();
 
 // The forms above for this process; fixed for its whole life.

@@ -5,6 +5,7 @@
 #include "core/base/text/ascii.h"
 #include "core/base/text/unicode.h"
 #include "core/base/text/utf8.h"
+#include "core/os/files/path_text.h"
 
 namespace tw::location {
 
@@ -79,8 +80,12 @@ std::optional<PortablePaths> compute_portable_paths(const PortableInputs& in) {
 
   PortableSettings settings = parse_portable_settings(*bytes, in.env);
   if (!settings.portable) return std::nullopt;
-  PortablePaths out{dir / settings.data, std::nullopt};
-  if (settings.local) out.local_dir = dir / *settings.local;
+  // The text is UTF-8 (checked above), so its values always name a path.
+  const auto in_dir = [&](const std::string& value) {
+    return dir / files::path_from_utf8(value).value_or(std::filesystem::path());
+  };
+  PortablePaths out{in_dir(settings.data), std::nullopt};
+  if (settings.local) out.local_dir = in_dir(*settings.local);
   return out;
 }
 

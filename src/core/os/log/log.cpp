@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "core/os/files/path_text.h"
 #include "core/os/location/environment.h"
 #include "core/os/log/detail/log_file.h"
 #include "core/os/log/ring.h"
@@ -21,15 +22,13 @@ namespace {
 
 constexpr std::string_view kWriterThreadName = "tracewhirl-log";
 
-// Writes `text` with the standard-output prefix under the stream's lock.
+// Writes `text` with the standard-output prefix in one write, which the
+// stream keeps whole among other threads' writes; the line is put together
+// in fmt's buffer on the stack (only a line of more than 500 bytes allocates).
 void echo(std::FILE* out, std::string_view text) {
   if (out == nullptr) return;
-  ::flockfile(out);
-  std::fwrite(kStdoutPrefix.data(), 1, kStdoutPrefix.size(), out);
-  std::fwrite(text.data(), 1, text.size(), out);
-  std::fputc('\n', out);
+  fmt::print(out, "{}{}\n", kStdoutPrefix, text);
   std::fflush(out);
-  ::funlockfile(out);
 }
 
 std::filesystem::path rotated_path(std::filesystem::path path) {
@@ -136,8 +135,8 @@ Result<void> Log::init(const std::filesystem::path& path, TimeStamp time_stamp) 
   if (path.has_parent_path()) {
     std::filesystem::create_directories(path.parent_path(), ec);
     if (ec) {
-      return fail(ErrorCode::kIo,
-                  fmt::format("创建目录 {} 失败: {}", path.parent_path().string(), ec.message()));
+      return fail(ErrorCode::kIo, fmt::format("创建目录 {} 失败: {}",
+                                              files::path_text(path.parent_path()), ec.message()));
     }
   }
   auto file = open_for_append(path);

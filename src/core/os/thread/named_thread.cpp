@@ -1,7 +1,5 @@
 #include "core/os/thread/named_thread.h"
 
-#include <pthread.h>
-
 #include <atomic>
 #include <exception>
 #include <map>
@@ -11,6 +9,7 @@
 
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
+#include "core/os/thread/detail/system_name.h"
 #include "core/base/text/utf8.h"
 
 namespace tw {
@@ -38,8 +37,7 @@ class NameScope {
  public:
   explicit NameScope(const std::string& name) {
     current_name = name;
-    const std::string short_name(system_thread_name(name));
-    ::pthread_setname_np(::pthread_self(), short_name.c_str());
+    detail::set_system_thread_name(name);
     std::lock_guard lock(registry().mutex);
     registry().names.insert_or_assign(std::this_thread::get_id(), name);
   }

@@ -1,6 +1,6 @@
 // Named threads: `spawn_named_thread` starts a thread whose entry catches and
 // logs any exception, and keeps its full name in a process-wide registry
-// (the system keeps only 15 bytes of it) for crash reports and logs.
+// (Linux keeps only 15 bytes of it) for crash reports and logs.
 #pragma once
 
 #include <cstddef>
@@ -31,8 +31,9 @@ std::string_view current_thread_name();
 // The full name of a running named thread, or nothing when it is not one.
 std::optional<std::string> thread_name(std::thread::id id);
 
-// The name given to the system: the longest prefix of at most 15 bytes that
-// ends on a character boundary ("tracewhirl-stats" → "tracewhirl-stat").
+// The name given to Linux: the longest prefix of at most 15 bytes that ends
+// on a character boundary ("tracewhirl-stats" → "tracewhirl-stat"). Windows
+// is given the full name.
 std::string_view system_thread_name(std::string_view name);
 
 // An Error thrown to end a thread that cannot go on: the entry reports its

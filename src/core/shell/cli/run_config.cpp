@@ -5,6 +5,7 @@
 
 #include "core/base/text/utf8.h"
 #include "core/config/store/default_config.h"
+#include "core/os/files/path_text.h"
 
 namespace tw::cli {
 namespace {
@@ -30,7 +31,7 @@ std::string parse_warning(const std::filesystem::path& path, const store::StoreI
   const auto bytes = io.fs->read_file(path);
   if (bytes) {
     if (const auto utf8 = text::validate_utf8(*bytes); !utf8) {
-      return "解析 " + path.string() + " 失败: " + utf8.error().text();
+      return "解析 " + files::path_text(path) + " 失败: " + utf8.error().text();
     }
   }
   return error.text();

@@ -13,7 +13,7 @@ namespace tw::update {
 void update_check_thread(const std::filesystem::path& config_path, DailyCheck check,
                          UpdateThreadDeps deps) {
   UpdateMonitor& monitor = deps.monitor ? *deps.monitor : update_monitor();
-  files::FileSystem& fs = deps.fs ? *deps.fs : files::posix_file_system();
+  files::FileSystem& fs = deps.fs ? *deps.fs : files::system_file_system();
   Clock& clock = deps.clock ? *deps.clock : real_clock();
   auto parker = std::make_shared<Parker>(clock);
   // A second thread would keep the first one's handle and park unwakeable;

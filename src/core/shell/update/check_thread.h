@@ -29,7 +29,7 @@ using DailyCheck =
 // What the thread runs against; defaults are the process's own.
 struct UpdateThreadDeps {
   UpdateMonitor* monitor = nullptr;  // null: update_monitor()
-  files::FileSystem* fs = nullptr;   // null: the POSIX file system
+  files::FileSystem* fs = nullptr;   // null: the system's file system
   Clock* clock = nullptr;            // null: the real clock (start delay and park)
   std::string_view running_version = kProgramVersion;
 };

@@ -19,7 +19,7 @@ std::filesystem::path state_file_path(const std::filesystem::path& config);
 // The state at `path`; a missing, unreadable or unparsable file gives the
 // empty state. Never fails.
 UpdateState read_update_state(const std::filesystem::path& path,
-                              files::FileSystem& fs = files::posix_file_system());
+                              files::FileSystem& fs = files::system_file_system());
 
 // Replaces the file at `path` with the compact form through the atomic
 // side-file writer (folders created, "update-state.json.tmp" written, flushed
@@ -27,6 +27,6 @@ UpdateState read_update_state(const std::filesystem::path& path,
 // and the temporary one.
 [[nodiscard]] Result<void> write_update_state(const UpdateState& state,
                                               const std::filesystem::path& path,
-                                              files::FileSystem& fs = files::posix_file_system());
+                                              files::FileSystem& fs = files::system_file_system());
 
 }  // namespace tw::update

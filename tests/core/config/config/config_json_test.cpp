@@ -1,23 +1,21 @@
 #include "core/config/config/config_json.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <string>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/config/config/webdav_password.h"
 #include "core/base/json/reader.h"
+#include "core/config/config/webdav_password.h"
 #include "core/config/secret/key_file.h"
 #include "support/expected_matchers.h"
+#include "support/system.h"
+#include "support/temp_dir.h"
 
 namespace tw::config {
 namespace {
 
 using ::testing::HasSubstr;
-using ::testing::MatchesRegex;
 using ::testing::Not;
 using ::testing::StartsWith;
 using ::tw::testing::ErrText;
@@ -321,12 +319,10 @@ TEST(ConfigJson, NormalFormWritesBackByteIdentical) {
 class ConfigPasswordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tw-cfg-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(temp_.path().empty());
+    dir_ = temp_.path();
     key_ = dir_ / "secret.key";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // Reads a file's text and opens its password as the store does on load.
   Config load(std::string_view text, const std::filesystem::path& key) {
@@ -342,6 +338,7 @@ class ConfigPasswordTest : public ::testing::Test {
     return config_to_json(config, config.version);
   }
 
+  tw::testing::TempDir temp_;
   std::filesystem::path dir_;
   std::filesystem::path key_;
 };
@@ -355,7 +352,19 @@ TEST_F(ConfigPasswordTest, PlainPasswordIsSealedOnWriteAndReadsBackEqual) {
 
   const std::string written = save(first);
   EXPECT_THAT(written, Not(HasSubstr("hunter2")));
-  EXPECT_THAT(written, MatchesRegex(R"(.*"password": "tw-sealed:1:[A-Za-z0-9+/=]+",.*)"));
+  // The member holds the sealed prefix and Base64 (GoogleTest's regular
+  // expressions on Windows have no character classes).
+  const std::string member = "\"password\": \"tw-sealed:1:";
+  const std::size_t start = written.find(member);
+  ASSERT_NE(start, std::string::npos) << written;
+  const std::size_t end = written.find("\",", start + member.size());
+  ASSERT_NE(end, std::string::npos) << written;
+  const std::string base64 = written.substr(start + member.size(), end - start - member.size());
+  EXPECT_FALSE(base64.empty());
+  EXPECT_EQ(
+      base64.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+      std::string::npos)
+      << base64;
 
   const Config second = load(written, key_);
   EXPECT_EQ(second, first);
@@ -372,7 +381,7 @@ TEST_F(ConfigPasswordTest, UnopenableTokenReadsEmptyAndIsWrittenBackUnchanged) {
   const auto loose_key = dir_ / "loose" / "secret.key";
   std::filesystem::create_directories(loose_key.parent_path());
   std::filesystem::copy_file(key_, loose_key);
-  ASSERT_EQ(::chmod(loose_key.c_str(), 0644), 0);
+  tw::testing::open_to_others(loose_key);
 
   for (const auto& key : {other_key, loose_key}) {
     SCOPED_TRACE(key.string());

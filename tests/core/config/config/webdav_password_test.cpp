@@ -1,8 +1,5 @@
 #include "core/config/config/webdav_password.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <string>
 
 #include <gmock/gmock.h>
@@ -10,6 +7,8 @@
 
 #include "core/config/secret/key_file.h"
 #include "support/expected_matchers.h"
+#include "support/system.h"
+#include "support/temp_dir.h"
 
 namespace tw::config {
 namespace {
@@ -22,12 +21,10 @@ using ::tw::testing::IsOk;
 class WebDavPasswordTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "tw-pw-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
-    dir_ = tmpl;
+    ASSERT_FALSE(temp_.path().empty());
+    dir_ = temp_.path();
     key_ = dir_ / "keys" / "secret.key";
   }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
 
   // A WebDav as read from a file whose password member is `stored`.
   static WebDav read_back(std::string_view stored) {
@@ -36,6 +33,7 @@ class WebDavPasswordTest : public ::testing::Test {
     return w;
   }
 
+  tw::testing::TempDir temp_;
   std::filesystem::path dir_;
   std::filesystem::path key_;
 };
@@ -101,8 +99,8 @@ TEST_F(WebDavPasswordTest, UnopenableTokenReadsEmptyAndIsKeptUntilANewPassword) 
   const Case cases[] = {
       {"key file gone", [](const std::filesystem::path& k) { std::filesystem::remove(k); },
        "does not exist"},
-      {"key file 0644", [](const std::filesystem::path& k) { ::chmod(k.c_str(), 0644); },
-       "mode 0644"},
+      {"key file open to others", [](const std::filesystem::path& k) { tw::testing::open_to_others(k); },
+       "open to other users"},
       {"another key",
        [](const std::filesystem::path& k) {
          std::filesystem::remove(k);
@@ -136,10 +134,7 @@ TEST_F(WebDavPasswordTest, UnopenableTokenReadsEmptyAndIsKeptUntilANewPassword) 
 TEST_F(WebDavPasswordTest, FailedSealChangesNothing) {
   // A file where the key's folder should be: the key cannot be made.
   std::filesystem::create_directories(dir_);
-  {
-    std::FILE* f = std::fopen((dir_ / "keys").c_str(), "w");
-    std::fclose(f);
-  }
+  tw::testing::write_bytes(dir_ / "keys", "");
   WebDav w = read_back("hunter2");
   const WebDav before = w;
   Result<void> r = seal_webdav_password(w, key_);

@@ -1,6 +1,7 @@
 #include "core/config/library/gesture_library.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ Step press_right() {
 std::vector<std::int32_t> circle_template() {
   std::vector<std::int32_t> t;
   for (int i = 0; i < 64; ++i) {
-    double a = 2 * M_PI * i / 64;
+    double a = 2 * std::numbers::pi * i / 64;
     t.push_back(static_cast<std::int32_t>(std::lround(500 * std::cos(a))));
     t.push_back(static_cast<std::int32_t>(std::lround(500 * std::sin(a))));
   }

@@ -15,6 +15,7 @@
 #include "support/expected_matchers.h"
 #include "support/failing_file_system.h"
 #include "support/log_capture.h"
+#include "support/system.h"
 #include "support/temp_dir.h"
 
 namespace tw::store {
@@ -90,7 +91,7 @@ TEST_F(StoreTest, ReadFailuresNameTheFileAndChangeNothing) {
   const auto path = config_file();
   const std::string p = path.string();
   auto missing = read_config(path, io());
-  EXPECT_THAT(missing, ErrText("读取 " + p + " 失败: " + std::strerror(ENOENT)));
+  EXPECT_THAT(missing, ErrText("读取 " + p + " 失败: " + tw::testing::missing_file_text()));
   EXPECT_THAT(missing, HasCode(ErrorCode::kNotFound));
 
   write_bytes(path, "{\"version\": \"\xff\"}");
@@ -141,8 +142,11 @@ TEST_F(StoreTest, APasswordThatDoesNotOpenStaysSealedAndOneLineSaysWhy) {
   const auto open_key = dir_ / "open" / "secret.key";
   std::filesystem::create_directories(open_key.parent_path());
   std::filesystem::copy_file(io().key_file, open_key);
-  std::filesystem::permissions(open_key, std::filesystem::perms::others_read,
-                               std::filesystem::perm_options::add);
+  tw::testing::open_to_others(open_key);
+  // The reason is the key file's own, in the system's terms (a mode, an account).
+  const Result<secret::Key> open_read = secret::read_key_file(open_key);
+  ASSERT_FALSE(open_read);
+  ASSERT_THAT(open_read.error().message(), HasSubstr("open to other users"));
   const auto other_key = dir_ / "other" / "secret.key";
   ASSERT_THAT(secret::load_or_create_key_file(other_key), IsOk());
   struct Case {
@@ -152,7 +156,7 @@ TEST_F(StoreTest, APasswordThatDoesNotOpenStaysSealedAndOneLineSaysWhy) {
   const Case cases[] = {
       {dir_ / "gone" / "secret.key",
        "key file " + (dir_ / "gone" / "secret.key").string() + " does not exist"},
-      {open_key, "key file " + open_key.string() + " has mode 0604, open to other users"},
+      {open_key, open_read.error().message()},
       {other_key, "sealed text does not open under this key"},
   };
   for (const Case& k : cases) {
@@ -386,7 +390,7 @@ TEST_F(StoreTest, RecoveryKeepsTheFreshFileWhenOnlyTheFolderFlushFails) {
 
 TEST_F(StoreTest, RecoveryOfAMissingFileFailsAtTheRename) {
   EXPECT_THAT(replace_unreadable_config(config_file(), config::Config{}, kRecoveryTime, io()),
-              ErrText(std::strerror(ENOENT)));
+              ErrText(tw::testing::missing_file_text()));
   EXPECT_EQ(list_names(dir_.path()), "");
 }
 

@@ -1,6 +1,5 @@
 #include "core/os/crash/fault_line.h"
 
-#include <csignal>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -54,21 +53,6 @@ TEST(FaultLine, CutsALongModuleNameButKeepsTheLineWhole) {
     const std::string line = line_of(&record);
     EXPECT_TRUE(line.starts_with("未处理的系统异常 0xC0000005，地址 " + prefix + "é")) << line;
     EXPECT_TRUE(line.ends_with("é+0xFF，进程即将退出")) << line;
-  }
-}
-
-TEST(FaultLine, MapsFatalSignalsToExceptionCodes) {
-  struct Case {
-    int signal_number;
-    std::optional<std::uint32_t> want;
-  };
-  const Case cases[] = {
-      {SIGSEGV, 0xC0000005}, {SIGBUS, 0xC0000005}, {SIGILL, 0xC000001D},
-      {SIGFPE, 0xC0000094},  {SIGABRT, {}},        {SIGTERM, {}},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.signal_number);
-    EXPECT_EQ(fault_code_for_signal(c.signal_number), c.want);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "support/expected_matchers.h"
+#include "support/system.h"
 #include "support/temp_dir.h"
 
 namespace tw::files {
@@ -18,22 +19,22 @@ using ::tw::testing::read_bytes;
 using ::tw::testing::TempDir;
 using ::tw::testing::write_bytes;
 
-TEST(PosixFileSystem, ReportsMissingFilesAsNotFoundWithTheSystemText) {
+TEST(SystemFileSystem, ReportsMissingFilesAsNotFoundWithTheSystemText) {
   TempDir dir;
-  FileSystem& fs = posix_file_system();
+  FileSystem& fs = system_file_system();
   auto missing = fs.read_file(dir / "nope");
   ASSERT_THAT(missing, HasCode(ErrorCode::kNotFound));
-  EXPECT_EQ(missing.error().text(), std::strerror(ENOENT));
+  EXPECT_EQ(missing.error().text(), tw::testing::missing_file_text());
   auto status = fs.status(dir / "nope");
   EXPECT_THAT(status, HasCode(ErrorCode::kNotFound));
   auto folder = fs.read_file(dir.path());
   ASSERT_THAT(folder, HasCode(ErrorCode::kIo));
-  EXPECT_EQ(folder.error().text(), std::strerror(EISDIR));
+  EXPECT_EQ(folder.error().text(), tw::testing::folder_read_text());
 }
 
-TEST(PosixFileSystem, ExclusiveCreateRefusesATakenName) {
+TEST(SystemFileSystem, ExclusiveCreateRefusesATakenName) {
   TempDir dir;
-  FileSystem& fs = posix_file_system();
+  FileSystem& fs = system_file_system();
   write_bytes(dir / "taken", "keep");
   auto again = fs.create(dir / "taken", CreateMode::kExclusive);
   ASSERT_FALSE(again.has_value());
@@ -53,9 +54,9 @@ TEST(PosixFileSystem, ExclusiveCreateRefusesATakenName) {
   EXPECT_FALSE(is_already_exists(Error(ErrorCode::kIo, std::strerror(EIO))));
 }
 
-TEST(PosixFileSystem, LockIsExclusiveUntilReleased) {
+TEST(SystemFileSystem, LockIsExclusiveUntilReleased) {
   TempDir dir;
-  FileSystem& fs = posix_file_system();
+  FileSystem& fs = system_file_system();
   auto first = fs.try_lock(dir / "x.lock");
   ASSERT_THAT(first, IsOk());
   ASSERT_NE(*first, nullptr);

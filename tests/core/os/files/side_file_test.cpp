@@ -48,9 +48,9 @@ TEST(SideFile, TempAndLockNames) {
 TEST(SideFile, ReplacesTargetInNewFoldersAndLeavesNoTemporary) {
   TempDir dir;
   const auto target = dir / "a/b/config.json";
-  ASSERT_THAT(write_side_file(posix_file_system(), target, "{\"v\":1}"), IsOk());
+  ASSERT_THAT(write_side_file(system_file_system(), target, "{\"v\":1}"), IsOk());
   EXPECT_EQ(read_bytes(target), "{\"v\":1}");
-  ASSERT_THAT(write_side_file(posix_file_system(), target, "second"), IsOk());
+  ASSERT_THAT(write_side_file(system_file_system(), target, "second"), IsOk());
   EXPECT_EQ(read_bytes(target), "second");
   // The lock file stays: removing it would let two writers lock different files.
   EXPECT_EQ(list_names(target.parent_path()), "config.json config.json.lock");
@@ -61,15 +61,16 @@ TEST(SideFile, EveryFailedStepLeavesTargetIntact) {
   struct Case {
     FileOp op;
     int n;
-    const char* message;  // the text before ": <error>", with <dir> for the folder
+    const char* step;  // the message is "{step} {folder/name} 失败: <error>"
+    const char* name;  // empty: the folder itself
   };
   const Case cases[] = {
-      {FileOp::kCreateDirectories, 1, "创建目录 <dir> 失败"},
-      {FileOp::kLock, 1, "写入 <dir>/config.json.tmp 失败"},
-      {FileOp::kCreate, 1, "写入 <dir>/config.json.tmp 失败"},
-      {FileOp::kWrite, 1, "写入 <dir>/config.json.tmp 失败"},
-      {FileOp::kFlush, 1, "写入 <dir>/config.json.tmp 失败"},
-      {FileOp::kRename, 1, "替换 <dir>/config.json 失败"},
+      {FileOp::kCreateDirectories, 1, "创建目录", ""},
+      {FileOp::kLock, 1, "写入", "config.json.tmp"},
+      {FileOp::kCreate, 1, "写入", "config.json.tmp"},
+      {FileOp::kWrite, 1, "写入", "config.json.tmp"},
+      {FileOp::kFlush, 1, "写入", "config.json.tmp"},
+      {FileOp::kRename, 1, "替换", "config.json"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("op " + std::to_string(static_cast<int>(c.op)) + " #" + std::to_string(c.n));
@@ -78,9 +79,9 @@ TEST(SideFile, EveryFailedStepLeavesTargetIntact) {
     write_bytes(target, "old");
     FailingFileSystem fs;
     fs.fail_nth(c.op, c.n);
-    std::string expected = c.message;
-    expected.replace(expected.find("<dir>"), 5, dir.path().string());
-    EXPECT_THAT(write_side_file(fs, target, "new"), ErrText(expected + ": " + eio));
+    const auto named = *c.name == '\0' ? dir.path() : dir / c.name;
+    EXPECT_THAT(write_side_file(fs, target, "new"),
+                ErrText(std::string(c.step) + " " + named.string() + " 失败: " + eio));
     EXPECT_EQ(read_bytes(target), "old");
   }
 }
@@ -132,11 +133,11 @@ TEST(SideFile, WaitsForAnotherWritersLockThenGivesUp) {
   TempDir dir;
   const auto target = dir / "config.json";
   write_bytes(target, "old");
-  auto held = posix_file_system().try_lock(lock_path_for(target));
+  auto held = system_file_system().try_lock(lock_path_for(target));
   ASSERT_THAT(held, IsOk());
   ASSERT_NE(*held, nullptr);
 
-  auto result = write_side_file(posix_file_system(), target, "new", std::chrono::milliseconds(30));
+  auto result = write_side_file(system_file_system(), target, "new", std::chrono::milliseconds(30));
   EXPECT_THAT(result,
               ErrText(StartsWith("写入 " + (dir / "config.json.tmp").string() + " 失败: ")));
   EXPECT_THAT(result, ErrText(HasSubstr("config.json.lock")));
@@ -144,7 +145,7 @@ TEST(SideFile, WaitsForAnotherWritersLockThenGivesUp) {
   EXPECT_EQ(list_names(dir.path()), "config.json config.json.lock");
 
   held->reset();
-  EXPECT_THAT(write_side_file(posix_file_system(), target, "new", std::chrono::milliseconds(30)),
+  EXPECT_THAT(write_side_file(system_file_system(), target, "new", std::chrono::milliseconds(30)),
               IsOk());
   EXPECT_EQ(read_bytes(target), "new");
 }

@@ -27,7 +27,7 @@ TEST(Locations, ConfigPathFollowsLayoutThenAppDataThenHome) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);
-    EXPECT_EQ(config_path_for(c.layout, fake_env(c.env)).string(), c.want);
+    EXPECT_EQ(config_path_for(c.layout, fake_env(c.env)).generic_string(), c.want);
   }
 }
 

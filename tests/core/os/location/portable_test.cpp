@@ -58,27 +58,31 @@ TEST(PortableSettings, ReadsLinesByTheIniRules) {
 class PortableProbe : public ::testing::Test {
  protected:
   std::optional<PortablePaths> probe() {
-    return compute_portable_paths({dir_ / "tracewhirl.exe",
-                                   fake_env({{"LOCALAPPDATA", "/home/u/.local"}}), 4242,
-                                   &files::posix_file_system()});
+    return compute_portable_paths({dir_ / "tracewhirl.exe", fake_env({{"LOCALAPPDATA", local_}}),
+                                   4242, &files::system_file_system()});
   }
   TempDir dir_;
+  // Absolute names on this system.
+  const std::string elsewhere_ = (dir_ / "elsewhere").string();
+  const std::string local_ = (dir_ / "local").string();
 };
 
 TEST_F(PortableProbe, IniOnTurnsDataFolderBesideTheExecutable) {
   write_bytes(dir_ / "tracewhirl.ini", "  edition = \"PORTABLE\"  \n");
   EXPECT_EQ(probe(), (PortablePaths{dir_ / "data", std::nullopt}));
 
-  write_bytes(dir_ / "tracewhirl.ini", "edition=portable\ndata=/abs/cfg\nlocal=%LOCALAPPDATA%\\tw");
-  // "\" is not a separator here: the expanded value is one absolute name.
-  EXPECT_EQ(probe(), (PortablePaths{"/abs/cfg", std::filesystem::path("/home/u/.local\\tw")}));
+  write_bytes(dir_ / "tracewhirl.ini",
+              "edition=portable\ndata=" + elsewhere_ + "\nlocal=%LOCALAPPDATA%\\tw");
+  // Absolute values stand as they are; the expanded one is one name of the
+  // system's ("\" separates on Windows, not on Linux).
+  EXPECT_EQ(probe(), (PortablePaths{elsewhere_, std::filesystem::path(local_ + "\\tw")}));
 }
 
 TEST_F(PortableProbe, OffWithoutIniOrWithUndecodableIni) {
   EXPECT_EQ(probe(), std::nullopt);
   write_bytes(dir_ / "tracewhirl.ini", "edition=portable\ndata=\xff");
   EXPECT_EQ(probe(), std::nullopt);
-  EXPECT_EQ(compute_portable_paths({std::nullopt, fake_env({}), 1, &files::posix_file_system()}),
+  EXPECT_EQ(compute_portable_paths({std::nullopt, fake_env({}), 1, &files::system_file_system()}),
             std::nullopt);
 }
 

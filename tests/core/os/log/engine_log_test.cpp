@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/os/log/log.h"
+#include "support/system.h"
 #include "support/temp_dir.h"
 
 namespace tw {
@@ -19,8 +20,6 @@ TEST(EngineLog, DirectAppendAddsStampedLinesAndIgnoresErrors) {
   append_stamped_line(path, "2025-03-07 09:05:02.045", "未处理的系统异常，进程即将退出");
   append_stamped_line(path, "S", "");
   EXPECT_EQ(read_bytes(path), "2025-03-07 09:05:02.045 未处理的系统异常，进程即将退出\nS \n");
-  EXPECT_EQ(std::filesystem::status(path).permissions() & std::filesystem::perms::all,
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   append_stamped_line(dir / "missing" / "x.log", "S", "lost");  // no folder: ignored
   EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
@@ -32,7 +31,7 @@ TEST(EngineLogDeathTest, OpensTheLogBesideTheConfiguration) {
   const auto expected = dir / "tracewhirl" / "tracewhirl.log";
   EXPECT_EXIT(
       {
-        ::setenv("APPDATA", dir.path().c_str(), 1);
+        testing::set_process_env("APPDATA", dir.path().string());
         if (engine_log_path() != expected) std::exit(2);
         open_engine_log();
         log_line("引擎退出");

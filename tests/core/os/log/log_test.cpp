@@ -16,6 +16,8 @@
 #include "core/os/thread/named_thread.h"
 #include "support/expected_matchers.h"
 #include "support/log_capture.h"
+#include "support/system.h"
+#include "support/temp_dir.h"
 
 // Counts this thread's heap allocations, to show that logging allocates
 // nothing on the caller's side (hook callbacks log). Replacing the global
@@ -86,16 +88,13 @@ std::string read_file(const fs::path& path) {
 class LogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tw-log-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-    out_ = std::tmpfile();
+    ASSERT_FALSE(temp_.path().empty());
+    dir_ = temp_.path() / "log";
+    fs::create_directory(dir_);
+    out_ = testing::open_stdio_file(temp_ / "stdout", "w+b");
     ASSERT_NE(out_, nullptr);
   }
-  void TearDown() override {
-    std::fclose(out_);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { std::fclose(out_); }
 
   // What the log printed on its standard output so far.
   std::string out_text() {
@@ -112,6 +111,7 @@ class LogTest : public ::testing::Test {
     return [] { return std::string("2025-03-07 09:05:02.045"); };
   }
 
+  testing::TempDir temp_;
   fs::path dir_;
   std::FILE* out_ = nullptr;
 };
@@ -131,7 +131,7 @@ TEST_F(LogTest, FileLineIsStampSpaceTextAndOnlyTheEchoHasThePrefix) {
 
 TEST_F(LogTest, AppendsToAnExistingFile) {
   const fs::path path = dir_ / "tracewhirl.log";
-  std::ofstream(path) << "earlier\n";
+  testing::write_bytes(path, "earlier\n");
   Log log(out_);
   ASSERT_THAT(log.init(path, stamp()), IsOk());
   log.line(LineBuilder("x"));
@@ -328,9 +328,8 @@ TEST(ProcessLog, NestedCapturesEachTakeTheirOwnLines) {
 // of this binary print through it.
 TEST(ProcessLogDeathTest, RunsThroughInitAndStop) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  char pattern[] = "/tmp/tw-plog-XXXXXX";
-  ASSERT_NE(::mkdtemp(pattern), nullptr);
-  const fs::path path = fs::path(pattern) / "tracewhirl.log";
+  const testing::TempDir dir;
+  const fs::path path = dir / "tracewhirl.log";
   EXPECT_EXIT(
       {
         if (!init_log(path, [] { return std::string("S"); })) std::exit(2);
@@ -341,7 +340,6 @@ TEST(ProcessLogDeathTest, RunsThroughInitAndStop) {
         std::exit(read_file(path) == "S 50 段\nS 形状样本: [4]\n" ? 0 : 1);
       },
       ::testing::ExitedWithCode(0), "");
-  fs::remove_all(pattern);
 }
 
 }  // namespace

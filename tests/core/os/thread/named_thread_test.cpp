@@ -1,7 +1,5 @@
 #include "core/os/thread/named_thread.h"
 
-#include <pthread.h>
-
 #include <stdexcept>
 #include <string>
 
@@ -19,21 +17,18 @@ using ::tw::testing::ErrText;
 using ::tw::testing::HasCode;
 using ::tw::testing::IsOk;
 
-TEST(NamedThread, KeepsTheFullNameAndGivesTheSystemAShortOne) {
+TEST(NamedThread, KeepsTheFullName) {
   std::string inside;
   std::optional<std::string> by_id;
-  char system_name[32] = {};
   auto thread = spawn_named_thread("tracewhirl-stats", [&] {
     inside = std::string(current_thread_name());
     by_id = thread_name(std::this_thread::get_id());
-    ::pthread_getname_np(::pthread_self(), system_name, sizeof system_name);
   });
   ASSERT_THAT(thread, IsOk());
   const std::thread::id id = thread->get_id();
   thread->join();
   EXPECT_EQ(inside, "tracewhirl-stats");
   EXPECT_EQ(by_id, "tracewhirl-stats");
-  EXPECT_STREQ(system_name, "tracewhirl-stat");
   EXPECT_EQ(thread_name(id), std::nullopt);  // ended threads leave the registry
   EXPECT_EQ(current_thread_name(), "");      // this thread was not named by us
 }

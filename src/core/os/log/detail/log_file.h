@@ -12,18 +12,28 @@
 
 namespace tw::log::detail {
 
-// An open file descriptor in append mode; closed when destroyed.
+// An open file in append mode (a file descriptor, or a Windows handle);
+// closed when destroyed.
 class LogFile {
  public:
+  // The system's handle; -1 is none on both systems.
+  using Native = std::intptr_t;
+
   LogFile() = default;
-  explicit LogFile(int fd) : fd_(fd) {}
-  LogFile(LogFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  LogFile& operator=(LogFile&& other) noexcept;
+  explicit LogFile(Native handle) : handle_(handle) {}
+  LogFile(LogFile&& other) noexcept : handle_(std::exchange(other.handle_, -1)) {}
+  LogFile& operator=(LogFile&& other) noexcept {
+    if (this != &other) {
+      close();
+      handle_ = std::exchange(other.handle_, -1);
+    }
+    return *this;
+  }
   LogFile(const LogFile&) = delete;
   LogFile& operator=(const LogFile&) = delete;
   ~LogFile() { close(); }
 
-  bool is_open() const { return fd_ >= 0; }
+  bool is_open() const { return handle_ != -1; }
   void close();
   // The size of the open file, or nothing when the system cannot tell.
   std::optional<std::uint64_t> size() const;
@@ -31,7 +41,7 @@ class LogFile {
   void write_all(std::string_view bytes) const;
 
  private:
-  int fd_ = -1;
+  Native handle_ = -1;
 };
 
 // Opens `path` for appending, creating it when missing (kIo with the

@@ -161,7 +161,7 @@ bool is_already_exists(const Error& error) {
   return error.code() == ErrorCode::kIo && error.message() == std::strerror(EEXIST);
 }
 
-FileSystem& posix_file_system() {
+FileSystem& system_file_system() {
   static PosixFileSystem fs;
   return fs;
 }

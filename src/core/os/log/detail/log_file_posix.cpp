@@ -9,30 +9,32 @@
 
 #include <fmt/format.h>
 
+#include "core/os/files/path_text.h"
+
 namespace tw::log::detail {
 
-LogFile& LogFile::operator=(LogFile&& other) noexcept {
-  if (this != &other) {
-    close();
-    fd_ = std::exchange(other.fd_, -1);
-  }
-  return *this;
+namespace {
+
+int fd_of(LogFile::Native handle) {
+  return static_cast<int>(handle);
 }
 
+}  // namespace
+
 void LogFile::close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
+  if (is_open()) ::close(fd_of(handle_));
+  handle_ = -1;
 }
 
 std::optional<std::uint64_t> LogFile::size() const {
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) return std::nullopt;
+  if (::fstat(fd_of(handle_), &st) != 0) return std::nullopt;
   return static_cast<std::uint64_t>(st.st_size);
 }
 
 void LogFile::write_all(std::string_view bytes) const {
   while (!bytes.empty()) {
-    const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+    const ssize_t n = ::write(fd_of(handle_), bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     bytes.remove_prefix(static_cast<std::size_t>(n));
@@ -44,7 +46,7 @@ Result<LogFile> open_for_append(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
     return fail(ErrorCode::kIo,
-                fmt::format("打开 {} 失败: {}", path.string(), std::strerror(errno)));
+                fmt::format("打开 {} 失败: {}", files::path_text(path), std::strerror(errno)));
   }
   return LogFile(fd);
 }
