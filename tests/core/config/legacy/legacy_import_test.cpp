@@ -16,7 +16,7 @@ namespace {
 
 using ::testing::Each;
 using ::testing::Field;
-using ::testing::MatchesRegex;
+using ::testing::Truly;
 using ::tw::testing::ErrText;
 using ::tw::testing::HasCode;
 using ::tw::testing::IsOkAnd;
@@ -296,7 +296,12 @@ TEST(LegacyImport, BuildsOneScopePerTargetInFileOrder) {
   EXPECT_EQ(config.scopes[0].name, i18n::lookup_text("builtin.scope.global").value());
   EXPECT_EQ(config.scopes[2].name, "A");
   const auto& general = config.scopes[0].bindings;
-  EXPECT_THAT(general, Each(Field(&config::Binding::id, MatchesRegex("b[0-9a-f]{12}"))));
+  // GoogleTest's Windows build has only simple regular expressions.
+  const auto is_binding_id = [](const std::string& id) {
+    return id.size() == 13 && id[0] == 'b' &&
+           id.find_first_not_of("0123456789abcdef", 1) == std::string::npos;
+  };
+  EXPECT_THAT(general, Each(Field(&config::Binding::id, Truly(is_binding_id))));
   EXPECT_NE(general[0].id, general[1].id);
   EXPECT_EQ(general[1].action, config::Action(config::Shell{"echo %TW_SELECTED_TEXT%"}));
   EXPECT_TRUE(config.scopes[2].bindings[0].hide_label);
