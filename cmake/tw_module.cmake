@@ -3,10 +3,12 @@
 #   modules, checked against the table in module_rules.cmake; LIBS are
 #   outside libraries. Sources under src/NAME/detail/ are private to the module.
 #   A unit that touches the system has one header and a file per system:
-#   *_posix.cpp builds for Linux, *_win32.cpp for Windows (so do tests).
+#   *_posix.cpp builds for Linux, *_win32.cpp for Windows (so do tests);
+#   src/platform's simulated desktop, *_sim.cpp, is Linux's backend.
 #
-# tw_test(NAME [LIBS target…])
-#   Builds tests/NAME/**.cpp into one GoogleTest binary linked to tw::NAME.
+# tw_test(NAME [SOURCES_UNDER folder] [LIBS target…])
+#   Builds tests/NAME/**.cpp (or only those under the folder) into one
+#   GoogleTest binary linked to tw::NAME.
 #
 # tw_bench(NAME [DEPS module…])
 #   Builds bench/NAME*.cpp into one Google Benchmark program.
@@ -32,7 +34,7 @@ include("${CMAKE_CURRENT_LIST_DIR}/module_rules.cmake")
 # Drops from the list named by `var` the files of the other system.
 function(tw_for_this_system var)
   if(WIN32)
-    list(FILTER ${var} EXCLUDE REGEX "_posix(_test)?\\.cpp$")
+    list(FILTER ${var} EXCLUDE REGEX "_(posix|sim)(_test)?\\.cpp$")
   else()
     list(FILTER ${var} EXCLUDE REGEX "_win32(_test)?\\.cpp$")
   endif()
@@ -75,8 +77,12 @@ function(tw_module name)
 endfunction()
 
 function(tw_test name)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  cmake_parse_arguments(ARG "" "SOURCES_UNDER" "LIBS" ${ARGN})
+  set(root "${CMAKE_CURRENT_SOURCE_DIR}")
+  if(ARG_SOURCES_UNDER)
+    set(root "${root}/${ARG_SOURCES_UNDER}")
+  endif()
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${root}/*.cpp")
   tw_for_this_system(sources)
   add_executable(tw_${name}_tests ${sources})
   target_compile_options(tw_${name}_tests PRIVATE ${TW_WARNINGS})

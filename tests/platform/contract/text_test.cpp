@@ -5,7 +5,7 @@
 namespace tw::platform {
 namespace {
 
-TEST(Utf16, RoundTripsAndReplacesMalformedUtf8) {
+TEST(ContractText, RoundTripsAndReplacesMalformedUtf8) {
   EXPECT_EQ(to_utf16("a\xE4\xB8\xAD\xF0\x9F\x98\x80"),
             (std::u16string{u'a', u'\u4E2D', 0xD83D, 0xDE00}));
   EXPECT_EQ(to_utf8(to_utf16("a\xE4\xB8\xAD\xF0\x9F\x98\x80")), "a\xE4\xB8\xAD\xF0\x9F\x98\x80");
