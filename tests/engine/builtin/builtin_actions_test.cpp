@@ -1,6 +1,5 @@
 #include "engine/builtin/builtin_seam.h"
 
-#include <algorithm>
 #include <iterator>
 #include <string>
 
@@ -13,6 +12,7 @@
 #include "core/shell/notice/notice_queue.h"
 #include "engine/support/engine_rig.h"
 #include "support/log_capture.h"
+#include "support/pattern.h"
 #include "support/temp_dir.h"
 
 namespace tw::engine {
@@ -20,6 +20,7 @@ namespace {
 
 using testing::EngineRig;
 using ::testing::HasSubstr;
+using tw::testing::MatchesPattern;
 using tw::testing::read_bytes;
 using tw::testing::TempDir;
 using tw::testing::write_bytes;
@@ -98,12 +99,7 @@ TEST(DisableHere, AppendsANewScopeForAProgramOnlyInAGroup) {
   ASSERT_EQ(stored.scopes.size(), 2u);
   EXPECT_EQ(stored.scopes[0], config.scopes[0]);
   const config::Scope& added = stored.scopes[1];
-  // "app-" and 13 digits (GoogleTest's regular expressions on Windows have no classes).
-  EXPECT_EQ(added.id.size(), 17u);
-  EXPECT_TRUE(added.id.starts_with("app-") &&
-              std::all_of(added.id.begin() + 4, added.id.end(),
-                          [](char c) { return c >= '0' && c <= '9'; }))
-      << added.id;
+  EXPECT_THAT(added.id, MatchesPattern("app-[0-9]{13}"));
   EXPECT_EQ(added.id, fmt::format("app-{}", rig.engine.clock.utc_ms()));
   EXPECT_EQ(added.name, "run.exe");
   EXPECT_EQ(added.kind, config::ScopeKind::kApp);

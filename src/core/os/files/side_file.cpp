@@ -18,7 +18,8 @@ constexpr std::chrono::milliseconds kLockPoll{5};
 
 std::unexpected<Error> step_error(std::string_view format_text, const std::filesystem::path& path,
                                   const Error& cause) {
-  return fail(ErrorCode::kIo, fmt::format(fmt::runtime(format_text), files::path_text(path), cause.text()));
+  return fail(ErrorCode::kIo,
+              fmt::format(fmt::runtime(format_text), files::path_text(path), cause.text()));
 }
 
 // Polls rather than blocks so the wait has a bound; flock has no timeout.
@@ -56,7 +57,7 @@ Result<void> write_side_file(FileSystem& fs, const std::filesystem::path& target
   // left under bare names (".json.tmp", ".lock") where the rename fails.
   if (!target.has_filename()) {
     return fail(ErrorCode::kInvalidArgument,
-                fmt::format("写入 {} 失败: {}", target.string(),
+                fmt::format("写入 {} 失败: {}", path_text(target),
                             std::generic_category().message(target.empty() ? ENOENT : EISDIR)));
   }
   const std::filesystem::path folder = target.parent_path();

@@ -9,6 +9,7 @@
 #include "core/config/config/webdav_password.h"
 #include "core/config/secret/key_file.h"
 #include "support/expected_matchers.h"
+#include "support/pattern.h"
 #include "support/system.h"
 #include "support/temp_dir.h"
 
@@ -20,6 +21,7 @@ using ::testing::Not;
 using ::testing::StartsWith;
 using ::tw::testing::ErrText;
 using ::tw::testing::IsOk;
+using ::tw::testing::MatchesPattern;
 
 // Reads a whole config.json text and writes it back with its stored version.
 std::string rewrite_config(std::string_view text) {
@@ -352,19 +354,7 @@ TEST_F(ConfigPasswordTest, PlainPasswordIsSealedOnWriteAndReadsBackEqual) {
 
   const std::string written = save(first);
   EXPECT_THAT(written, Not(HasSubstr("hunter2")));
-  // The member holds the sealed prefix and Base64 (GoogleTest's regular
-  // expressions on Windows have no character classes).
-  const std::string member = "\"password\": \"tw-sealed:1:";
-  const std::size_t start = written.find(member);
-  ASSERT_NE(start, std::string::npos) << written;
-  const std::size_t end = written.find("\",", start + member.size());
-  ASSERT_NE(end, std::string::npos) << written;
-  const std::string base64 = written.substr(start + member.size(), end - start - member.size());
-  EXPECT_FALSE(base64.empty());
-  EXPECT_EQ(
-      base64.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
-      std::string::npos)
-      << base64;
+  EXPECT_THAT(written, MatchesPattern(R"([^]*"password": "tw-sealed:1:[A-Za-z0-9+/=]+",[^]*)"));
 
   const Config second = load(written, key_);
   EXPECT_EQ(second, first);
