@@ -36,7 +36,7 @@ JsonError not_single_key(const Source& in) {
 }  // namespace
 
 Parsed<std::size_t> read_variant(Source& in, std::span<const std::string_view> names,
-                                 std::span<const bool> read_only) {
+                                 std::span<const bool> read_only, UnitForm unit) {
   auto kind = in.peek();
   if (!kind) return std::unexpected(std::move(kind.error()));
   if (*kind == Kind::kString) {
@@ -46,7 +46,7 @@ Parsed<std::size_t> read_variant(Source& in, std::span<const std::string_view> n
   }
   if (*kind != Kind::kObject) return std::unexpected(in.invalid_type("string or map"));
 
-  // {"name": null} or {"name": {}}.
+  // {"name": null}, or {"name": {}} where the table allows it.
   if (auto st = in.begin_object(""); !st) return std::unexpected(std::move(st.error()));
   auto key = in.next_key();
   if (!key) return std::unexpected(std::move(key.error()));
@@ -57,7 +57,7 @@ Parsed<std::size_t> read_variant(Source& in, std::span<const std::string_view> n
   if (!value) return std::unexpected(std::move(value.error()));
   if (*value == Kind::kNull) {
     if (auto st = in.read_null(""); !st) return std::unexpected(std::move(st.error()));
-  } else if (*value == Kind::kObject) {
+  } else if (*value == Kind::kObject && unit == UnitForm::kNullOrEmpty) {
     if (auto st = in.begin_object(""); !st) return std::unexpected(std::move(st.error()));
     auto inner = in.next_key();
     if (!inner) return std::unexpected(std::move(inner.error()));

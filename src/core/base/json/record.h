@@ -57,8 +57,10 @@
 // element with "trailing characters" (stream) or "invalid length {n},
 // expected {N} elements in sequence" (held). Other values: "invalid type:
 // {found}, expected struct R". Enumerations: a string, or an object of one
-// member whose key is the name and whose value is null or {}; an unknown name
-// fails with "unknown variant `x`, expected …" listing the written names.
+// member whose key is the name and whose value is null (or also {} for a
+// table made with UnitForm::kNullOrEmpty); another value fails with
+// "invalid type: {found}, expected unit variant"; an unknown name fails with
+// "unknown variant `x`, expected …" listing the written names.
 //
 // Tagged unions (steps, actions): read the value whole (Source::read_value),
 // pick the variant by its tag (Value::find), then read the variant's
@@ -300,6 +302,9 @@ constexpr Record<R, sizeof...(F)> variant_record(std::string_view name, const F&
 
 inline constexpr bool kReadOnly = true;
 
+// What the value of the one member of an enumeration's object form may be.
+enum class UnitForm : std::uint8_t { kNull, kNullOrEmpty };
+
 template <typename E>
 struct EnumName {
   std::string_view name;
@@ -311,13 +316,13 @@ namespace detail {
 // Reads an enumeration name in either form and returns its index in `names`;
 // unknown names fail listing the names whose `read_only` is false.
 [[nodiscard]] Parsed<std::size_t> read_variant(Source& in, std::span<const std::string_view> names,
-                                               std::span<const bool> read_only);
+                                               std::span<const bool> read_only, UnitForm unit);
 }  // namespace detail
 
 template <typename E, std::size_t N>
 class EnumTable {
  public:
-  constexpr explicit EnumTable(const EnumName<E> (&names)[N]) {
+  constexpr explicit EnumTable(const EnumName<E> (&names)[N], UnitForm unit) : unit_(unit) {
     for (std::size_t i = 0; i < N; ++i) {
       names_[i] = names[i].name;
       values_[i] = names[i].value;
@@ -326,7 +331,7 @@ class EnumTable {
   }
 
   [[nodiscard]] Status read(Source& in, E& out) const {
-    auto i = detail::read_variant(in, names_, read_only_);
+    auto i = detail::read_variant(in, names_, read_only_, unit_);
     if (!i) return std::unexpected(std::move(i.error()));
     out = values_[*i];
     return {};
@@ -355,11 +360,13 @@ class EnumTable {
   std::array<std::string_view, N> names_{};
   std::array<E, N> values_{};
   std::array<bool, N> read_only_{};
+  UnitForm unit_;
 };
 
 template <typename E, std::size_t N>
-constexpr EnumTable<E, N> enum_table(const EnumName<E> (&names)[N]) {
-  return EnumTable<E, N>(names);
+constexpr EnumTable<E, N> enum_table(const EnumName<E> (&names)[N],
+                                     UnitForm unit = UnitForm::kNull) {
+  return EnumTable<E, N>(names, unit);
 }
 
 // ---------------------------------------------------------------------------

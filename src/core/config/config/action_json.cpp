@@ -19,24 +19,30 @@ namespace {
 
 // ---- Enumerations ----------------------------------------------------------
 
-constexpr auto kKeySequenceModes = json::enum_table<KeySequenceMode>({
-    {"down_up", KeySequenceMode::kDownUp},
-    {"mapping", KeySequenceMode::kMapping},
-    {"toggle", KeySequenceMode::kToggle},
-    {"down", KeySequenceMode::kDown},
-    {"up", KeySequenceMode::kUp},
-});
-constexpr auto kIfRunning = json::enum_table<IfRunning>({
-    {"activate", IfRunning::kActivate},
-    {"send_keys", IfRunning::kSendKeys},
-    {"run_again", IfRunning::kRunAgain},
-});
-constexpr auto kWindowOpKinds = json::enum_table<WindowOpKind>({
-    {"toggle_maximize", WindowOpKind::kToggleMaximize},
-    {"minimize", WindowOpKind::kMinimize},
-    {"close", WindowOpKind::kClose},
-    {"toggle_topmost", WindowOpKind::kToggleTopmost},
-});
+constexpr auto kKeySequenceModes = json::enum_table<KeySequenceMode>(
+    {
+        {"down_up", KeySequenceMode::kDownUp},
+        {"mapping", KeySequenceMode::kMapping},
+        {"toggle", KeySequenceMode::kToggle},
+        {"down", KeySequenceMode::kDown},
+        {"up", KeySequenceMode::kUp},
+    },
+    json::UnitForm::kNullOrEmpty);
+constexpr auto kIfRunning = json::enum_table<IfRunning>(
+    {
+        {"activate", IfRunning::kActivate},
+        {"send_keys", IfRunning::kSendKeys},
+        {"run_again", IfRunning::kRunAgain},
+    },
+    json::UnitForm::kNullOrEmpty);
+constexpr auto kWindowOpKinds = json::enum_table<WindowOpKind>(
+    {
+        {"toggle_maximize", WindowOpKind::kToggleMaximize},
+        {"minimize", WindowOpKind::kMinimize},
+        {"close", WindowOpKind::kClose},
+        {"toggle_topmost", WindowOpKind::kToggleTopmost},
+    },
+    json::UnitForm::kNullOrEmpty);
 
 }  // namespace
 

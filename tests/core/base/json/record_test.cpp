@@ -33,8 +33,8 @@ constexpr auto kKinds = enum_table<Kind4>({
     {"group", Kind4::kGroup},
     {"application", Kind4::kApp, kReadOnly},
 });
-constexpr auto kDocks =
-    enum_table<Dock>({{"desktop", Dock::kDesktop}, {"taskbar", Dock::kTaskbar}});
+constexpr auto kDocks = enum_table<Dock>({{"desktop", Dock::kDesktop}, {"taskbar", Dock::kTaskbar}},
+                                         UnitForm::kNullOrEmpty);
 constexpr auto kOnlys = enum_table<Only>({{"only", Only::kOnly}});
 static_assert(kKinds.name(Kind4::kApp) == "app");
 static_assert(kKinds.find("application") == Kind4::kApp);
@@ -208,7 +208,7 @@ TEST(JsonRecord, FailuresNameTheRuleAndPlace) {
 TEST(JsonRecord, EnumerationsReadNamesInBothForms) {
   EXPECT_THAT(read<Kind4>(R"("group")"), IsOkAnd(Kind4::kGroup));
   EXPECT_THAT(read<Kind4>(R"({"special":null})"), IsOkAnd(Kind4::kSpecial));
-  EXPECT_THAT(read<Kind4>(R"({"global":{}})"), IsOkAnd(Kind4::kGlobal));
+  EXPECT_THAT(read<Dock>(R"({"taskbar":{}})"), IsOkAnd(Dock::kTaskbar));
   EXPECT_THAT(read<Kind4>(R"("application")"), IsOkAnd(Kind4::kApp));
   EXPECT_EQ(to_compact(Kind4::kApp), R"("app")");
   const ErrorCase cases[] = {
@@ -219,7 +219,8 @@ TEST(JsonRecord, EnumerationsReadNamesInBothForms) {
        "unknown variant `Global`, expected one of `global`, `app`, `special`, `group` at line 1 "
        "column 10"},
       {R"({"app":1})", "invalid type: integer `1`, expected unit variant at line 1 column 8"},
-      {R"({"app":{"a":1}})", "invalid type: map, expected unit variant at line 1 column 12"},
+      {R"({"app":{}})", "invalid type: map, expected unit variant at line 1 column 7"},
+      {R"({"app":[]})", "invalid type: sequence, expected unit variant at line 1 column 7"},
       {R"({})", "invalid value: map, expected map with a single key at line 1 column 2"},
       {R"({"app":null,"group":null})",
        "invalid value: map, expected map with a single key at line 1 column 20"},
@@ -233,6 +234,8 @@ TEST(JsonRecord, EnumerationsReadNamesInBothForms) {
   EXPECT_THAT(
       read<Dock>(R"("dock")"),
       ErrText("unknown variant `dock`, expected `desktop` or `taskbar` at line 1 column 6"));
+  EXPECT_THAT(read<Dock>(R"({"desktop":{"a":1}})"),
+              ErrText("invalid type: map, expected unit variant at line 1 column 16"));
   EXPECT_THAT(read<Only>(R"("x")"),
               ErrText("unknown variant `x`, expected `only` at line 1 column 3"));
 }
@@ -356,6 +359,9 @@ TEST(JsonRecord, HeldReaderUsesTheSameRules) {
   EXPECT_THAT(
       read_held<Kind4>(*parse(R"("App")")),
       ErrText("unknown variant `App`, expected one of `global`, `app`, `special`, `group`"));
+  EXPECT_THAT(read_held<Kind4>(*parse(R"({"app":{}})")),
+              ErrText("invalid type: map, expected unit variant"));
+  EXPECT_THAT(read_held<Dock>(*parse(R"({"desktop":{}})")), IsOkAnd(Dock::kDesktop));
   EXPECT_THAT(read_held<T>(*parse(R"({"list":["x"],"text":"a"})")),
               IsOkAnd(T{.text = "a", .count = 7, .list = {"x"}}));
 }

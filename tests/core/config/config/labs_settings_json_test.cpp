@@ -5,9 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "core/config/config/settings_json.h"
 #include "core/base/json/reader.h"
 #include "core/base/json/writer.h"
+#include "core/config/config/settings_json.h"
 #include "support/expected_matchers.h"
 #include "support/json_rewrite.h"
 
@@ -109,6 +109,7 @@ TEST(LabsSettingsJson, RejectsBadFields) {
       {R"({"keyviz":{"mode":"Shortcuts"}})",
        "error: unknown variant `Shortcuts`, expected one of `shortcuts`, `controls`, `all`"},
       {R"({"keyviz":{"mode":null}})", "error: invalid type: null, expected string or map"},
+      {R"({"pet":{"key_mode":{"all":{}}}})", "error: invalid type: map, expected unit variant"},
       {R"({"floater":{"button":"Right"}})",
        "error: unknown variant `Right`, expected one of `left`, `right`, `middle`, `x1`, `x2`"},
       {R"({"keyviz":{"size":256}})", "error: invalid value: integer `256`, expected u8"},

@@ -83,6 +83,8 @@ TEST(ScopeJson, RejectsBadMembers) {
        "error: invalid type: null, expected a sequence"},
       {R"({"id":"g","name":"G","kind":"App","bindings":[]})",
        "error: unknown variant `App`, expected one of `global`, `app`, `special`, `group`"},
+      {R"({"id":"g","name":"G","kind":{"app":{}},"bindings":[]})",
+       "error: invalid type: map, expected unit variant"},
       {R"({"id":"g","name":"G","kind":"special","special":"Desktop","bindings":[]})",
        "error: unknown variant `Desktop`, expected `desktop` or `taskbar`"},
       {R"({"id":"g","name":"G","kind":"app","fullscreen_policy":"never","bindings":[]})",

@@ -71,6 +71,7 @@ TEST(SettingsJson, RejectsBadMembers) {
       {R"({"theme":"Dark"})",
        "error: unknown variant `Dark`, expected one of `system`, `light`, `dark`"},
       {R"({"theme":null})", "error: invalid type: null, expected string or map"},
+      {R"({"theme":{"dark":{}}})", "error: invalid type: map, expected unit variant"},
       {R"({"drag_timeout_ms":-1})", "error: invalid value: integer `-1`, expected u32"},
       {R"({"drag_timeout_ms":4294967296})",
        "error: invalid value: integer `4294967296`, expected u32"},
