@@ -122,6 +122,10 @@ struct Delivery {
   MouseHookData mouse;
   KeyHookData key;
   bool injected = false;
+  // An injected mouse event placed where the cursor is when the system takes
+  // it up, after the events before it, plus this offset (a relative move's;
+  // none: `mouse.pt` holds its place already).
+  std::optional<PointI> from_cursor;
   std::vector<std::shared_ptr<HookRec>> hooks;  // newest first
   std::size_t next = 0;
   // Set for physical input: the player waits for the verdict.

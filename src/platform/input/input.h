@@ -11,8 +11,9 @@
 
 namespace tw::platform {
 
-// Sends one record; key state changes at once, the hooks see it later on
-// their own threads. Fails when the system blocks it. Safe from any thread.
+// Sends one record. The hooks see it later on their own threads, and the key
+// state and cursor take it once they let it through (at once when no hook
+// is installed). Fails when the system blocks it. Safe from any thread.
 [[nodiscard]] Result<void> send_input(const InputRecord& record);
 // Sends the records as one unbroken series (no other input comes between
 // them) and returns how many the system inserted: fewer when it blocks the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/detail/state.h"
@@ -117,14 +118,15 @@ void finish(State& s, const std::shared_ptr<Delivery>& d, bool passed) {
   d->done = true;
   d->passed = passed;
   if (passed) {
+    // The key state takes an event, injected or not, once the hooks let it
+    // through: a swallowed press never shows as held.
     if (d->kind == HookKind::kMouse) {
       s.cursor = d->mouse.pt;
-      if (!d->injected) {
-        if (const auto vk = button_vk(d->message, d->mouse.mouse_data)) {
-          set_key(s, vk, is_down_message(d->message));
-        }
+      if (const auto vk = button_vk(d->message, d->mouse.mouse_data)) {
+        set_key(s, vk, is_down_message(d->message));
       }
-    } else if (!d->injected) {
+    } else if (d->key.vk != kVkPacket) {
+      // A typed unit leaves the key state alone.
       set_key(s, d->key.vk, is_down_message(d->message));
     }
     deliver_to_window(s, *d);
@@ -140,16 +142,20 @@ void finish(State& s, const std::shared_ptr<Delivery>& d, bool passed) {
   s.bump();
 }
 
+// Places an injected mouse event that goes by the cursor. Lock held.
+void place(State& s, Delivery& d) {
+  if (!d.from_cursor) return;
+  d.mouse.pt = PointI{s.cursor.x + d.from_cursor->x, s.cursor.y + d.from_cursor->y};
+  d.from_cursor.reset();
+}
+
 // Queues an injected event on its way; the chain runs in the hooks' pumps.
 void start_injected(State& s, std::shared_ptr<Delivery> d) {
   d->hooks = chain_of(s, d->kind);
   d->next = 0;
-  if (d->hooks.empty()) {
-    finish(s, d, true);
-    return;
-  }
-  auto* q = detail::queue_of(s, d->hooks.front()->thread);
+  auto* q = d->hooks.empty() ? nullptr : detail::queue_of(s, d->hooks.front()->thread);
   if (q == nullptr) {
+    place(s, *d);
     finish(s, d, true);
     return;
   }
@@ -159,18 +165,23 @@ void start_injected(State& s, std::shared_ptr<Delivery> d) {
 
 std::vector<std::shared_ptr<Delivery>> mouse_events(State& s, const MouseInput& in) {
   std::vector<std::shared_ptr<Delivery>> out;
-  PointI pt = s.cursor;
+  // Where the event goes: a fixed point (an absolute move), or the cursor
+  // when the system takes the event up, plus a relative move's offset.
+  PointI pt{};
+  std::optional<PointI> from_cursor = PointI{};
   auto make = [&](std::uint32_t message, std::uint32_t mouse_data) {
     auto d = std::make_shared<Delivery>();
     d->kind = HookKind::kMouse;
     d->message = message;
     d->injected = true;
+    d->from_cursor = from_cursor;
     d->mouse = MouseHookData{
         pt, mouse_data, kMouseHookInjected, in.time != 0 ? in.time : s.tick(), in.extra_info, true};
     out.push_back(d);
   };
   if (in.flags & kMouseEventMove) {
     if (in.flags & kMouseEventAbsolute) {
+      from_cursor.reset();
       // Absolute moves are normalised to 0..65535 over the primary monitor.
       RectI primary{};
       for (const auto& [id, m] : s.monitors) {
@@ -181,16 +192,16 @@ std::vector<std::shared_ptr<Delivery>> mouse_events(State& s, const MouseInput& 
                   primary.top + static_cast<std::int32_t>(static_cast<std::int64_t>(in.dy) *
                                                           primary.height() / 65536)};
     } else {
-      pt = PointI{pt.x + in.dx, pt.y + in.dy};
+      from_cursor = PointI{in.dx, in.dy};
     }
     make(kWmMouseMove, 0);
+    // The record's buttons and wheel come where the move took the cursor.
+    from_cursor = PointI{};
   }
   const auto high = static_cast<std::uint32_t>(in.mouse_data) << 16;
   for (const auto& b : kButtonFlags) {
     if ((in.flags & b.flag) == 0) continue;
     make(b.message, b.vk == 0 ? high : 0);
-    const std::uint32_t vk = b.vk != 0 ? b.vk : (in.mouse_data == 1 ? 0x05 : 0x06);
-    set_key(s, vk, is_down_message(b.message));
   }
   if (in.flags & kMouseEventWheel) make(kWmMouseWheel, high);
   if (in.flags & kMouseEventHWheel) make(kWmMouseHWheel, high);
@@ -237,6 +248,7 @@ std::uint32_t map_virtual_key_to_scan(std::uint32_t vk) {
 void detail::continue_delivery(const std::shared_ptr<Delivery>& d, bool in_pump) {
   auto& s = state();
   std::unique_lock lock(s.mutex);
+  place(s, *d);
   const auto self = std::this_thread::get_id();
   while (d->next < d->hooks.size()) {
     auto h = d->hooks[d->next];
@@ -318,7 +330,7 @@ Result<std::uint32_t> send_input(std::span<const InputRecord> records) {
     if (const auto* key = std::get_if<KeyInput>(&record)) {
       const bool down = (key->flags & kKeyEventKeyUp) == 0;
       // A typed unit reaches the hooks as the packet key with the unit as
-      // its scan code, and leaves the key state alone.
+      // its scan code.
       const bool unicode = (key->flags & kKeyEventUnicode) != 0;
       const std::uint32_t vk = unicode ? kVkPacket : key->vk;
       auto d = std::make_shared<Delivery>();
@@ -333,7 +345,6 @@ Result<std::uint32_t> send_input(std::span<const InputRecord> records) {
                            key->time != 0 ? key->time : s.tick(),
                            key->extra_info,
                            true};
-      if (!unicode) set_key(s, key->vk, down);
       events.push_back(std::move(d));
     } else {
       events = mouse_events(s, std::get<MouseInput>(record));
