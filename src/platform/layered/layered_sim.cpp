@@ -1,10 +1,9 @@
 #include "platform/layered/layered.h"
 
-#include <algorithm>
 #include <cstring>
-#include <new>
 
 #include "platform/detail/state.h"
+#include "platform/layered/detail/surface_check.h"
 
 namespace tw::platform {
 
@@ -14,16 +13,7 @@ Result<std::vector<std::uint32_t>> make_surface(std::int32_t width, std::int32_t
     std::lock_guard lock(s.mutex);
     if (auto e = detail::take_failure(s, sim::Api::kMakeSurface)) return std::unexpected(*e);
   }
-  if (width < 1 || height < 1) return fail(ErrorCode::kInvalidArgument, "the surface is empty");
-  // The largest a 32-bit bitmap can be addressed with.
-  constexpr std::uint64_t kMaxBytes = std::uint64_t{1} << 31;
-  const std::uint64_t bytes = std::uint64_t(width) * std::uint64_t(height) * 4;
-  if (bytes > kMaxBytes) return fail(ErrorCode::kInvalidArgument, "the surface is too large");
-  try {
-    return std::vector<std::uint32_t>(static_cast<std::size_t>(bytes / 4), 0u);
-  } catch (const std::bad_alloc&) {
-    return fail(ErrorCode::kIo, "not enough memory for the surface");
-  }
+  return detail::allocate_surface(width, height);
 }
 
 Result<void> update_layered(Window w, const LayeredPresent& present) {
@@ -38,19 +28,11 @@ Result<void> update_layered(Window w, const LayeredPresent& present) {
   if ((rec->ex_style & kWsExLayered) == 0) {
     return fail(ErrorCode::kInvalidArgument, "the window is not layered");
   }
-  if (present.width < 1 || present.height < 1) {
-    return fail(ErrorCode::kInvalidArgument, "the surface is empty");
-  }
-  const std::size_t row = static_cast<std::size_t>(present.width) * 4;
-  if (present.bgra.size() != row * static_cast<std::size_t>(present.height)) {
-    return fail(ErrorCode::kInvalidArgument, "the buffer does not match the surface size");
-  }
+  const auto checked = detail::present_part(present);
+  if (!checked) return std::unexpected(checked.error());
+  const RectI part = *checked;
   const RectI whole{0, 0, present.width, present.height};
-  const RectI part = present.dirty.value_or(whole);
-  if (part.left < 0 || part.top < 0 || part.right > present.width || part.bottom > present.height ||
-      part.left >= part.right || part.top >= part.bottom) {
-    return fail(ErrorCode::kInvalidArgument, "the dirty rectangle is outside the surface");
-  }
+  const std::size_t row = static_cast<std::size_t>(present.width) * 4;
   auto& store = rec->surface;
   const bool resized = rec->surface_width != present.width || rec->surface_height != present.height;
   if (resized) {
