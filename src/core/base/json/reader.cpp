@@ -38,7 +38,8 @@ int hex_digit(char c) {
 
 }  // namespace
 
-Reader::Reader(std::string_view text) : text_(text) {}
+Reader::Reader(std::string_view text, SkipDepth skip_depth)
+    : text_(text), skip_depth_(skip_depth) {}
 
 // ---------------------------------------------------------------------------
 // Positions and errors
@@ -512,6 +513,11 @@ Status Reader::skip() {
     // One value starts here.
     if (!skip_white_space()) return std::unexpected(peek_error("EOF while parsing a value"));
     char c = text_[index_];
+    // The levels open above the skipped value count towards the limit.
+    if ((c == '[' || c == '{') && skip_depth_ == SkipDepth::kCounted &&
+        depth_ + open.size() + 1 > kMaxDepth) {
+      return std::unexpected(peek_error("recursion limit exceeded"));
+    }
     Status st;
     switch (c) {
       case 'n':

@@ -3,8 +3,9 @@
 // (parse, read<T>). The held reader over a Value is in held.h.
 //
 // Syntax rules: white space is space, tab, line feed and carriage return; no
-// comments, no trailing commas; at most 127 nested arrays and objects (values
-// skipped as unknown members are exempt: skipping is iterative). Messages:
+// comments, no trailing commas; at most 127 nested arrays and objects, in
+// skipped values too unless the reader is made with SkipDepth::kAny (skipping
+// is iterative either way). Messages:
 // "EOF while parsing a list|an object|a string|a value", "expected `:`",
 // "expected `,` or `]`", "expected `,` or `}`", "expected ident",
 // "expected value", "invalid escape", "invalid number", "number out of range",
@@ -28,11 +29,16 @@
 
 namespace tw::json {
 
+// Whether values skipped as unknown members count towards the nesting limit.
+// The configuration's records count them; the statistics and the older
+// gesture and preference files skip a value however deep it nests.
+enum class SkipDepth : std::uint8_t { kCounted, kAny };
+
 class Reader final : public Source {
  public:
   // Reads `text`, which must outlive the reader. Bytes are taken as UTF-8;
   // a string holding ill-formed UTF-8 fails with "invalid unicode code point".
-  explicit Reader(std::string_view text);
+  explicit Reader(std::string_view text, SkipDepth skip_depth = SkipDepth::kCounted);
 
   // After the root value: only white space may follow ("trailing characters").
   [[nodiscard]] Status finish();
@@ -86,6 +92,7 @@ class Reader final : public Source {
   std::string_view text_;
   std::size_t index_ = 0;
   std::size_t depth_ = 0;
+  SkipDepth skip_depth_;
   std::vector<Open> open_;
   std::string scratch_;
 };
@@ -97,16 +104,16 @@ class Reader final : public Source {
 
 // Reads a whole text as T through its read_json(); rules as parse().
 template <typename T>
-[[nodiscard]] Parsed<T> read(std::string_view text);
+[[nodiscard]] Parsed<T> read(std::string_view text, SkipDepth skip_depth = SkipDepth::kCounted);
 
 namespace detail {
 [[nodiscard]] Status check_utf8(std::string_view text);
 }  // namespace detail
 
 template <typename T>
-Parsed<T> read(std::string_view text) {
+Parsed<T> read(std::string_view text, SkipDepth skip_depth) {
   if (auto st = detail::check_utf8(text); !st) return std::unexpected(std::move(st.error()));
-  Reader in(text);
+  Reader in(text, skip_depth);
   T value{};
   if (auto st = read_json(in, value); !st) return std::unexpected(in.locate(std::move(st.error())));
   if (auto st = in.finish(); !st) return std::unexpected(std::move(st.error()));

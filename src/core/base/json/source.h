@@ -56,8 +56,9 @@ class Source {
   [[nodiscard]] virtual Status begin_object(std::string_view expected) = 0;
   [[nodiscard]] virtual Parsed<std::optional<std::string_view>> next_key() = 0;
 
-  // Consumes the next value whatever it is. Iterative and exempt from the
-  // nesting limit, so a crafted deep value cannot overflow the stack.
+  // Consumes the next value whatever it is, within the nesting limit where
+  // the stream reader counts skipped levels. Iterative, so a crafted deep
+  // value cannot overflow the stack.
   [[nodiscard]] virtual Status skip() = 0;
   // Consumes the next value into a Value (within the nesting limit).
   [[nodiscard]] virtual Parsed<Value> read_value() = 0;

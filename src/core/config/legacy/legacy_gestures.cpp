@@ -341,7 +341,7 @@ json::Status read_json(json::Source& in, LegacyGestures& out) {
 }
 
 json::Parsed<LegacyGestures> parse_legacy_gestures(std::string_view text) {
-  return json::read<LegacyGestures>(text);
+  return json::read<LegacyGestures>(text, json::SkipDepth::kAny);
 }
 
 }  // namespace tw::legacy

@@ -39,7 +39,7 @@ json::Status read_json(json::Source& in, LegacyPrefs& out) {
 }
 
 json::Parsed<LegacyPrefs> parse_legacy_prefs(std::string_view text) {
-  return json::read<LegacyPrefs>(text);
+  return json::read<LegacyPrefs>(text, json::SkipDepth::kAny);
 }
 
 }  // namespace tw::legacy

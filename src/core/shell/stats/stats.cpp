@@ -42,7 +42,7 @@ void write_json(json::Writer& out, const Stats& value) {
 }
 
 json::Parsed<Stats> parse_stats(std::string_view text) {
-  return json::read<Stats>(text);
+  return json::read<Stats>(text, json::SkipDepth::kAny);
 }
 
 std::string stats_to_json(const Stats& stats) {

@@ -150,15 +150,21 @@ TEST(JsonReader, ObjectsKeepOrderAndRepeatedKeys) {
   EXPECT_TRUE(members[2].value.is_object());
 }
 
-TEST(JsonReader, SkipChecksSyntaxWithoutTheNestingLimit) {
-  auto skip_all = [](std::string_view text) -> Status {
-    Reader in(text);
+TEST(JsonReader, SkipChecksSyntaxWithinTheNestingLimit) {
+  auto skip_all = [](std::string_view text, SkipDepth depth = SkipDepth::kCounted) -> Status {
+    Reader in(text, depth);
     if (auto st = in.skip(); !st) return st;
     return in.finish();
   };
-  const int deep = 100000;
-  std::string text = std::string(deep, '[') + std::string(deep, ']');
-  EXPECT_THAT(skip_all(text), IsOk());
+  EXPECT_THAT(skip_all(nested(100000), SkipDepth::kAny), IsOk());
+  EXPECT_THAT(skip_all(nested(127)), IsOk());
+  EXPECT_THAT(skip_all(nested(128)), ErrText("recursion limit exceeded at line 1 column 128"));
+  EXPECT_THAT(skip_all(std::string(127, '[') + "{}" + std::string(127, ']')),
+              ErrText("recursion limit exceeded at line 1 column 128"));
+  EXPECT_THAT(skip_all(nested(100000)), ErrText("recursion limit exceeded at line 1 column 128"));
+  std::string objects;
+  for (int i = 0; i < 128; ++i) objects += R"({"a":)";
+  EXPECT_THAT(skip_all(objects), ErrText("recursion limit exceeded at line 1 column 636"));
   EXPECT_THAT(skip_all(R"({"a":[1,{"b":"\u0000x"},null,true,false,-1.5e3],"c":{}})"), IsOk());
   // Skipped numbers are only checked for syntax, as nothing reads their value.
   EXPECT_THAT(skip_all("1e400"), IsOk());

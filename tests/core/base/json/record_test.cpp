@@ -298,12 +298,15 @@ TEST(JsonRecord, DenyUnknownRefusesOtherNames) {
               ErrText("unknown field `b`, expected `a` at line 1 column 11"));
 }
 
-TEST(JsonRecord, SkippedMembersMayNestBeyondTheLimit) {
-  const int deep = 100000;
-  std::string text =
-      R"({"text":"a","junk":)" + std::string(deep, '[') + std::string(deep, ']') + R"(,"list":[]})";
-  EXPECT_THAT(read<T>(text), IsOk());
-  // Values that are read count their levels from the top: the record is one.
+TEST(JsonRecord, NestingCountsFromTheTopInSkippedAndReadValues) {
+  // The record is the first level, so a skipped member holds 126 more.
+  auto junk = [](int levels) {
+    return R"({"text":"a","junk":)" + std::string(levels, '[') + std::string(levels, ']') +
+           R"(,"list":[]})";
+  };
+  EXPECT_THAT(read<T>(junk(126)), IsOk());
+  EXPECT_THAT(read<T>(junk(127)), ErrText("recursion limit exceeded at line 1 column 146"));
+  EXPECT_THAT(read<T>(junk(100000)), ErrText("recursion limit exceeded at line 1 column 146"));
   auto holding = [](int levels) {
     return R"({"v":)" + std::string(levels, '[') + std::string(levels, ']') + "}";
   };
