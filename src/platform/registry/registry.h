@@ -1,8 +1,10 @@
-// The registry, kept as registry.json in the simulation folder so that every
-// process of the session sees the same keys: opening and creating keys,
-// reading, writing and deleting values, listing subkeys. Each call reads the
-// file afresh; changes replace it atomically under a lock. Errors are the
-// system's codes (system_error.h). The file format is at the end.
+// The registry: opening and creating keys, reading, writing and deleting
+// values, listing subkeys. Errors are the system's codes (system_error.h).
+// On Windows it is the system's registry; each call opens the key afresh, so
+// a key deleted since it was opened gives 1018. The simulation keeps it as
+// registry.json in the simulation folder, so that every process of the
+// session sees the same keys: each call reads the file afresh, and changes
+// replace it atomically under a lock. The file format is at the end.
 #pragma once
 
 #include <cstdint>
@@ -59,7 +61,8 @@ std::optional<std::uint32_t> reg_dword_value(const RegValue& value);
 class RegKey {
  public:
   RootKey root() const { return root_; }
-  const std::string& path() const { return path_; }  // as stored
+  // As stored in the simulation; as asked, without extra separators, on Windows.
+  const std::string& path() const { return path_; }
   std::uint32_t access() const { return access_; }
 
  private:
@@ -89,7 +92,8 @@ class RegKey {
                                             const RegValue& value);
 // Removes a value: 2 when it is not there, 5, 1018, 1009, 1016.
 [[nodiscard]] SysResult<void> reg_delete_value(const RegKey& key, std::string_view name);
-// The names of the key's direct subkeys in stored order: 5 without
+// The names of the key's direct subkeys (the simulation: in stored order;
+// the system: in its own order): 5 without
 // enumerate access, 1018.
 [[nodiscard]] SysResult<std::vector<std::string>> reg_subkey_names(const RegKey& key);
 

@@ -11,11 +11,12 @@
 
 #include <fmt/format.h>
 
-#include "core/os/files/file_system.h"
-#include "core/os/files/side_file.h"
 #include "core/base/json/reader.h"
 #include "core/base/json/writer.h"
 #include "core/base/text/ascii.h"
+#include "core/os/files/file_system.h"
+#include "core/os/files/side_file.h"
+#include "platform/detail/registry_path.h"
 #include "platform/detail/state.h"
 #include "platform/sim_folder/sim_folder.h"
 #include "platform/text/utf16.h"
@@ -71,21 +72,6 @@ Model default_model() {
       {"Software\\Microsoft\\Windows\\CurrentVersion\\Run", {}},
   };
   return m;
-}
-
-// "\a\\b\" → "a\b".
-std::string normalise_path(std::string_view path) {
-  std::string out;
-  std::size_t i = 0;
-  while (i < path.size()) {
-    const std::size_t end = std::min(path.find('\\', i), path.size());
-    if (end > i) {
-      if (!out.empty()) out += '\\';
-      out += path.substr(i, end - i);
-    }
-    i = end + 1;
-  }
-  return out;
 }
 
 bool has_prefix_folded(std::string_view text, std::string_view prefix) {
@@ -186,7 +172,7 @@ SysResult<Model> parse_model(std::string_view text) {
     auto& keys = m.roots[static_cast<std::size_t>(name - kRootNames.begin())];
     for (const auto& key : root.value.as_object()) {
       if (!key.value.is_object()) return sys_fail(kErrorBadDatabase);
-      KeyRec rec{normalise_path(key.key), {}};
+      KeyRec rec{detail::normalise_registry_path(key.key), {}};
       for (const auto& value : key.value.as_object()) {
         auto v = value_from_json(value.value);
         if (!v) return sys_fail(kErrorBadDatabase);
@@ -306,44 +292,11 @@ SysResult<void> change_key(const RegKey& key, F&& change) {
 
 }  // namespace
 
-RegValue reg_sz(std::string_view text, RegType type) {
-  RegValue out{type, {}};
-  for (char16_t u : to_utf16(text)) {
-    out.data.push_back(static_cast<std::uint8_t>(u & 0xFF));
-    out.data.push_back(static_cast<std::uint8_t>(u >> 8));
-  }
-  out.data.push_back(0);
-  out.data.push_back(0);
-  return out;
-}
-
-RegValue reg_dword(std::uint32_t value) {
-  return RegValue{RegType::kDword, le_bytes(value, 4)};
-}
-
-std::optional<std::string> reg_text(const RegValue& value) {
-  if (value.type != RegType::kSz && value.type != RegType::kExpandSz) return std::nullopt;
-  std::u16string units;
-  for (std::size_t i = 0; i + 1 < value.data.size(); i += 2) {
-    const auto u = static_cast<char16_t>(value.data[i] | value.data[i + 1] << 8);
-    if (u == 0) break;
-    units.push_back(u);
-  }
-  return to_utf8(units);
-}
-
-std::optional<std::uint32_t> reg_dword_value(const RegValue& value) {
-  if (value.type != RegType::kDword || value.data.size() != 4) return std::nullopt;
-  std::uint32_t out = 0;
-  for (std::size_t i = 0; i < 4; ++i) out |= std::uint32_t{value.data[i]} << (8 * i);
-  return out;
-}
-
 SysResult<RegKey> reg_open_key(RootKey root, std::string_view subkey, std::uint32_t access) {
   if (auto code = injected_failure(sim::Api::kRegOpenKey)) return sys_fail(*code);
   auto m = load();
   if (!m) return std::unexpected(m.error());
-  const std::string path = normalise_path(subkey);
+  const std::string path = detail::normalise_registry_path(subkey);
   auto& keys = hive(*m, root);
   if (!key_exists(keys, path)) return sys_fail(kErrorFileNotFound);
   const KeyRec* rec = find_key(keys, path);
@@ -352,7 +305,7 @@ SysResult<RegKey> reg_open_key(RootKey root, std::string_view subkey, std::uint3
 
 SysResult<RegKey> reg_create_key(RootKey root, std::string_view subkey, std::uint32_t access) {
   if (auto code = injected_failure(sim::Api::kRegOpenKey)) return sys_fail(*code);
-  const std::string path = normalise_path(subkey);
+  const std::string path = detail::normalise_registry_path(subkey);
   {
     ChangeLock lock;
     if (!lock.held()) return sys_fail(kErrorRegistryIo);

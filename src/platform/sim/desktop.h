@@ -167,8 +167,10 @@ class Desktop {
   // The pixels an icon was made from; none for no icon or a destroyed one.
   std::optional<IconImage> icon_image(Icon icon) const;
   // The user acts on a tray icon: its callback message is posted to its
-  // window with wparam = id and lparam = `mouse_message` (kWmRButtonUp,
-  // kNinBalloonUserClick, …). Fails when no such icon is shown.
+  // window as the shell sends version 4 callbacks: wparam = the cursor's
+  // x (low word) and y (high word), lparam = `mouse_message` (kWmRButtonUp,
+  // kNinBalloonUserClick, …) in the low word and the id in the high word.
+  // Fails when no such icon is shown.
   [[nodiscard]] Result<void> tray_event(Window w, std::uint32_t id, std::uint32_t mouse_message);
   // The shell restarts: every tray icon is gone, and each top-level window
   // of this process is posted the registered "TaskbarCreated" message.

@@ -533,14 +533,21 @@ std::optional<IconImage> Desktop::icon_image(Icon icon) const {
 Result<void> Desktop::tray_event(Window w, std::uint32_t id, std::uint32_t mouse_message) {
   auto& s = *state_;
   std::uint32_t callback = 0;
+  PointI at{};
   {
     std::lock_guard lock(s.mutex);
     auto it = std::ranges::find_if(
         s.tray_icons, [&](const detail::TrayIconRec& t) { return t.window == w && t.id == id; });
     if (it == s.tray_icons.end()) return fail(ErrorCode::kNotFound, "no such tray icon");
     callback = it->callback_message;
+    at = s.cursor;
   }
-  return post_message(w, callback, id, static_cast<LParam>(mouse_message));
+  // As the shell sends version 4 callbacks: the anchor point in wparam, the
+  // event and the icon id in lparam.
+  const auto anchor = static_cast<WParam>(static_cast<std::uint16_t>(at.x)) |
+                      static_cast<WParam>(static_cast<std::uint16_t>(at.y)) << 16;
+  return post_message(w, callback, anchor,
+                      static_cast<LParam>((id & 0xFFFF) << 16 | (mouse_message & 0xFFFF)));
 }
 
 void Desktop::restart_shell() {

@@ -1,6 +1,9 @@
 // Text rasterising for our own drawn windows: fonts by face name and pixel
-// size (installed fonts through FreeType and HarfBuzz, or a box-glyph font for
-// exact-pixel tests), shaped text with its extent, and 8-bit coverage drawing.
+// size (the installed fonts, or a box-glyph font for exact-pixel tests),
+// shaped text with its extent, and 8-bit coverage drawing. Installed fonts
+// come through DirectWrite on Windows, with the system's fallback for
+// characters the face lacks, and through FreeType and HarfBuzz with the face
+// table below in the simulation.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +21,7 @@
 namespace tw::platform {
 
 enum class FontSource : std::uint8_t {
-  kInstalled,  // the font files the face table names
+  kInstalled,  // the system's fonts
   // Every character but a space is a solid box the full pixel size high,
   // ending one column before the next; each advances 0.6 × the pixel size.
   kBoxGlyphs,
@@ -68,8 +71,8 @@ class TextFont {
 // larger coverage where glyphs overlap; parts outside `image` are cut.
 void draw_text(const ShapedText& text, CoverageImage image);
 
-// The font file a face name stands for on this machine and the family inside
-// it: faces of Chinese, Japanese and Korean interfaces use Noto Sans CJK when
+// The simulation's face table: the font file a face name stands for on this
+// machine and the family inside it: faces of Chinese, Japanese and Korean interfaces use Noto Sans CJK when
 // it is installed, every other face DejaVu Sans. Bold picks the bold files.
 struct FontFile {
   std::string path;
@@ -87,15 +90,19 @@ class FontCache {
   FontCache& operator=(const FontCache&) = delete;
 
   // The bold font of `face` at `pixel_size` (1 or more); fails when no font
-  // file for it can be opened. The font lives as long as the cache.
+  // for it can be opened. The font lives as long as the cache.
   [[nodiscard]] Result<TextFont*> bold_font(std::string_view face, std::uint32_t pixel_size);
   // How many fonts the cache has opened.
   std::size_t fonts_made() const { return fonts_.size(); }
 
  private:
+  // The backend's bold font of the installed face.
+  [[nodiscard]] Result<std::unique_ptr<TextFont>> open_installed(std::string_view face,
+                                                                 std::uint32_t pixel_size);
+
   struct Library;
   FontSource source_;
-  std::unique_ptr<Library> library_;  // FreeType, opened on the first installed font
+  std::unique_ptr<Library> library_;  // the backend's, opened on the first installed font
   std::map<std::pair<std::string, std::uint32_t>, std::unique_ptr<TextFont>, std::less<>> fonts_;
 };
 

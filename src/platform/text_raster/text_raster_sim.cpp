@@ -73,62 +73,6 @@ Result<FontFile> installed_font_file(std::string_view face, bool bold) {
   return dejavu_file(bold);
 }
 
-// ---- drawing ----------------------------------------------------------------
-
-void draw_text(const ShapedText& text, CoverageImage image) {
-  for (const PlacedGlyph& g : text.glyphs) {
-    const std::int32_t x0 = std::max(g.left, 0);
-    const std::int32_t y0 = std::max(g.top, 0);
-    const std::int32_t x1 = std::min(g.left + g.width, image.width);
-    const std::int32_t y1 = std::min(g.top + g.height, image.height);
-    for (std::int32_t y = y0; y < y1; ++y) {
-      std::uint8_t* row = image.bytes.data() + static_cast<std::size_t>(y) * image.stride;
-      const std::uint8_t* src =
-          g.coverage == nullptr
-              ? nullptr
-              : g.coverage + static_cast<std::size_t>(y - g.top) * g.width - g.left;
-      for (std::int32_t x = x0; x < x1; ++x) {
-        const std::uint8_t c = src == nullptr ? 255 : src[x];
-        row[x] = std::max(row[x], c);
-      }
-    }
-  }
-}
-
-// ---- the box-glyph font -----------------------------------------------------
-
-namespace {
-
-class BoxFont final : public TextFont {
- public:
-  explicit BoxFont(std::uint32_t size) : size_(size) {}
-
-  Result<ShapedText> shape(std::string_view utf8) override {
-    const std::u32string text = to_utf32(utf8);
-    const double advance = 0.6 * size_;
-    ShapedText out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      if (text[i] == U' ') continue;
-      const auto left = static_cast<std::int32_t>(std::lround(static_cast<double>(i) * advance));
-      const auto next =
-          static_cast<std::int32_t>(std::lround(static_cast<double>(i + 1) * advance));
-      if (next - 1 > left) {
-        out.glyphs.push_back({left, 0, next - 1 - left, static_cast<std::int32_t>(size_), nullptr});
-      }
-    }
-    out.extent = {
-        static_cast<std::int32_t>(std::lround(static_cast<double>(text.size()) * advance)),
-        static_cast<std::int32_t>(size_)};
-    return out;
-  }
-  std::uint32_t pixel_size() const override { return size_; }
-
- private:
-  std::uint32_t size_;
-};
-
-}  // namespace
-
 // ---- installed fonts --------------------------------------------------------
 
 struct FontCache::Library {
@@ -316,39 +260,28 @@ FontCache::~FontCache() {
   fonts_.clear();  // before the library that made them
 }
 
-Result<TextFont*> FontCache::bold_font(std::string_view face, std::uint32_t pixel_size) {
-  if (pixel_size < 1) return fail(ErrorCode::kInvalidArgument, "font size 0");
-  if (auto it = fonts_.find(std::pair(std::string(face), pixel_size)); it != fonts_.end()) {
-    return it->second.get();
-  }
-  std::unique_ptr<TextFont> font;
-  if (source_ == FontSource::kBoxGlyphs) {
-    font = std::make_unique<BoxFont>(pixel_size);
-  } else {
-    if (!library_) {
-      auto lib = std::make_unique<Library>();
-      if (FT_Init_FreeType(&lib->ft) != 0) {
-        lib->ft = nullptr;
-        return fail(ErrorCode::kUnsupported, "FreeType cannot start");
-      }
-      library_ = std::move(lib);
+Result<std::unique_ptr<TextFont>> FontCache::open_installed(std::string_view face,
+                                                            std::uint32_t pixel_size) {
+  if (!library_) {
+    auto lib = std::make_unique<Library>();
+    if (FT_Init_FreeType(&lib->ft) != 0) {
+      lib->ft = nullptr;
+      return fail(ErrorCode::kUnsupported, "FreeType cannot start");
     }
-    auto chain = face_chain(face);
-    if (!chain) return std::unexpected(std::move(chain).error());
-    std::vector<std::unique_ptr<FaceAtSize>> faces;
-    for (const FontFile& file : *chain) {
-      auto opened = open_face(library_->ft, file, pixel_size);
-      if (!opened) {
-        if (faces.empty()) return std::unexpected(std::move(opened).error());
-        continue;  // a missing fallback only loses its characters
-      }
-      faces.push_back(std::make_unique<FaceAtSize>(*opened));
-    }
-    font = std::make_unique<InstalledFont>(std::move(faces), pixel_size);
+    library_ = std::move(lib);
   }
-  TextFont* made = font.get();
-  fonts_.emplace(std::pair(std::string(face), pixel_size), std::move(font));
-  return made;
+  auto chain = face_chain(face);
+  if (!chain) return std::unexpected(std::move(chain).error());
+  std::vector<std::unique_ptr<FaceAtSize>> faces;
+  for (const FontFile& file : *chain) {
+    auto opened = open_face(library_->ft, file, pixel_size);
+    if (!opened) {
+      if (faces.empty()) return std::unexpected(std::move(opened).error());
+      continue;  // a missing fallback only loses its characters
+    }
+    faces.push_back(std::make_unique<FaceAtSize>(*opened));
+  }
+  return std::make_unique<InstalledFont>(std::move(faces), pixel_size);
 }
 
 }  // namespace tw::platform

@@ -2,7 +2,10 @@
 // Activated and Dismissed events and SuppressPopup switch, and the notifier of
 // one application id that shows and hides toasts. Failures carry the
 // system's HRESULT in their text. The program keeps a toast alive for as long
-// as it wants its events: the system holds no reference to it.
+// as it wants its events: the system holds no reference to it. On Windows
+// the toasts are the system's, through the Windows Runtime found at run
+// time; where the system has no toast service (Wine has none),
+// create_toast_notifier fails and callers fall back to a balloon.
 #pragma once
 
 #include <cstdint>

@@ -5,7 +5,6 @@
 #include <utility>
 #include <vector>
 
-#include <fmt/format.h>
 
 #include "platform/detail/state.h"
 #include "platform/detail/toast_events.h"
@@ -100,10 +99,6 @@ void detach_toasts(State& s) {
 }
 
 }  // namespace detail
-
-Error hresult_error(std::uint32_t hr, std::string_view what, ErrorCode code) {
-  return Error(code, fmt::format("{} (HRESULT 0x{:08X})", what, hr));
-}
 
 std::uint64_t Toast::id() const {
   return impl_->id;

@@ -1,6 +1,8 @@
 // Notification-area (tray) icons of our windows: add, change, delete, the
 // tip and balloons. The shell sends the icon's mouse events to the window as
-// its callback message, and announces its own restart with the registered
+// its callback message in the form of version 4 (every added icon asks for
+// it): the event in the low word of lparam, the icon id in its high word, the
+// anchor point in wparam (x low, y high). It announces its own restart with the registered
 // "TaskbarCreated" message, after which every icon must be added again.
 #pragma once
 

@@ -101,7 +101,7 @@ TEST(ShellTray, CallbacksAndShellRestart) {
   EXPECT_GE(created, 0xC000u);
   EXPECT_EQ(register_window_message("TaskbarCreated"), created);
   EXPECT_NE(register_window_message("Other"), created);
-  EXPECT_THAT(seen, ::testing::ElementsAre(std::pair{kWmApp, LParam{kWmRButtonUp}},
+  EXPECT_THAT(seen, ::testing::ElementsAre(std::pair{kWmApp, LParam{1 << 16 | kWmRButtonUp}},
                                            std::pair{created, LParam{0}}));
 }
 

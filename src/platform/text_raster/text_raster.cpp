@@ -1,0 +1,86 @@
+#include "platform/text_raster/text_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/text/utf16.h"
+
+namespace tw::platform {
+
+// ---- drawing ----------------------------------------------------------------
+
+void draw_text(const ShapedText& text, CoverageImage image) {
+  for (const PlacedGlyph& g : text.glyphs) {
+    const std::int32_t x0 = std::max(g.left, 0);
+    const std::int32_t y0 = std::max(g.top, 0);
+    const std::int32_t x1 = std::min(g.left + g.width, image.width);
+    const std::int32_t y1 = std::min(g.top + g.height, image.height);
+    for (std::int32_t y = y0; y < y1; ++y) {
+      std::uint8_t* row = image.bytes.data() + static_cast<std::size_t>(y) * image.stride;
+      const std::uint8_t* src =
+          g.coverage == nullptr
+              ? nullptr
+              : g.coverage + static_cast<std::size_t>(y - g.top) * g.width - g.left;
+      for (std::int32_t x = x0; x < x1; ++x) {
+        const std::uint8_t c = src == nullptr ? 255 : src[x];
+        row[x] = std::max(row[x], c);
+      }
+    }
+  }
+}
+
+// ---- the box-glyph font -----------------------------------------------------
+
+namespace {
+
+class BoxFont final : public TextFont {
+ public:
+  explicit BoxFont(std::uint32_t size) : size_(size) {}
+
+  Result<ShapedText> shape(std::string_view utf8) override {
+    const std::u32string text = to_utf32(utf8);
+    const double advance = 0.6 * size_;
+    ShapedText out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == U' ') continue;
+      const auto left = static_cast<std::int32_t>(std::lround(static_cast<double>(i) * advance));
+      const auto next =
+          static_cast<std::int32_t>(std::lround(static_cast<double>(i + 1) * advance));
+      if (next - 1 > left) {
+        out.glyphs.push_back({left, 0, next - 1 - left, static_cast<std::int32_t>(size_), nullptr});
+      }
+    }
+    out.extent = {
+        static_cast<std::int32_t>(std::lround(static_cast<double>(text.size()) * advance)),
+        static_cast<std::int32_t>(size_)};
+    return out;
+  }
+  std::uint32_t pixel_size() const override { return size_; }
+
+ private:
+  std::uint32_t size_;
+};
+
+}  // namespace
+
+// ---- the cache --------------------------------------------------------------
+
+Result<TextFont*> FontCache::bold_font(std::string_view face, std::uint32_t pixel_size) {
+  if (pixel_size < 1) return fail(ErrorCode::kInvalidArgument, "font size 0");
+  if (auto it = fonts_.find(std::pair(std::string(face), pixel_size)); it != fonts_.end()) {
+    return it->second.get();
+  }
+  std::unique_ptr<TextFont> font;
+  if (source_ == FontSource::kBoxGlyphs) {
+    font = std::make_unique<BoxFont>(pixel_size);
+  } else {
+    auto opened = open_installed(face, pixel_size);
+    if (!opened) return std::unexpected(std::move(opened).error());
+    font = std::move(*opened);
+  }
+  TextFont* made = font.get();
+  fonts_.emplace(std::pair(std::string(face), pixel_size), std::move(font));
+  return made;
+}
+
+}  // namespace tw::platform
