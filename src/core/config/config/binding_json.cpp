@@ -1,9 +1,9 @@
 #include "core/config/config/binding_json.h"
 
+#include "core/base/json/record.h"
 #include "core/config/config/action_json.h"
 #include "core/config/config/detail/table_size.h"
 #include "core/config/config/step_json.h"
-#include "core/base/json/record.h"
 
 namespace tw::config {
 
@@ -28,7 +28,8 @@ static_assert(detail::kTableSize<decltype(kBinding)> == 12);
 constexpr auto kGesture =
     json::record<Gesture>("Gesture", json::field<&Gesture::id>("id").required(),
                           json::field<&Gesture::name>("name").skip_if_empty(),
-                          json::field<&Gesture::pattern>("pattern").required());
+                          json::field<&Gesture::pattern>("pattern").required())
+        .short_array_counts_elements();
 static_assert(detail::kTableSize<decltype(kGesture)> == 3);
 
 }  // namespace

@@ -104,6 +104,8 @@ TEST(GestureJson, ReadsAndWritesByItsRules) {
        R"({"id":"g3","name":"Back","pattern":[]})"},
       {R"(["g4","",[]])", R"({"id":"g4","pattern":[]})"},
       {R"(["g4",""])", "error: invalid length 2, expected struct Gesture with 3 elements"},
+      {R"(["g1"])", "error: invalid length 1, expected struct Gesture with 3 elements"},
+      {R"([])", "error: invalid length 0, expected struct Gesture with 3 elements"},
       {R"(["g4","",[],1])", "error: trailing characters"},
       {R"({"name":"x","pattern":[]})", "error: missing field `id`"},
       {R"({"id":"g"})", "error: missing field `pattern`"},
