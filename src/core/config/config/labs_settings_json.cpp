@@ -1,7 +1,7 @@
 #include "core/config/config/labs_settings_json.h"
 
-#include "core/config/config/detail/table_size.h"
 #include "core/base/json/record.h"
+#include "core/config/config/detail/table_size.h"
 
 namespace tw::config {
 
@@ -78,7 +78,17 @@ json::Status read_json(json::Source& in, ScreenOffset& out) {
     if (!*more) return std::unexpected(in.error(json::invalid_length(i, kOffsetExpected)));
     if (auto st = read_json(in, *parts[i]); !st) return st;
   }
-  return in.finish_array(2);
+  // A longer array is a wrong length, not trailing text: count it to its end.
+  std::size_t length = 2;
+  for (;;) {
+    auto more = in.next_element();
+    if (!more) return std::unexpected(std::move(more.error()));
+    if (!*more) break;
+    if (auto st = in.skip(); !st) return st;
+    ++length;
+  }
+  if (length != 2) return std::unexpected(in.error(json::invalid_length(length, kOffsetExpected)));
+  return {};
 }
 
 void write_json(json::Writer& out, const ScreenOffset& value) {

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/base/json/held.h"
 #include "core/base/json/reader.h"
 #include "core/base/json/writer.h"
 #include "core/config/config/settings_json.h"
@@ -16,6 +17,7 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
+using ::tw::testing::ErrText;
 using ::tw::testing::IsOk;
 using ::tw::testing::IsOkAnd;
 using ::tw::testing::rewrite;
@@ -119,7 +121,10 @@ TEST(LabsSettingsJson, RejectsBadFields) {
       {R"({"keyviz":{"rows":1.0}})", "error: invalid type: floating point `1.0`, expected u8"},
       {R"({"pet":{"offset":[1]}})", "error: invalid length 1, expected an array of length 2"},
       {R"({"pet":{"offset":[]}})", "error: invalid length 0, expected an array of length 2"},
-      {R"({"pet":{"offset":[1,2,3]}})", "error: trailing characters"},
+      {R"({"pet":{"offset":[1,2,3]}})", "error: invalid length 3, expected an array of length 2"},
+      {R"({"floater":{"offset":[1,2,"x",[4]]}})",
+       "error: invalid length 4, expected an array of length 2"},
+      {R"({"pet":{"offset":[1,2,]}})", "error: trailing comma"},
       {R"({"pet":{"offset":null}})", "error: invalid type: null, expected an array of length 2"},
       {R"({"floater":{"offset":{"x":1,"y":2}}})",
        "error: invalid type: map, expected an array of length 2"},
@@ -140,6 +145,16 @@ TEST(LabsSettingsJson, RejectsBadFields) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(rewrite<LabsSettings>(c.text), c.written);
   }
+}
+
+TEST(LabsSettingsJson, LongOffsetFailsAtTheArraysEnd) {
+  EXPECT_THAT(json::read<PetSettings>(R"({"offset":[1,2,3] })"),
+              ErrText("invalid length 3, expected an array of length 2 at line 1 column 17"));
+  // Read from a held value, the error is placed by the reader that holds it.
+  auto held = json::parse(R"([1,2,3])");
+  ASSERT_THAT(held, IsOk());
+  EXPECT_THAT(json::read_held<ScreenOffset>(*held),
+              ErrText("invalid length 3, expected an array of length 2"));
 }
 
 TEST(LabsSettingsJson, SkipsUnknownKeysWhateverTheirValue) {
