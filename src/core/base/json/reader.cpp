@@ -89,8 +89,8 @@ Status Reader::finish() {
 
 Status Reader::parse_ident(std::string_view rest) {
   for (char expected : rest) {
-    // A literal cut short by the end of input is as wrong as a misspelt one.
-    if (index_ >= text_.size()) return std::unexpected(error("expected ident"));
+    // Cut short by the end of input, like a number or a string.
+    if (index_ >= text_.size()) return std::unexpected(error("EOF while parsing a value"));
     if (text_[index_++] != expected) return std::unexpected(error("expected ident"));
   }
   return {};

@@ -103,6 +103,11 @@ TEST(ConfigJson, ReadsVersionByTheCommonRules) {
       {R"({"gestures":[{"id":"g1"}]})", "missing field `pattern` at line 1 column "},
       {"[1,[],[],{},5]", "trailing characters at line 1 column "},
       {"{} {}", "trailing characters at line 1 column 4"},
+      {R"({"settings": {"trail": {"show": tr)", "EOF while parsing a value at line 1 column 34"},
+      {R"({"scopes":[{"id":"a","name":"A","kind":"app","bindings":[{"name":"n","pattern":[],)"
+       R"("action":{"type":"shell","script":"x"},"execute_on_match": fa)",
+       "EOF while parsing a value at line 1 column 143"},
+      {R"({"settings": {"trail": {"show": tru]}}})", "expected ident at line 1 column 36"},
   };
   for (const auto& c : bad) {
     SCOPED_TRACE(c.text);
