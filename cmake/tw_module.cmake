@@ -6,9 +6,10 @@
 #   *_posix.cpp builds for Linux, *_win32.cpp for Windows (so do tests);
 #   src/platform's simulated desktop, *_sim.cpp, is Linux's backend.
 #
-# tw_test(NAME [SOURCES_UNDER folder] [LIBS target…])
+# tw_test(NAME [SOURCES_UNDER folder] [LIBS target…] [RUN_WITH command…])
 #   Builds tests/NAME/**.cpp (or only those under the folder) into one
-#   GoogleTest binary linked to tw::NAME.
+#   GoogleTest binary linked to tw::NAME: a CTest test per case, or with
+#   RUN_WITH one test that runs the whole binary through the command.
 #
 # tw_bench(NAME [DEPS module…])
 #   Builds bench/NAME*.cpp into one Google Benchmark program.
@@ -77,7 +78,7 @@ function(tw_module name)
 endfunction()
 
 function(tw_test name)
-  cmake_parse_arguments(ARG "" "SOURCES_UNDER" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SOURCES_UNDER" "LIBS;RUN_WITH" ${ARGN})
   set(root "${CMAKE_CURRENT_SOURCE_DIR}")
   if(ARG_SOURCES_UNDER)
     set(root "${root}/${ARG_SOURCES_UNDER}")
@@ -94,10 +95,17 @@ function(tw_test name)
   target_compile_definitions(tw_${name}_tests PRIVATE
     TW_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data"
     TW_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  # Listing the tests may be the first run of a Windows build, which makes
-  # the Wine prefix.
-  gtest_discover_tests(tw_${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
-                       PROPERTIES TIMEOUT 120)
+  if(ARG_RUN_WITH)
+    # One test for the whole binary, run through a command that sets up
+    # what all its cases share (a desktop of their own).
+    add_test(NAME tw_${name}_tests COMMAND ${ARG_RUN_WITH} "$<TARGET_FILE:tw_${name}_tests>")
+    set_tests_properties(tw_${name}_tests PROPERTIES TIMEOUT 600)
+  else()
+    # Listing the tests may be the first run of a Windows build, which makes
+    # the Wine prefix.
+    gtest_discover_tests(tw_${name}_tests DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+                         PROPERTIES TIMEOUT 120)
+  endif()
 endfunction()
 
 function(tw_bench name)
