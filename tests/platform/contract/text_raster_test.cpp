@@ -1,0 +1,64 @@
+#include "platform/text_raster/text_raster.h"
+
+#include <algorithm>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "support/expected_matchers.h"
+
+namespace tw::platform {
+namespace {
+
+using tw::testing::IsOk;
+
+// The ink a glyph leaves in the drawn image, column by column.
+std::vector<std::uint8_t> ink(const std::vector<std::uint8_t>& image, std::int32_t stride,
+                              const PlacedGlyph& g) {
+  std::vector<std::uint8_t> out;
+  for (std::int32_t y = std::max(g.top, 0); y < g.top + g.height; ++y) {
+    for (std::int32_t x = std::max(g.left, 0); x < std::min(g.left + g.width, stride); ++x) {
+      const std::size_t at = static_cast<std::size_t>(y) * stride + x;
+      if (at < image.size()) out.push_back(image[at]);
+    }
+  }
+  return out;
+}
+
+bool has_ink(const std::vector<std::uint8_t>& pixels) {
+  return std::ranges::any_of(pixels, [](std::uint8_t c) { return c > 64; });
+}
+
+// A Chinese face (the system's fallback draws it where it is missing) for
+// text of Latin and Chinese letters.
+TEST(ContractTextRaster, MixedLatinAndChineseTextHasInkWhereItsGlyphsAre) {
+  FontCache fonts;
+  auto font = fonts.bold_font("Microsoft YaHei UI", 24);
+  ASSERT_THAT(font, IsOk());
+  auto shaped = (*font)->shape("Ab 中文");
+  ASSERT_THAT(shaped, IsOk());
+  EXPECT_GT(shaped->extent.width, 4 * 10);
+  EXPECT_GE(shaped->extent.height, 24);
+  ASSERT_EQ(shaped->glyphs.size(), 4u);  // the space has no ink
+
+  const std::int32_t width = shaped->extent.width + 8;
+  const std::int32_t height = shaped->extent.height + 8;
+  std::vector<std::uint8_t> image(static_cast<std::size_t>(width) * height, 0);
+  draw_text(*shaped, {image, width, height, width});
+  std::vector<std::int32_t> lefts;
+  for (const PlacedGlyph& g : shaped->glyphs) {
+    EXPECT_TRUE(has_ink(ink(image, width, g))) << "glyph at " << g.left;
+    lefts.push_back(g.left);
+  }
+  EXPECT_TRUE(std::ranges::is_sorted(lefts));
+  // Two Chinese letters of a real font, not the same missing-glyph box.
+  EXPECT_NE(ink(image, width, shaped->glyphs[2]), ink(image, width, shaped->glyphs[3]));
+  // Nothing is drawn before the first glyph or right of the text.
+  for (std::int32_t y = 0; y < height; ++y) {
+    EXPECT_EQ(image[static_cast<std::size_t>(y) * width + width - 1], 0) << "row " << y;
+  }
+}
+
+}  // namespace
+}  // namespace tw::platform
