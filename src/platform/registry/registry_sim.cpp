@@ -23,14 +23,6 @@
 
 namespace tw::platform {
 
-// Friend of RegKey: the only place that makes keys.
-class RegistryAccess {
- public:
-  static RegKey make(RootKey root, std::string path, std::uint32_t access) {
-    return RegKey(root, std::move(path), access);
-  }
-};
-
 namespace {
 
 constexpr std::string_view kFileName = "registry.json";

@@ -8,14 +8,6 @@
 
 namespace tw::platform {
 
-// Friend of RegKey: the only place that makes keys.
-class RegistryAccess {
- public:
-  static RegKey make(RootKey root, std::string path, std::uint32_t access) {
-    return RegKey(root, std::move(path), access);
-  }
-};
-
 namespace {
 
 HKEY root_handle(RootKey root) {

@@ -5,25 +5,17 @@
 #include <utility>
 #include <vector>
 
-
 #include "platform/detail/state.h"
+#include "platform/detail/toast_common.h"
 #include "platform/detail/toast_events.h"
 
 namespace tw::platform {
 
 namespace detail {
 
-struct ToastImpl {
+struct ToastImpl : ToastCommon {
   State* desktop = nullptr;
-  std::uint64_t id = 0;
-  std::string xml;
-  XmlNode document;
-
-  std::mutex mutex;
-  ToastActivated activated;
-  ToastDismissed dismissed;
-  bool suppress_popup = false;
-  bool on_screen = false;
+  bool on_screen = false;  // under the mutex
 
   ToastImpl() = default;
   ToastImpl(const ToastImpl&) = delete;
@@ -38,6 +30,10 @@ struct ToastImpl {
     s->bump();
   }
 };
+
+ToastCommon& toast_common(ToastImpl& impl) {
+  return impl;
+}
 
 namespace {
 
@@ -61,7 +57,7 @@ void run_on_system_thread(const std::function<void()>& body) {
 // Takes the toast off the screen and runs one of its handlers, picked
 // under its lock, on a system thread.
 template <typename Handler, typename Arg>
-bool fire(State& s, std::uint64_t toast, Handler ToastImpl::*which, Arg arg) {
+bool fire(State& s, std::uint64_t toast, Handler ToastCommon::*which, Arg arg) {
   auto impl = find_toast(s, toast);
   if (!impl) return false;
   Handler handler;
@@ -100,44 +96,9 @@ void detach_toasts(State& s) {
 
 }  // namespace detail
 
-std::uint64_t Toast::id() const {
-  return impl_->id;
-}
-
-const std::string& Toast::xml() const {
-  return impl_->xml;
-}
-
-const XmlNode& Toast::document() const {
-  return impl_->document;
-}
-
-void Toast::on_activated(ToastActivated handler) {
-  std::lock_guard lock(impl_->mutex);
-  impl_->activated = std::move(handler);
-}
-
-void Toast::on_dismissed(ToastDismissed handler) {
-  std::lock_guard lock(impl_->mutex);
-  impl_->dismissed = std::move(handler);
-}
-
-bool Toast::suppress_popup() const {
-  std::lock_guard lock(impl_->mutex);
-  return impl_->suppress_popup;
-}
-
-void Toast::set_suppress_popup(bool on) {
-  std::lock_guard lock(impl_->mutex);
-  impl_->suppress_popup = on;
-}
-
 Result<Toast> create_toast(std::string_view xml) {
-  auto document = parse_xml(xml);
-  if (!document) {
-    return std::unexpected(hresult_error(kHresultXmlParseError, document.error().message(),
-                                         ErrorCode::kInvalidArgument));
-  }
+  auto document = detail::parse_toast_document(xml);
+  if (!document) return std::unexpected(document.error());
   auto& s = detail::state();
   auto impl = std::make_shared<detail::ToastImpl>();
   impl->xml = std::string(xml);

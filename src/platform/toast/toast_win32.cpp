@@ -6,6 +6,7 @@
 
 #include "platform/detail/com_win32.h"
 #include "platform/detail/system_win32.h"
+#include "platform/detail/toast_common.h"
 #include "platform/detail/winrt_toast_win32.h"
 #include "platform/toast/toast.h"
 
@@ -13,18 +14,15 @@ namespace tw::platform {
 
 namespace detail {
 
-struct ToastImpl {
-  std::uint64_t id = 0;
-  std::string xml;
-  XmlNode document;
-
-  std::mutex mutex;
-  ToastActivated activated;
-  ToastDismissed dismissed;
-  bool suppress_popup = false;
-  // The system's toast of the last show, which a hide takes down.
+struct ToastImpl : ToastCommon {
+  // The system's toast of the last show, which a hide takes down; under the
+  // mutex.
   Com<winrt::IToastNotification> shown;
 };
+
+ToastCommon& toast_common(ToastImpl& impl) {
+  return impl;
+}
 
 namespace winrt {
 
@@ -228,44 +226,9 @@ Result<Com<rt::IToastNotification>> system_toast(const rt::Runtime& r,
 
 }  // namespace
 
-std::uint64_t Toast::id() const {
-  return impl_->id;
-}
-
-const std::string& Toast::xml() const {
-  return impl_->xml;
-}
-
-const XmlNode& Toast::document() const {
-  return impl_->document;
-}
-
-void Toast::on_activated(ToastActivated handler) {
-  std::lock_guard lock(impl_->mutex);
-  impl_->activated = std::move(handler);
-}
-
-void Toast::on_dismissed(ToastDismissed handler) {
-  std::lock_guard lock(impl_->mutex);
-  impl_->dismissed = std::move(handler);
-}
-
-bool Toast::suppress_popup() const {
-  std::lock_guard lock(impl_->mutex);
-  return impl_->suppress_popup;
-}
-
-void Toast::set_suppress_popup(bool on) {
-  std::lock_guard lock(impl_->mutex);
-  impl_->suppress_popup = on;
-}
-
 Result<Toast> create_toast(std::string_view xml) {
-  auto document = parse_xml(xml);
-  if (!document) {
-    return std::unexpected(hresult_error(kHresultXmlParseError, document.error().message(),
-                                         ErrorCode::kInvalidArgument));
-  }
+  auto document = detail::parse_toast_document(xml);
+  if (!document) return std::unexpected(document.error());
   // Numbers for records, as the simulation's desktop gives them.
   static std::atomic<std::uint64_t> next_id{1};
   auto impl = std::make_shared<ToastImpl>();
