@@ -200,6 +200,7 @@ Parsed<Number> Reader::parse_number() {
 }
 
 Parsed<Kind> Reader::peek() {
+  if (auto st = take_colon(); !st) return std::unexpected(std::move(st.error()));
   if (!skip_white_space()) return std::unexpected(peek_error("EOF while parsing a value"));
   switch (text_[index_]) {
     case 'n':
@@ -424,6 +425,7 @@ void Reader::leave() {
 }
 
 Status Reader::begin_array(std::string_view expected) {
+  if (auto st = take_colon(); !st) return st;
   if (!skip_white_space()) return std::unexpected(peek_error("EOF while parsing a value"));
   if (text_[index_] != '[') return std::unexpected(invalid_type(expected));
   return enter(Container::kArray);
@@ -465,6 +467,7 @@ Status Reader::finish_array(std::size_t /*consumed*/) {
 }
 
 Status Reader::begin_object(std::string_view expected) {
+  if (auto st = take_colon(); !st) return st;
   if (!skip_white_space()) return std::unexpected(peek_error("EOF while parsing a value"));
   if (text_[index_] != '{') return std::unexpected(invalid_type(expected));
   return enter(Container::kObject);
@@ -475,6 +478,12 @@ Status Reader::parse_colon() {
   if (text_[index_] != ':') return std::unexpected(peek_error("expected `:`"));
   ++index_;
   return {};
+}
+
+Status Reader::take_colon() {
+  if (!colon_pending_) return {};
+  colon_pending_ = false;
+  return parse_colon();
 }
 
 Parsed<std::optional<std::string_view>> Reader::next_key() {
@@ -499,7 +508,7 @@ Parsed<std::optional<std::string_view>> Reader::next_key() {
   ++index_;
   auto key = parse_string(true);
   if (!key) return std::unexpected(std::move(key.error()));
-  if (auto st = parse_colon(); !st) return std::unexpected(std::move(st.error()));
+  colon_pending_ = true;
   return std::optional<std::string_view>(*key);
 }
 
@@ -509,6 +518,7 @@ Parsed<std::optional<std::string_view>> Reader::next_key() {
 Status Reader::skip() {
   // The open containers of the skipped value; a vector, not the call stack.
   std::vector<Container> open;
+  if (auto st = take_colon(); !st) return st;
   for (;;) {
     // One value starts here.
     if (!skip_white_space()) return std::unexpected(peek_error("EOF while parsing a value"));

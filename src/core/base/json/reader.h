@@ -13,7 +13,8 @@
 // parsing a string", "key must be a string", "lone leading surrogate in hex
 // escape", "trailing comma", "trailing characters", "unexpected end of hex
 // escape", "recursion limit exceeded". Positions: the column of the offending
-// byte (a peeked one included); at the end of input, that of the last byte.
+// byte (a peeked one included); at the end of input, that of the last byte;
+// for an error found at a key (a repeat, an unknown name), its closing quote.
 #pragma once
 
 #include <cstddef>
@@ -77,6 +78,9 @@ class Reader final : public Source {
   [[nodiscard]] Status enter(Container c);  // consumes the bracket
   void leave();                             // consumes the closing bracket
   [[nodiscard]] Status parse_colon();
+  // Consumes the colon after the last key, if not yet done: next_key leaves it
+  // so that errors found at the key are placed right after it.
+  [[nodiscard]] Status take_colon();
   [[nodiscard]] Status skip_key();
   [[nodiscard]] Status parse_ident(std::string_view rest);
   [[nodiscard]] Status scan_number(NumberScan& scan);
@@ -93,6 +97,7 @@ class Reader final : public Source {
   std::size_t index_ = 0;
   std::size_t depth_ = 0;
   SkipDepth skip_depth_;
+  bool colon_pending_ = false;
   std::vector<Open> open_;
   std::string scratch_;
 };

@@ -183,7 +183,8 @@ TEST(JsonRecord, FailuresNameTheRuleAndPlace) {
       {R"(["a",])", "trailing comma at line 1 column 6"},
       {R"({"text":"a"})", "missing field `list` at line 1 column 12"},
       {R"({})", "missing field `text` at line 1 column 2"},
-      {R"({"text":"a","list":[],"text":"b"})", "duplicate field `text` at line 1 column 29"},
+      {R"({"text":"a","list":[],"text":"b"})", "duplicate field `text` at line 1 column 28"},
+      {R"({"text":"a","list":[],"text" "b"})", "duplicate field `text` at line 1 column 28"},
       {"5", "invalid type: integer `5`, expected struct T at line 1 column 1"},
       {R"("x")", "invalid type: string \"x\", expected struct T at line 1 column 3"},
       {R"({"text":"a","list":[],"count":"2"})",
@@ -217,13 +218,13 @@ TEST(JsonRecord, EnumerationsReadNamesInBothForms) {
        "column 5"},
       {R"({"Global":null})",
        "unknown variant `Global`, expected one of `global`, `app`, `special`, `group` at line 1 "
-       "column 10"},
+       "column 9"},
       {R"({"app":1})", "invalid type: integer `1`, expected unit variant at line 1 column 8"},
       {R"({"app":{}})", "invalid type: map, expected unit variant at line 1 column 7"},
       {R"({"app":[]})", "invalid type: sequence, expected unit variant at line 1 column 7"},
       {R"({})", "invalid value: map, expected map with a single key at line 1 column 2"},
       {R"({"app":null,"group":null})",
-       "invalid value: map, expected map with a single key at line 1 column 20"},
+       "invalid value: map, expected map with a single key at line 1 column 19"},
       {"null", "invalid type: null, expected string or map at line 1 column 4"},
       {"[]", "invalid type: sequence, expected string or map at line 1 column 0"},
   };
@@ -235,7 +236,7 @@ TEST(JsonRecord, EnumerationsReadNamesInBothForms) {
       read<Dock>(R"("dock")"),
       ErrText("unknown variant `dock`, expected `desktop` or `taskbar` at line 1 column 6"));
   EXPECT_THAT(read<Dock>(R"({"desktop":{"a":1}})"),
-              ErrText("invalid type: map, expected unit variant at line 1 column 16"));
+              ErrText("invalid type: map, expected unit variant at line 1 column 15"));
   EXPECT_THAT(read<Only>(R"("x")"),
               ErrText("unknown variant `x`, expected `only` at line 1 column 3"));
 }
@@ -285,7 +286,7 @@ TEST(JsonRecord, AliasesCountAsTheirField) {
   ASSERT_THAT(dirs, IsOk());
   EXPECT_EQ(dirs->points, (std::vector{0, 50}));
   EXPECT_THAT(read<Rich>(R"({"points":[1],"dirs":[2]})"),
-              ErrText("duplicate field `points` at line 1 column 21"));
+              ErrText("duplicate field `points` at line 1 column 20"));
   EXPECT_THAT(read<Rich>(R"({"name":null,"edge":300})"),
               ErrText("invalid value: integer `300`, expected u8 at line 1 column 23"));
   auto scale = read<Rich>(R"({"scale":2})");
@@ -295,7 +296,7 @@ TEST(JsonRecord, AliasesCountAsTheirField) {
 
 TEST(JsonRecord, DenyUnknownRefusesOtherNames) {
   EXPECT_THAT(read<Strict>(R"({"a":1,"b":2})"),
-              ErrText("unknown field `b`, expected `a` at line 1 column 11"));
+              ErrText("unknown field `b`, expected `a` at line 1 column 10"));
 }
 
 TEST(JsonRecord, NestingCountsFromTheTopInSkippedAndReadValues) {

@@ -103,6 +103,10 @@ TEST(ConfigJson, ReadsVersionByTheCommonRules) {
       {R"({"gestures":[{"id":"g1"}]})", "missing field `pattern` at line 1 column "},
       {"[1,[],[],{},5]", "trailing characters at line 1 column "},
       {"{} {}", "trailing characters at line 1 column 4"},
+      {R"({"version":1,"version":1})", "duplicate field `version` at line 1 column 22"},
+      {R"({"version":1,"version" 1})", "duplicate field `version` at line 1 column 22"},
+      {R"({"version":1,"settings":{"theme":{"Dark":null}}})",
+       "unknown variant `Dark`, expected one of `system`, `light`, `dark` at line 1 column 40"},
       {R"({"settings": {"trail": {"show": tr)", "EOF while parsing a value at line 1 column 34"},
       {R"({"scopes":[{"id":"a","name":"A","kind":"app","bindings":[{"name":"n","pattern":[],)"
        R"("action":{"type":"shell","script":"x"},"execute_on_match": fa)",

@@ -51,7 +51,7 @@ TEST(UpdateState, RefusesWhatIsNotOneState) {
       {R"({"last_check":1.5})",
        "invalid type: floating point `1.5`, expected u64 at line 1 column 17"},
       {R"({"last_check":"1"})", "invalid type: string \"1\", expected u64 at line 1 column 17"},
-      {R"({"latest":"a","latest":"b"})", "duplicate field `latest` at line 1 column 23"},
+      {R"({"latest":"a","latest":"b"})", "duplicate field `latest` at line 1 column 22"},
       {R"({"latest":5})", "invalid type: integer `5`, expected a string at line 1 column 11"},
       {"[null,null,null,null,null]", "trailing characters at line 1 column 22"},
       {"", "EOF while parsing a value at line 1 column 0"},
