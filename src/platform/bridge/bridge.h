@@ -1,17 +1,28 @@
 // The message bridge between processes of one user: a window of this
-// process listens on a Unix socket named after its class, and another
-// process finds it by class and posts or sends it messages, which enter the
-// window's queue as the system's own would, with the sender's process id
-// taken from the socket's peer credentials (message_sender_pid()). While a
-// peer process lives it is listed in the desktop's process table, with this
-// program's image path when it runs the same executable file, so questions
-// about a sender (process_image_path) have answers.
+// process listens for requests, and another process finds it by class and
+// posts or sends it messages, which reach the window's procedure as the
+// system's own would, with the sender's process id (message_sender_pid()).
 //
-// Socket: <folder>/<class>.sock, mode 0600, in a folder of mode 0700 owned
-// by the user (folder: $XDG_RUNTIME_DIR/tracewhirl, else
-// <temp>/tracewhirl-<uid>). Each connection carries one request and one
-// reply (platform/bridge/wire.h). Both ends check that the peer runs as the
-// same user; the listener drops other users' connections unanswered.
+// Windows: the system's window messages. find_window is FindWindowW for the
+// class; a post is PostMessageW, which carries no sender (the procedure
+// sees this process as it); a send travels as WM_COPYDATA (wire.h's request
+// in the data, tagged with kRequestMagic) with a hidden window of the
+// sending thread as its wparam, and the listener, a subclass of the window,
+// runs it as the message it carries with the process that owns that window
+// as the sender. The folder is not used. Any program of the user can name
+// any window there, so the sender is as trustworthy as the user account.
+// A WM_COPYDATA that is not such a request is dropped, and logged once.
+//
+// Simulation: a Unix socket named after the class, with the sender's
+// process id taken from the socket's peer credentials. While a peer process
+// lives it is listed in the desktop's process table, with this program's
+// image path when it runs the same executable file, so questions about a
+// sender (process_image_path) have answers. Socket: <folder>/<class>.sock,
+// mode 0600, in a folder of mode 0700 owned by the user (folder:
+// $XDG_RUNTIME_DIR/tracewhirl, else <temp>/tracewhirl-<uid>). Each
+// connection carries one request and one reply (platform/bridge/wire.h).
+// Both ends check that the peer runs as the same user; the listener drops
+// other users' connections unanswered.
 #pragma once
 
 #include <cstdint>
@@ -27,9 +38,10 @@
 
 namespace tw::platform::bridge {
 
-// The folder the sockets live in, from the environment (not created).
+// The folder the sockets live in, from the environment (not created);
+// empty on Windows.
 std::filesystem::path bridge_folder(const location::EnvLookup& env);
-// The socket of a window class; kInvalidArgument for a class name that is
+// The simulation's socket of a window class; kInvalidArgument for a class name that is
 // not a plain file name ([A-Za-z0-9_.-], at most 64 bytes) or a path too
 // long for a socket address.
 [[nodiscard]] Result<std::filesystem::path> socket_path(const std::filesystem::path& folder,
@@ -41,40 +53,43 @@ std::filesystem::path bridge_folder(const location::EnvLookup& env);
 
 // ---- the listening side ----
 
-// Serves one window: while it lives, a thread ("tracewhirl-bridge") takes
-// connections and delivers their messages to the window's thread. Destroy it
-// before the desktop; it removes its socket.
+// Serves one window while it lives. The simulation's thread
+// ("tracewhirl-bridge") takes connections and delivers their messages to the
+// window's thread; destroy it before the desktop, and it removes its socket.
+// On Windows destroy it on the window's thread.
 class Listener {
  public:
   virtual ~Listener() = default;
   virtual const std::filesystem::path& path() const = 0;
-  // Connections dropped because their peer was another user.
+  // Requests dropped unanswered: the simulation's from another user, the
+  // system's WM_COPYDATA that is no request for this window.
   virtual std::uint64_t refused_peers() const = 0;
 };
 
-// Listens for `window` (of this process) under its class name. kIo when
-// another live process already listens on that socket; a stale socket file
-// is replaced.
+// Listens for `window` (of this process; on Windows of this thread) under
+// its class name. kIo when another live process already listens on that
+// socket (on Windows: has a window of that class); a stale socket file is
+// replaced.
 [[nodiscard]] Result<std::unique_ptr<Listener>> listen(Window window, std::string_view class_name,
                                                        const std::filesystem::path& folder);
 
 // ---- the sending side ----
 
-// A window of another process, found through its socket.
+// A window of another process, found through its socket (simulation).
 struct PeerWindow {
-  std::filesystem::path socket{};
-  Window window{};        // its handle in the owning process
-  std::uint32_t pid = 0;  // the owning process, from the peer credentials
+  std::filesystem::path socket{};  // empty on Windows
+  Window window{};                 // its handle in the owning process
+  std::uint32_t pid = 0;           // the owning process
   friend bool operator==(const PeerWindow&, const PeerWindow&) = default;
 };
 
 // Finds the listening window of a class; none when nothing listens (no
-// socket, or a stale one). kIo when the listener is another user's or does
-// not answer within a second.
+// socket, or a stale one; no such window). kIo when the listener is another
+// user's or does not answer within a second.
 [[nodiscard]] Result<std::optional<PeerWindow>> find_window(const std::filesystem::path& folder,
                                                             std::string_view class_name);
 // Posts and returns once the window's queue has it. kNotFound when the
-// window is gone.
+// window is gone. On Windows the receiver cannot tell the sender.
 [[nodiscard]] Result<void> post(const PeerWindow& to, std::uint32_t message, WParam wparam,
                                 LParam lparam);
 // Sends and waits at most `how.timeout_ms` for the procedure's result; kIo on

@@ -210,6 +210,9 @@ namespace platform {
 // Peer user id, peer process id.
 inline constexpr std::string_view kBridgeRefusedPeer =
     "跨进程消息：拒绝其他用户的连接 uid {} pid {}";
+// Tag, size in bytes, sender process id (0: unknown). Once per listener.
+inline constexpr std::string_view kBridgeDroppedCopyData =
+    "跨进程消息：丢弃无法识别的 WM_COPYDATA（标记 {:#x}，{} 字节，进程 {}），此后不再记录";
 }  // namespace platform
 
 }  // namespace tw::logtext
