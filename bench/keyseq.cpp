@@ -26,6 +26,20 @@ void BM_ParseKeySequence200(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseKeySequence200);
 
+// 16,000 nested groups around 16,000 keys (48 KB): the cost must stay linear.
+void BM_ParseNestedGroups48K(benchmark::State& state) {
+  constexpr std::size_t kDepth = 16000;
+  const std::string text =
+      std::string(kDepth, '(') + std::string(kDepth, 'a') + std::string(kDepth, ')');
+  if (!tw::keyseq::parse_key_sequence(text, false)) state.SkipWithError("sequence must parse");
+  for (auto _ : state) {
+    auto steps = tw::keyseq::parse_key_sequence(text, false);
+    benchmark::DoNotOptimize(steps);
+  }
+  state.counters["chars"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_ParseNestedGroups48K)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

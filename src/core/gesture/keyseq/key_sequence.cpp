@@ -209,9 +209,28 @@ Failure error(std::size_t pos, std::string_view key, std::string_view param, std
   return Failure(KeySeqError{pos, std::string(key), {{std::string(param), std::move(value)}}});
 }
 
+// At most this many steps come out of one text; no person types more, and the
+// limit bounds what a worker holds for one action.
+constexpr std::size_t kMaxSteps = 65536;
+
+// An open group: where its steps start in the one step list, the modifiers
+// typed in it and not yet used, and its node in the chain of enclosing
+// modifiers.
 struct Group {
-  KeySequence steps;
+  std::size_t first_step = 0;
   std::vector<Modifier> pending;
+  std::uint32_t node = 0;
+};
+
+// The modifiers pending in a group's parent when the group opened; every chord
+// of the group takes them, then those of the parent's node, and so on out.
+// `first` and `next` skip nodes without modifiers, so the walk costs only the
+// modifiers it appends.
+constexpr std::uint32_t kNoNode = 0xFFFFFFFF;
+struct Node {
+  std::vector<Modifier> modifiers;
+  std::uint32_t first = kNoNode;  // this node when it has modifiers, else `next`
+  std::uint32_t next = kNoNode;   // the parent's `first`
 };
 
 std::optional<Modifier> modifier_of(char32_t c) {
@@ -229,11 +248,6 @@ std::optional<Modifier> modifier_of(char32_t c) {
   }
 }
 
-void append_text(KeySequence& steps, char32_t c) {
-  if (steps.empty() || !std::holds_alternative<Text>(steps.back())) steps.emplace_back(Text{});
-  append_char(std::get<Text>(steps.back()).text, c);
-}
-
 // The step a braced item stands for, or why it stands for none.
 using BracedResult = std::expected<KeyStep, KeySeqError>;
 
@@ -246,15 +260,25 @@ class Parser {
  private:
   // Parses the braced item that starts at pos_ and leaves pos_ after its '}'.
   BracedResult braced(const std::vector<Modifier>& pending);
+  // Adds a step made in the innermost group; false when the list is full.
+  bool push(KeyStep step, std::uint32_t node);
+  // Gives every chord the modifiers of the groups around it.
+  void apply_enclosing_modifiers();
 
   std::vector<char32_t> chars_;
+  KeySequence steps_;
+  std::vector<std::uint32_t> step_nodes_;  // the group node each step was made in
+  std::vector<Node> nodes_;
   std::size_t pos_ = 0;
   bool literal_;
 };
 
 // Groups nest through an explicit stack rather than recursion, so a text of
-// many '(' cannot exhaust the thread's stack.
+// many '(' cannot exhaust the thread's stack. Steps go straight into one list
+// and a closing group moves nothing: the modifiers of enclosing groups are
+// applied once at the end, which keeps the parse linear in text and result.
 std::expected<KeySequence, KeySeqError> Parser::run() {
+  nodes_.emplace_back();
   std::vector<Group> groups(1);
   while (pos_ < chars_.size()) {
     const char32_t c = chars_[pos_];
@@ -263,41 +287,61 @@ std::expected<KeySequence, KeySeqError> Parser::run() {
       group.pending.push_back(*mod);
       ++pos_;
     } else if (c == U'(') {
-      groups.emplace_back();
+      const std::uint32_t next = nodes_[group.node].first;
+      const auto node = static_cast<std::uint32_t>(nodes_.size());
+      Node& added = nodes_.emplace_back(Node{std::move(group.pending), kNoNode, next});
+      added.first = added.modifiers.empty() ? next : node;
+      group.pending.clear();
+      groups.push_back(Group{steps_.size(), {}, node});
       ++pos_;
     } else if (c == U')') {
       if (groups.size() == 1) break;  // the rest of the text is ignored
       ++pos_;
-      Group inner = std::move(groups.back());
       groups.pop_back();
-      Group& outer = groups.back();
-      for (KeyStep& step : inner.steps) {
-        if (auto* chord = std::get_if<Chord>(&step)) {
-          chord->modifiers.insert(chord->modifiers.end(), outer.pending.begin(),
-                                  outer.pending.end());
-        }
-        outer.steps.push_back(std::move(step));
-      }
-      outer.pending.clear();
     } else if (c == U'{') {
       auto step = braced(group.pending);
       if (!step) return Failure(std::move(step.error()));
       if (!std::holds_alternative<Sleep>(*step)) group.pending.clear();
-      group.steps.push_back(std::move(*step));
+      if (!push(std::move(*step), group.node)) return error(pos_, kTooManySteps);
     } else if (literal_ && c != kIllFormed) {
-      append_text(group.steps, c);
-      group.pending.clear();
       ++pos_;
+      group.pending.clear();
+      if (steps_.size() > group.first_step && std::holds_alternative<Text>(steps_.back())) {
+        append_char(std::get<Text>(steps_.back()).text, c);
+      } else {
+        Text step;
+        append_char(step.text, c);
+        if (!push(std::move(step), group.node)) return error(pos_, kTooManySteps);
+      }
     } else {
       ++pos_;
       auto chord = char_to_key_step(c, std::move(group.pending), 1);
       if (!chord) return error(pos_, kBadChar, "char", encode(&c, &c + 1));
-      group.steps.emplace_back(std::move(*chord));
       group.pending.clear();
+      if (!push(std::move(*chord), group.node)) return error(pos_, kTooManySteps);
     }
   }
   if (groups.size() > 1) return error(pos_, kMissingParen);
-  return std::move(groups.front().steps);
+  apply_enclosing_modifiers();
+  return std::move(steps_);
+}
+
+bool Parser::push(KeyStep step, std::uint32_t node) {
+  if (steps_.size() == kMaxSteps) return false;
+  steps_.push_back(std::move(step));
+  step_nodes_.push_back(node);
+  return true;
+}
+
+void Parser::apply_enclosing_modifiers() {
+  for (std::size_t i = 0; i < steps_.size(); ++i) {
+    auto* chord = std::get_if<Chord>(&steps_[i]);
+    if (chord == nullptr) continue;
+    for (std::uint32_t n = nodes_[step_nodes_[i]].first; n != kNoNode; n = nodes_[n].next) {
+      chord->modifiers.insert(chord->modifiers.end(), nodes_[n].modifiers.begin(),
+                              nodes_[n].modifiers.end());
+    }
+  }
 }
 
 BracedResult Parser::braced(const std::vector<Modifier>& pending) {

@@ -76,6 +76,11 @@ TEST(KeySequence, ParsesValidTexts) {
       {"+(ec)", {key(0x45, {kShift}), key(0x43, {kShift})}},
       {"^(a+b)", {key(0x41, {kCtrl}), key(0x42, {kShift, kCtrl})}},
       {"+(a(b))c", {key(0x41, {kShift}), key(0x42, {kShift}), key(0x43)}},
+      {"^(a+(b%(c))d)",
+       {key(0x41, {kCtrl}), key(0x42, {kShift, kCtrl}), key(0x43, {kAlt, kShift, kCtrl}),
+        key(0x44, {kCtrl})}},
+      {"^((+a)b)#c", {key(0x41, {kShift, kCtrl}), key(0x42, {kCtrl}), key(0x43, {kWin})}},
+      {"(^a)+(b)", {key(0x41, {kCtrl}), key(0x42, {kShift})}},
       {"a)b", {key(0x41)}},
       {"a^", {key(0x41)}},
       {"", {}},
@@ -161,9 +166,14 @@ TEST(KeySequence, ReportsTheFirstErrorWithItsPosition) {
 
 TEST(KeySequence, LiteralOptionTurnsCharactersIntoText) {
   const ParseCase cases[] = {
-      {"Hi!", {text("Hi!")}}, {"a{TAB}b", {text("a"), key(0x09), text("b")}},
-      {"^a", {text("a")}},    {"é中 x", {text("é中 x")}},
-      {"(a)b", {text("ab")}}, {"a{SLEEP 5}b", {text("a"), Sleep{5}, text("b")}},
+      {"Hi!", {text("Hi!")}},
+      {"a{TAB}b", {text("a"), key(0x09), text("b")}},
+      {"^a", {text("a")}},
+      {"é中 x", {text("é中 x")}},
+      {"(a)b", {text("ab")}},
+      {"a{SLEEP 5}b", {text("a"), Sleep{5}, text("b")}},
+      {"a(b)c", {text("a"), text("bc")}},
+      {"^(a{TAB})", {text("a"), key(0x09, {kCtrl})}},
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.text);
@@ -176,11 +186,48 @@ TEST(KeySequence, LiteralOptionTurnsCharactersIntoText) {
   EXPECT_THAT(parse_key_sequence("ok\xC3", true), IsErr(err(3, kBadChar, "char", "\uFFFD")));
 }
 
-TEST(KeySequence, ManyNestedGroupsDoNotExhaustTheStack) {
+std::string repeated(std::string_view piece, std::size_t n) {
+  std::string out;
+  for (std::size_t i = 0; i < n; ++i) out += piece;
+  return out;
+}
+
+TEST(KeySequence, DeeplyNestedGroupsParseToTheFullResult) {
   const std::string open(200000, '(');
   EXPECT_THAT(parse_key_sequence(open + "a" + std::string(200000, ')'), false),
               IsOkAnd(KeySequence{key(0x41)}));
   EXPECT_THAT(parse_key_sequence(open, false), IsErr(err(200000, kMissingParen)));
+
+  const std::size_t n = 16000;
+  const KeySequence plain(n, key(0x41));
+  EXPECT_THAT(parse_key_sequence(repeated("(", n) + repeated("a", n) + repeated(")", n), false),
+              IsOkAnd(plain));
+
+  // Each group's Ctrl reaches every chord inside it, innermost group first.
+  const std::size_t depth = 2000;
+  const std::vector<Modifier> ctrls(depth, kCtrl);
+  EXPECT_THAT(parse_key_sequence(repeated("^(", depth) + "a+b" + repeated(")", depth) + "c", false),
+              IsOkAnd(KeySequence{key(0x41, ctrls),
+                                  key(0x42,
+                                      [&] {
+                                        std::vector<Modifier> m{kShift};
+                                        m.insert(m.end(), ctrls.begin(), ctrls.end());
+                                        return m;
+                                      }()),
+                                  key(0x43)}));
+}
+
+TEST(KeySequence, RefusesMoreThan65536Steps) {
+  EXPECT_THAT(parse_key_sequence(std::string(65536, 'a'), false),
+              IsOkAnd(::testing::SizeIs(65536)));
+  EXPECT_THAT(parse_key_sequence(std::string(70000, 'a'), false), IsErr(err(65537, kTooManySteps)));
+  EXPECT_THAT(parse_key_sequence("(" + repeated("{SLEEP 1}", 65537) + ")", false),
+              IsErr(err(1 + 65537 * 9, kTooManySteps)));
+  // A repeat count is one step, and literal text merges into one step.
+  EXPECT_THAT(parse_key_sequence("{ENTER 70000}", false),
+              IsOkAnd(KeySequence{key(0x0D, {}, 70000)}));
+  EXPECT_THAT(parse_key_sequence(std::string(70000, 'a'), true),
+              IsOkAnd(KeySequence{text(std::string(70000, 'a'))}));
 }
 
 TEST(KeySequence, CharToKeyStepFollowsTheUsLayout) {
