@@ -18,12 +18,12 @@ using namespace table_rules;
 
 TEST(TableFiles, ManifestHoldsEveryKeyOnce) {
   const Manifest m = load_manifest();
-  EXPECT_EQ(m.placeholders.size() + m.plural_bases.size(), 1776u);
+  EXPECT_EQ(m.placeholders.size() + m.plural_bases.size(), 1777u);
   EXPECT_EQ(m.plural_bases.size(), 29u);
-  EXPECT_EQ(allowed_keys(m, Language::kEnUs).size(), 1805u);
-  EXPECT_EQ(allowed_keys(m, Language::kZhCn).size(), 1805u);
-  EXPECT_EQ(allowed_keys(m, Language::kJaJp).size(), 1776u);
-  EXPECT_EQ(allowed_keys(m, Language::kRuRu).size(), 1863u);
+  EXPECT_EQ(allowed_keys(m, Language::kEnUs).size(), 1806u);
+  EXPECT_EQ(allowed_keys(m, Language::kZhCn).size(), 1806u);
+  EXPECT_EQ(allowed_keys(m, Language::kJaJp).size(), 1777u);
+  EXPECT_EQ(allowed_keys(m, Language::kRuRu).size(), 1864u);
   EXPECT_EQ(m.placeholders.at("error.read_file"), (Names{"path", "err"}));
   EXPECT_EQ(m.plural_bases.at("toast.apps_disabled"), (Names{"count"}));
 }
