@@ -23,7 +23,9 @@ inline constexpr std::uint32_t kModNoRepeat = 0x4000;  // no repeats while held
 // WM_HOTKEY then carries wparam = id and lparam = modifiers (low word, without
 // kModNoRepeat) and vk (high word). Fails with kIo when the combination is
 // taken (by another program or another registration), kInvalidArgument for
-// a window that is not ours or an id the window already uses.
+// a window that is not ours. The simulation also refuses an id the window
+// already uses; the system keeps the older registration beside the new one
+// (Wine replaces it), so free an id before using it again.
 [[nodiscard]] Result<void> register_hotkey(Window window, std::int32_t id, std::uint32_t modifiers,
                                            std::uint32_t vk);
 // Frees hotkey `id` of `window`; false when there is none.

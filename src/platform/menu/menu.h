@@ -59,7 +59,10 @@ struct TrackMenu {
 // Shows the menu and waits until the user chooses or dismisses it. Returns
 // the chosen id (0 when dismissed). Without kTpmReturnCmd a choice is also
 // posted to the owner as WM_COMMAND; with it nothing is posted. Fails for no
-// menu or an owner that is not a window of this process.
+// menu or an owner that is not a window of this process. A menu for a tray
+// icon needs its owner brought to the foreground first and a kWmNull posted
+// to it after, or the system does not close it on a click elsewhere; the
+// simulation closes every menu at once and does not check this.
 [[nodiscard]] Result<std::uint32_t> track_popup_menu(Menu menu, const TrackMenu& how);
 
 }  // namespace tw::platform
