@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/detail/handles_win32.h"
+#include "platform/detail/own_window_win32.h"
 #include "platform/detail/system_win32.h"
 #include "platform/hotkey/hotkey.h"
 
@@ -13,9 +14,7 @@ static_assert(kWmHotkey == WM_HOTKEY);
 Result<void> register_hotkey(Window window, std::int32_t id, std::uint32_t modifiers,
                              std::uint32_t vk) {
   const HWND h = detail::to_hwnd(window);
-  DWORD pid = 0;
-  if (!::IsWindow(h) || ::GetWindowThreadProcessId(h, &pid) == 0 ||
-      pid != ::GetCurrentProcessId()) {
+  if (!detail::is_own_window(h)) {
     return fail(ErrorCode::kInvalidArgument, "not a window of this process");
   }
   if (::RegisterHotKey(h, id, modifiers, vk)) return {};

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/detail/handles_win32.h"
+#include "platform/detail/own_window_win32.h"
 #include "platform/detail/system_win32.h"
 #include "platform/menu/menu.h"
 
@@ -29,12 +30,6 @@ Result<void> append(Menu menu, UINT flags, UINT_PTR id, std::string_view text) {
     return detail::fail_last(ErrorCode::kIo);
   }
   return {};
-}
-
-bool is_our_window(HWND window) {
-  DWORD pid = 0;
-  return ::IsWindow(window) && ::GetWindowThreadProcessId(window, &pid) != 0 &&
-         pid == ::GetCurrentProcessId();
 }
 
 }  // namespace
@@ -69,7 +64,7 @@ bool destroy_menu(Menu menu) {
 Result<std::uint32_t> track_popup_menu(Menu menu, const TrackMenu& how) {
   if (!menu || !::IsMenu(to_hmenu(menu))) return fail(ErrorCode::kNotFound, "invalid menu handle");
   const HWND owner = detail::to_hwnd(how.owner);
-  if (!is_our_window(owner)) {
+  if (!detail::is_own_window(owner)) {
     return fail(ErrorCode::kInvalidArgument, "the owner is not a window of this process");
   }
   TPMPARAMS params{};

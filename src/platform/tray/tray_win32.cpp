@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/detail/handles_win32.h"
+#include "platform/detail/own_window_win32.h"
 #include "platform/detail/system_win32.h"
 #include "platform/tray/tray.h"
 
@@ -16,12 +17,6 @@ void copy_field(const std::array<char16_t, N>& from, WCHAR (&to)[M]) {
   static_assert(N <= M);
   std::copy(from.begin(), from.end(), to);
   to[M - 1] = L'\0';
-}
-
-bool is_our_window(HWND window) {
-  DWORD pid = 0;
-  return ::IsWindow(window) && ::GetWindowThreadProcessId(window, &pid) != 0 &&
-         pid == ::GetCurrentProcessId();
 }
 
 bool is_icon(HICON icon) {
@@ -36,7 +31,7 @@ bool is_icon(HICON icon) {
 
 Result<void> shell_notify_icon(TrayAction action, const TrayIconData& data) {
   const HWND window = detail::to_hwnd(data.window);
-  if (!is_our_window(window)) {
+  if (!detail::is_own_window(window)) {
     return fail(ErrorCode::kInvalidArgument, "not a window of this process");
   }
   NOTIFYICONDATAW nid{};
