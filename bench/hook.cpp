@@ -1,6 +1,8 @@
-// The mouse hook callback on WM_MOUSEMOVE against the simulated desktop: a
-// marked event (passes at once) and a move with an idle engine behind the
-// slot. "allocs" counts operator new calls per callback (matching_alloc.cpp).
+// The mouse hook callback on WM_MOUSEMOVE, called directly with an idle
+// engine behind the slot: a marked event (passes at once) and a move the
+// engine takes. "allocs" counts operator new calls per callback
+// (matching_alloc.cpp). On Windows, hook_win32.cpp also sends marked moves
+// through the system's hook.
 
 #include <benchmark/benchmark.h>
 
@@ -10,34 +12,44 @@
 #include "engine/state/lifecycle.h"
 #include "engine/support/call_log.h"
 #include "engine/support/fake_host.h"
+#include "hook_bench.h"
 #include "matching_alloc.h"
 #include "platform/clock/desktop_clock.h"
-#include "platform/sim/desktop.h"
 #include "support/fake_env.h"
 #include "win/hooks/hook_event.h"
 #include "win/hooks/hooks.h"
+
+namespace tw::bench {
+
+bool start_idle_engine() {
+  win::begin_hook_thread(real_clock());
+  auto log = std::make_shared<engine::testing::CallLog>();
+  auto engine =
+      engine::new_engine({}, std::nullopt, std::make_unique<engine::testing::FakeHost>(log),
+                         platform::desktop_clock(), testing::fake_env({}));
+  if (!engine) return false;
+  engine::install_engine(std::move(*engine));
+  return true;
+}
+
+}  // namespace tw::bench
 
 namespace {
 
 namespace p = tw::platform;
 
+// Outside a hook call the platform's call_next_hook has no event to pass on
+// and returns at once: what is timed is our code alone.
 void run_moves(benchmark::State& state, std::uint64_t extra_info) {
-  p::sim::Desktop sim;
-  sim.add_monitor({.rect = {0, 0, 1920, 1080}, .primary = true});
-  tw::win::begin_hook_thread(tw::real_clock());
-  auto log = std::make_shared<tw::engine::testing::CallLog>();
-  auto engine =
-      tw::engine::new_engine({}, std::nullopt, std::make_unique<tw::engine::testing::FakeHost>(log),
-                             p::desktop_clock(), tw::testing::fake_env({}));
-  if (!engine) {
+  const auto desktop = tw::bench::open_hook_desktop();
+  if (!tw::bench::start_idle_engine()) {
     state.SkipWithError("no engine");
     return;
   }
-  tw::engine::install_engine(std::move(*engine));
   p::MouseHookData data{.pt = {100, 100}, .extra_info = extra_info};
   const std::uint64_t before = tw::bench::allocation_count();
   for (auto _ : state) {
-    data.pt.x = (data.pt.x + 1) % 1900;
+    data.pt.x = (data.pt.x + 1) % 1200;
     benchmark::DoNotOptimize(
         tw::win::mouse_hook_proc(0, p::kWmMouseMove, reinterpret_cast<p::LParam>(&data)));
   }

@@ -12,7 +12,8 @@
 #   RUN_WITH one test that runs the whole binary through the command.
 #
 # tw_bench(NAME [DEPS module…])
-#   Builds bench/NAME*.cpp into one Google Benchmark program.
+#   Builds bench/NAME*.cpp into one Google Benchmark program (the files of
+#   this system, as for modules).
 #
 # tw_host_tool(NAME SOURCES file… [LIBS target…])
 #   Builds a program that the build runs to generate sources of a module.
@@ -111,6 +112,7 @@ endfunction()
 function(tw_bench name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/${name}*.cpp")
+  tw_for_this_system(sources)
   add_executable(tw_bench_${name} ${sources})
   target_compile_options(tw_bench_${name} PRIVATE ${TW_WARNINGS})
   target_include_directories(tw_bench_${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
