@@ -76,6 +76,22 @@ end_listed() {
   rm -f "$pids"
 }
 
+# Prints what COMMAND prints once it prints something, trying every 0.05 s
+# for at most SECONDS; fails after that.
+poll() {
+  local seconds="$1" out i
+  shift
+  for ((i = 0; i < seconds * 20; i++)); do
+    out="$("$@" 2>/dev/null || true)"
+    if [[ -n "$out" ]]; then
+      echo "$out"
+      return 0
+    fi
+    sleep 0.05
+  done
+  return 1
+}
+
 note_pid() {
   local start
   start="$(start_time "$2")" || return 0
@@ -95,11 +111,11 @@ server=$!
 note_pid wineserver "$server"
 # A program started before the server's socket exists would start a server
 # of its own. The server works in the folder that holds its socket.
-for ((i = 0; i < 100; i++)); do
-  dir="$(readlink "/proc/$server/cwd" 2>/dev/null || true)"
-  [[ -S "$dir/socket" ]] && break
-  sleep 0.05
-done
+server_socket() {
+  local dir
+  dir="$(readlink "/proc/$server/cwd")" && [[ -S "$dir/socket" ]] && echo "$dir/socket"
+}
+poll 5 server_socket >/dev/null || true
 
 if [[ ! -f "$prefix/.ready" ]]; then
   # Every program of the session starts on the virtual desktop "tw".
@@ -121,13 +137,8 @@ display_file="$state/display"
 Xvfb -displayfd 8 -screen 0 1280x800x24 -nolisten tcp 8>"$display_file" 9>&- \
   >"$state/xvfb.log" 2>&1 &
 note_pid xvfb $!
-number=""
-for ((i = 0; i < 200; i++)); do
-  number="$(tr -dc 0-9 <"$display_file")"
-  [[ -n "$number" ]] && break
-  sleep 0.05
-done
-if [[ -z "$number" ]]; then
+display_number() { tr -dc 0-9 <"$display_file"; }
+if ! number="$(poll 10 display_number)"; then
   echo "wine-desktop: Xvfb did not start; see $state/xvfb.log" >&2
   exit 1
 fi
@@ -136,13 +147,7 @@ export DISPLAY=":$number"
 # The desktop's own process owns its window; the command that asks for it
 # returns once the session made it.
 wine explorer /desktop=tw,1280x800 >"$state/explorer.log" 2>&1 9>&- &
-desktop=""
-for ((i = 0; i < 100; i++)); do
-  desktop="$(xdotool search --name '^tw - Wine desktop$' 2>/dev/null | head -n1 || true)"
-  [[ -n "$desktop" ]] && break
-  sleep 0.1
-done
-if [[ -z "$desktop" ]]; then
+if ! desktop="$(poll 10 xdotool search --limit 1 --name '^tw - Wine desktop$')"; then
   echo "wine-desktop: the Wine desktop did not appear; see $state/explorer.log" >&2
   exit 1
 fi
