@@ -1,12 +1,13 @@
 // A bounded ring of preallocated slots for many producers and one consumer:
-// `try_push` never waits (a full ring refuses), the consumer sleeps on an
-// atomic until a value arrives.
+// `try_push` never waits for room (a full ring refuses), the consumer sleeps
+// until a value arrives.
 #pragma once
 
 #include <array>
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
-#include <cstdint>
+#include <mutex>
 
 namespace tw::log {
 
@@ -35,8 +36,7 @@ class BoundedRing {
         if (head_.compare_exchange_weak(pos, pos + 1, std::memory_order_relaxed)) {
           fill(slot.value);
           slot.seq.store(pos + 1, std::memory_order_release);
-          signal_.fetch_add(1, std::memory_order_release);
-          signal_.notify_one();
+          wake_consumer();
           return true;
         }
       } else if (diff < 0) {
@@ -59,10 +59,19 @@ class BoundedRing {
 
   // Consumer only: waits for the oldest value and moves it into `out`.
   void pop_wait(T& out) {
-    for (;;) {
-      const std::uint32_t seen = signal_.load(std::memory_order_acquire);
-      if (try_pop(out)) return;
-      signal_.wait(seen, std::memory_order_acquire);
+    // Not std::atomic::wait: without a futex (MinGW-w64's g++ 12) it can
+    // miss a notify that comes between its check and its sleep.
+    while (!try_pop(out)) {
+      std::unique_lock lock(sleep_mutex_);
+      sleeping_.store(true, std::memory_order_relaxed);
+      // Either the producer sees the flag after its store, or this sees the
+      // value (both sides fence between their store and their load).
+      std::atomic_thread_fence(std::memory_order_seq_cst);
+      if (try_pop(out)) {
+        sleeping_.store(false, std::memory_order_relaxed);
+        return;
+      }
+      woken_.wait(lock, [this] { return !sleeping_.load(std::memory_order_relaxed); });
     }
   }
 
@@ -76,9 +85,23 @@ class BoundedRing {
     T value;
   };
 
+  // After a value is stored: wakes the consumer if it sleeps, taking the
+  // lock only then.
+  void wake_consumer() {
+    std::atomic_thread_fence(std::memory_order_seq_cst);
+    if (!sleeping_.load(std::memory_order_relaxed)) return;
+    {
+      std::lock_guard lock(sleep_mutex_);
+      sleeping_.store(false, std::memory_order_relaxed);
+    }
+    woken_.notify_one();
+  }
+
   alignas(64) std::atomic<std::size_t> head_{0};
   alignas(64) std::size_t tail_ = 0;
-  alignas(64) std::atomic<std::uint32_t> signal_{0};
+  alignas(64) std::atomic<bool> sleeping_{false};
+  std::mutex sleep_mutex_;
+  std::condition_variable woken_;
   std::atomic<bool> gone_{false};
   std::array<Slot, N> slots_;
 };
