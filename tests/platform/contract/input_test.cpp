@@ -2,6 +2,7 @@
 // simulation and on the system alike.
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <optional>
 #include <vector>
 
@@ -118,14 +119,18 @@ TEST(InputContract, InjectedMouseComesBackMarkedInOrderAndASwallowNeverReachesTh
       marked(kMouseEventRightDown), marked(kMouseEventRightUp)};
   EXPECT_THAT(send_input(click), IsOkAnd(3u));
   ASSERT_TRUE(contract::pump_until([&] { return target.buttons.size() == 2; }));
-  ASSERT_EQ(hook.seen.size(), 3u);
+  // The desktop may add moves of its own (a window appearing under the
+  // pointer); ours are those with the marker.
+  std::vector<SeenMouse> ours;
+  std::ranges::copy_if(hook.seen, std::back_inserter(ours),
+                       [](const SeenMouse& s) { return s.extra == kMarker; });
+  ASSERT_EQ(ours.size(), 3u);
   const std::uint32_t order[] = {kWmMouseMove, kWmRButtonDown, kWmRButtonUp};
   for (std::size_t i = 0; i < 3; ++i) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(hook.seen[i].message, order[i]);
-    EXPECT_EQ(hook.seen[i].pt, kPoint);
-    EXPECT_EQ(hook.seen[i].flags & kMouseHookInjected, kMouseHookInjected);
-    EXPECT_EQ(hook.seen[i].extra, kMarker);
+    EXPECT_EQ(ours[i].message, order[i]);
+    EXPECT_EQ(ours[i].pt, kPoint);
+    EXPECT_EQ(ours[i].flags & kMouseHookInjected, kMouseHookInjected);
   }
   EXPECT_EQ(cursor_pos(), kPoint);
   EXPECT_THAT(target.buttons, ElementsAre(kWmRButtonDown, kWmRButtonUp));
