@@ -147,6 +147,7 @@ export DISPLAY=":$number"
 # The desktop's own process owns its window; the command that asks for it
 # returns once the session made it.
 wine explorer /desktop=tw,1280x800 >"$state/explorer.log" 2>&1 9>&- &
+note_pid desktop-request $!
 if ! desktop="$(poll 10 xdotool search --limit 1 --name '^tw - Wine desktop$')"; then
   echo "wine-desktop: the Wine desktop did not appear; see $state/explorer.log" >&2
   exit 1
