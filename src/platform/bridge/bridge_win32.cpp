@@ -126,6 +126,12 @@ Result<std::unique_ptr<Listener>> listen(Window window, std::string_view class_n
       return fail(ErrorCode::kIo, "another process has a window of this class");
     }
   }
+  // A program of the user that runs without elevation still reaches an
+  // elevated engine (the system drops such copies unless let through); what
+  // it asks for is judged by its sender.
+  if (!::ChangeWindowMessageFilterEx(h, WM_COPYDATA, MSGFLT_ALLOW, nullptr)) {
+    return detail::fail_last(ErrorCode::kIo);
+  }
   auto listener = std::make_unique<ListenerImpl>(h);
   if (auto started = listener->start(); !started) return std::unexpected(started.error());
   return listener;
