@@ -10,6 +10,7 @@
 #include "platform/detail/peer_delivery.h"
 #include "platform/detail/state.h"
 #include "platform/window/placement.h"
+#include "platform/window/window.h"
 
 namespace tw::platform {
 namespace {
@@ -26,7 +27,8 @@ thread_local std::uint32_t t_sender_pid = 0;
 // message_sender_pid(); `sender` 0 is this process.
 LResult call_proc(const WindowProc& proc, Window w, std::uint32_t message, WParam wparam,
                   LParam lparam, std::uint32_t sender) {
-  if (!proc) return 0;
+  // A window without a procedure has the system's.
+  if (!proc) return default_window_proc(w, message, wparam, lparam);
   if (sender == 0) {
     auto& s = detail::state();
     std::lock_guard lock(s.mutex);

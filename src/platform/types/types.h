@@ -47,6 +47,10 @@ struct RectI {
 };
 
 // Message numbers the code relies on.
+// Sent while a window is made: a procedure answering 0 to kWmNcCreate or -1
+// to kWmCreate refuses the window (default_window_proc accepts it).
+inline constexpr std::uint32_t kWmCreate = 0x0001;
+inline constexpr std::uint32_t kWmNcCreate = 0x0081;
 inline constexpr std::uint32_t kWmClose = 0x0010;
 inline constexpr std::uint32_t kWmQuit = 0x0012;
 inline constexpr std::uint32_t kWmTimer = 0x0113;

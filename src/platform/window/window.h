@@ -26,13 +26,18 @@ struct WindowParams {
   WindowProc proc{};  // called on the creating thread
 };
 
-// Creates a window owned by the calling thread, on top of the Z order.
+// Creates a window owned by the calling thread, on top of the Z order. The
+// procedure gets kWmNcCreate and kWmCreate before this returns, and refuses
+// the window (kIo) by answering them as default_window_proc does not; an
+// empty procedure is default_window_proc.
 [[nodiscard]] Result<Window> create_window(WindowParams params);
 // Destroys a window of the calling thread; false when it is not one.
 bool destroy_window(Window w);
 
 // The system's handling of a message a window procedure leaves to it:
-// kWmClose destroys the window; every other message answers 0.
+// kWmNcCreate accepts the window (1), kWmClose destroys it; the
+// simulation answers every other message 0. Every procedure passes the
+// messages it does not handle on to it.
 LResult default_window_proc(Window w, std::uint32_t message, WParam wparam, LParam lparam);
 
 // Puts a top-level window of ours back on top of the Z order, as a topmost

@@ -27,7 +27,7 @@ auto query(Window w, F field)
 
 Result<Window> create_window(WindowParams params) {
   auto& s = state();
-  std::lock_guard lock(s.mutex);
+  std::unique_lock lock(s.mutex);
   if (auto e = detail::take_failure(s, sim::Api::kCreateWindow)) {
     return std::unexpected(std::move(*e));
   }
@@ -45,7 +45,15 @@ Result<Window> create_window(WindowParams params) {
   rec.local = true;
   rec.thread = std::this_thread::get_id();
   rec.proc = std::move(params.proc);
-  return detail::add_window(s, std::move(rec));
+  const WindowProc proc = rec.proc;
+  const Window w = detail::add_window(s, std::move(rec));
+  lock.unlock();
+  // As the system does, the window exists for its creation messages.
+  if (proc && (proc(w, kWmNcCreate, 0, 0) == 0 || proc(w, kWmCreate, 0, 0) == -1)) {
+    (void)destroy_window(w);
+    return fail(ErrorCode::kIo, "the window procedure refused the window");
+  }
+  return w;
 }
 
 bool destroy_window(Window w) {
@@ -69,6 +77,7 @@ bool destroy_window(Window w) {
 }
 
 LResult default_window_proc(Window w, std::uint32_t message, WParam, LParam) {
+  if (message == kWmNcCreate) return 1;
   if (message == kWmClose) (void)destroy_window(w);
   return 0;
 }

@@ -564,7 +564,7 @@ p::LResult handle_settings_request(p::WParam code, p::LParam lparam, std::uint32
   return 0;  // not a request of this program
 }
 
-p::LResult control_window_proc(p::Window, std::uint32_t message, p::WParam wparam,
+p::LResult control_window_proc(p::Window window, std::uint32_t message, p::WParam wparam,
                                p::LParam lparam) {
   switch (message) {
     case p::kWmTimer:
@@ -580,7 +580,7 @@ p::LResult control_window_proc(p::Window, std::uint32_t message, p::WParam wpara
     case kWmDisplayChange: {
       ActivityScope mark(Phase::kDisplayChange, 0);
       (void)engine::with_engine([](engine::Engine& e) { engine::handle_display_change(e); });
-      return 0;
+      break;
     }
     case kTrayCallbackMessage:
       on_tray_callback(lparam);
@@ -597,7 +597,8 @@ p::LResult control_window_proc(p::Window, std::uint32_t message, p::WParam wpara
       t_tray.icon != IconState::kTornDown) {
     (void)set_tray_icon(p::TrayAction::kAdd, engine::engine_paused_now());
   }
-  return 0;
+  // Creation itself needs the default answers.
+  return p::default_window_proc(window, message, wparam, lparam);
 }
 
 }  // namespace tw::win

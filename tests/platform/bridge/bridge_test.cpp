@@ -63,7 +63,8 @@ class BridgeTest : public ::testing::Test {
   // A window of the test thread that records what reaches its procedure.
   Window make_window() {
     auto w = create_window({.class_name = std::string(kClass),
-                            .proc = [this](Window, std::uint32_t m, WParam wp, LParam lp) {
+                            .proc = [this](Window self, std::uint32_t m, WParam wp, LParam lp) {
+                              if (m < kWmApp) return default_window_proc(self, m, wp, lp);
                               seen_.push_back({m, wp, lp, message_sender_pid()});
                               if (wp == 6) {
                                 sender_image_ =

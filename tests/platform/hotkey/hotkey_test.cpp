@@ -20,9 +20,9 @@ TEST(Hotkey, RegisteredHotkeyArrivesAsWmHotkey) {
   sim::Desktop sim;
   std::vector<std::pair<WParam, LParam>> seen;
   const Window w = *create_window(
-      {.class_name = "Keys", .proc = [&](Window, std::uint32_t m, WParam wp, LParam lp) {
+      {.class_name = "Keys", .proc = [&](Window self, std::uint32_t m, WParam wp, LParam lp) {
          if (m == kWmHotkey) seen.emplace_back(wp, lp);
-         return LResult{0};
+         return default_window_proc(self, m, wp, lp);
        }});
   ASSERT_THAT(register_hotkey(w, 1, kModNoRepeat | kModControl | kModAlt, 'P'), IsOk());
   EXPECT_FALSE(sim.press_hotkey(kModControl, 'P'));

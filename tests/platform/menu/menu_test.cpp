@@ -75,9 +75,9 @@ TEST(PopupMenu, WithoutReturnCommandTheChoiceIsPostedToTheOwner) {
   sim::Desktop sim;
   std::vector<WParam> commands;
   const Window owner = *create_window(
-      {.class_name = "Owner", .proc = [&](Window, std::uint32_t msg, WParam wp, LParam) {
+      {.class_name = "Owner", .proc = [&](Window w, std::uint32_t msg, WParam wp, LParam lp) {
          if (msg == kWmCommand) commands.push_back(wp);
-         return LResult{0};
+         return default_window_proc(w, msg, wp, lp);
        }});
   const Menu m = sample_menu();
   sim.choose_in_menu(std::uint32_t{1});

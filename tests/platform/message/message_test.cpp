@@ -27,10 +27,12 @@ using tw::testing::IsOkAnd;
 TEST(MessageQueue, PostsComeOutInOrderAndSameThreadSendCallsTheProcedure) {
   sim::Desktop sim;
   std::vector<std::uint32_t> seen;
-  auto w = create_window({.class_name = "W", .proc = [&](Window, std::uint32_t m, WParam, LParam) {
-                            seen.push_back(m);
-                            return LResult{m == kWmApp + 1 ? 42 : 0};
-                          }});
+  auto w = create_window(
+      {.class_name = "W", .proc = [&](Window self, std::uint32_t m, WParam wp, LParam lp) {
+         if (m < kWmApp) return default_window_proc(self, m, wp, lp);
+         seen.push_back(m);
+         return LResult{m == kWmApp + 1 ? 42 : 0};
+       }});
   ASSERT_THAT(w, IsOk());
   EXPECT_EQ(send_message(*w, kWmApp + 1, 0, 0), 42);
   ASSERT_THAT(post_message(*w, kWmApp + 2, 5, 6), IsOk());
@@ -80,13 +82,13 @@ class Pumper {
  public:
   explicit Pumper(sim::Desktop& sim) {
     thread_ = std::thread([this] {
-      auto w = create_window(
-          {.class_name = "Pump", .proc = [this](Window, std::uint32_t m, WParam wp, LParam) {
-             if (m == kWmApp) return LResult(wp * 2);
-             if (m == kWmApp + 1) post_quit_message(0);
-             if (m == kWmTimer) ++timers_;
-             return LResult{0};
-           }});
+      auto w = create_window({.class_name = "Pump",
+                              .proc = [this](Window self, std::uint32_t m, WParam wp, LParam lp) {
+                                if (m == kWmApp) return LResult(wp * 2);
+                                if (m == kWmApp + 1) post_quit_message(0);
+                                if (m == kWmTimer) ++timers_;
+                                return default_window_proc(self, m, wp, lp);
+                              }});
       tid_ = current_thread_id();
       if (start_timer_) (void)set_timer(*w, 1, 250);
       window_.store(w->id);

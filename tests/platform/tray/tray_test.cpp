@@ -83,7 +83,8 @@ TEST(ShellTray, CallbacksAndShellRestart) {
   sim::Desktop sim;
   std::vector<std::pair<std::uint32_t, LParam>> seen;
   const Window w = *create_window(
-      {.class_name = "Tray", .proc = [&](Window, std::uint32_t m, WParam, LParam lp) {
+      {.class_name = "Tray", .proc = [&](Window self, std::uint32_t m, WParam wp, LParam lp) {
+         if (m < kWmApp) return default_window_proc(self, m, wp, lp);
          seen.emplace_back(m, lp);
          return LResult{0};
        }});

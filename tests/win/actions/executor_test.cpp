@@ -79,7 +79,14 @@ class FocusedWindow {
  public:
   FocusedWindow(p::sim::Desktop& sim, p::WindowProc proc) {
     thread_ = std::thread([this, proc = std::move(proc)] {
-      window_ = *p::create_window({.class_name = "Edit", .proc = proc});
+      // The window's making is the system's; the rest is `proc`'s.
+      window_ = *p::create_window(
+          {.class_name = "Edit",
+           .proc = [proc](p::Window w, std::uint32_t m, p::WParam wp, p::LParam lp) {
+             if (m == p::kWmNcCreate || m == p::kWmCreate)
+               return p::default_window_proc(w, m, wp, lp);
+             return proc(w, m, wp, lp);
+           }});
       p::Message m;
       while (p::get_message(m) && m.message != p::kWmQuit) p::dispatch_message(m);
       (void)p::destroy_window(window_);

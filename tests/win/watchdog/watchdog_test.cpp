@@ -39,13 +39,13 @@ class EngineThread {
     std::promise<platform::Window> made;
     auto window = made.get_future();
     thread_ = std::thread([this, &made] {
-      auto w = platform::create_window(
-          {.class_name = "TracewhirlTray",
-           .proc = [this](platform::Window, std::uint32_t m, platform::WParam, platform::LParam) {
-             if (m == kRunJob) job_();
-             if (m == kQuit) platform::post_quit_message(0);
-             return platform::LResult{0};
-           }});
+      auto w = platform::create_window({.class_name = "TracewhirlTray",
+                                        .proc = [this](platform::Window self, std::uint32_t m,
+                                                       platform::WParam wp, platform::LParam lp) {
+                                          if (m == kRunJob) job_();
+                                          if (m == kQuit) platform::post_quit_message(0);
+                                          return platform::default_window_proc(self, m, wp, lp);
+                                        }});
       made.set_value(w.value_or(platform::Window{}));
       platform::Message msg;
       while (platform::get_message(msg)) platform::dispatch_message(msg);
