@@ -17,6 +17,7 @@
 #include "core/config/legacy/legacy_import.h"
 #include "core/config/store/store.h"
 #include "core/os/files/file_system.h"
+#include "core/os/files/path_text.h"
 #include "core/os/location/locations.h"
 #include "core/os/log/engine_log.h"
 #include "core/shell/cli/command.h"
@@ -25,17 +26,13 @@
 #include "platform/clock/desktop_clock.h"
 #include "platform/console/console.h"
 #include "platform/console/stop_requests.h"
-#include "platform/fixture/fixture.h"
 #include "platform/process/process.h"
+#include "platform/process/process_desktop.h"
 #include "win/autostart/autostart.h"
 #include "win/diag/diagnostics.h"
 #include "win/engine/engine_thread.h"
 #include "win/seams/program_search.h"
 #include "win/seams/update.h"
-
-// The process's desktop, never destroyed: threads that outlive main (the
-// watchdog asleep on its clock) may still reach it during exit.
-tw::platform::sim::Desktop* g_process_desktop = nullptr;
 
 namespace {
 
@@ -62,7 +59,9 @@ int not_available(std::string_view what) {
 
 // The file as UTF-8 text, or the reply reporting why it could not be read.
 std::variant<std::string, Reply> read_text_file(const std::string& path) {
-  auto bytes = tw::files::system_file_system().read_file(path);
+  auto file = tw::files::path_from_utf8(path);
+  if (!file) return tw::cli::read_error_reply(path, file.error().message());
+  auto bytes = tw::files::system_file_system().read_file(*file);
   if (!bytes) return tw::cli::read_error_reply(path, bytes.error().message());
   if (const auto valid = tw::text::validate_utf8(*bytes); !valid) {
     return tw::cli::read_error_reply(path, valid.error().text());
@@ -71,8 +70,16 @@ std::variant<std::string, Reply> read_text_file(const std::string& path) {
 }
 
 int run_engine_mode(const tw::cli::RunEngine& c) {
-  const std::filesystem::path path =
-      c.config_path ? std::filesystem::path(*c.config_path) : tw::location::config_path();
+  std::filesystem::path path = tw::location::config_path();
+  if (c.config_path) {
+    auto given = tw::files::path_from_utf8(*c.config_path);
+    if (!given) {
+      print_line(stderr,
+                 tw::i18n::translate("cli.run.load_failed", {{"err", given.error().text()}}));
+      return tw::cli::kExitFailure;
+    }
+    path = std::move(*given);
+  }
   auto loaded = tw::cli::load_run_config(
       path, [](std::string_view program) { return tw::win::find_program(program).has_value(); });
   if (!loaded) {
@@ -85,9 +92,9 @@ int run_engine_mode(const tw::cli::RunEngine& c) {
   }
   const std::string scopes = std::to_string(loaded->config.scopes.size());
   const std::string bindings = std::to_string(tw::cli::binding_count(loaded->config));
-  print_line(stdout, tw::i18n::translate(
-                         "cli.run.loaded",
-                         {{"scopes", scopes}, {"bindings", bindings}, {"path", path.string()}}));
+  print_line(stdout, tw::i18n::translate("cli.run.loaded", {{"scopes", scopes},
+                                                            {"bindings", bindings},
+                                                            {"path", tw::files::path_text(path)}}));
   // Ctrl+C and termination stop the engine as the tray's Quit does; without
   // the watch they end the process at once.
   const auto stop_watch = tw::platform::watch_stop_requests(tw::win::request_engine_stop);
@@ -177,15 +184,12 @@ struct Dispatch {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> args(argv + 1, argv + argc);
-  // Every mode runs against the desktop this process sees. It outlives
-  // main: a thread the engine could not wait for may still be using it.
-  auto desktop = tw::platform::start_process_desktop();
-  if (!desktop) {
+  // Every mode runs against the desktop this process sees.
+  if (auto desktop = tw::platform::open_process_desktop(); !desktop) {
     std::fprintf(stderr, "tracewhirl: %s\n", desktop.error().text().c_str());
     return tw::cli::kExitFailure;
   }
-  g_process_desktop = desktop->release();
+  const std::vector<std::string> args = tw::platform::process_arguments(argc, argv);
   if (tw::cli::attaches_console(args)) (void)tw::platform::attach_parent_console();
   tw::i18n::init_language(tw::location::config_path(), tw::platform::preferred_ui_languages());
   return std::visit(Dispatch{}, tw::cli::parse_command(args));

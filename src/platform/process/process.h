@@ -14,6 +14,11 @@
 namespace tw::platform {
 
 std::uint32_t current_process_id();
+// The arguments this process was started with, after the program's own
+// path, as UTF-8: on Windows from the system's UTF-16 command line (main's
+// `argv` there is in the code page, which loses what it cannot spell),
+// else `argv` itself.
+std::vector<std::string> process_arguments(int argc, char** argv);
 // The full path of this program's executable.
 std::string current_exe_path();
 

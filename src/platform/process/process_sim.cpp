@@ -22,6 +22,11 @@ std::uint32_t current_process_id() {
   return s.own_pid;
 }
 
+std::vector<std::string> process_arguments(int argc, char** argv) {
+  if (argc < 1) return {};
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
 std::string current_exe_path() {
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);

@@ -1,7 +1,5 @@
 #include "win/watchdog/watchdog.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <exception>
@@ -11,11 +9,11 @@
 
 #include <fmt/format.h>
 
-#include "platform/crash/fatal_signals.h"
 #include "core/os/log/engine_log.h"
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
 #include "platform/clock/desktop_clock.h"
+#include "platform/crash/fatal_signals.h"
 #include "platform/message/message.h"
 #include "win/activity/activity.h"
 
@@ -98,11 +96,14 @@ void stall_watchdog_main(Clock& clock) {
   }
 }
 
+// Static initialisation runs on the process's main thread, before main.
+const std::thread::id g_main_thread = std::this_thread::get_id();
+
 // The name of the calling thread for a crash line: its full name, else
 // "main" for the process's main thread, else "?".
 std::string_view crash_thread_name() {
   if (auto name = current_thread_name(); !name.empty()) return name;
-  return ::gettid() == ::getpid() ? "main" : "?";
+  return std::this_thread::get_id() == g_main_thread ? "main" : "?";
 }
 
 void failure_hook(const ThreadFailure& failure) {
