@@ -1,5 +1,6 @@
-// The clock of the live desktop, for code running against it: readings come
-// from the desktop's time, and sleeps and timed waits block until
+// The clock of the live desktop, for code running against it. On Windows
+// it is the system's real time; on the simulated desktop readings come from
+// the desktop's time, and sleeps and timed waits block until
 // sim::Desktop::advance reaches their deadline.
 #pragma once
 

@@ -1,14 +1,17 @@
 // A manual-reset event: one thread sets it, others wait for it with a time
-// limit measured on the desktop's clock (WaitForSingleObject on an event).
+// limit (WaitForSingleObject on an event). The simulation measures the limit
+// on the desktop's clock.
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 
 namespace tw::platform {
 
 class Event {
  public:
-  Event() = default;
+  Event();
+  ~Event();
   Event(const Event&) = delete;
   Event& operator=(const Event&) = delete;
 
@@ -18,7 +21,9 @@ class Event {
   [[nodiscard]] bool wait_for(std::chrono::milliseconds timeout);
 
  private:
-  bool set_ = false;  // under the desktop's lock
+  // The backend's: the set flag (under the desktop's lock) in the
+  // simulation, the event's handle on Windows.
+  std::uintptr_t native_ = 0;
 };
 
 }  // namespace tw::platform

@@ -4,10 +4,13 @@
 
 namespace tw::platform {
 
+Event::Event() = default;
+Event::~Event() = default;
+
 void Event::set() {
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
-  set_ = true;
+  native_ = 1;
   s.bump();
 }
 
@@ -15,8 +18,8 @@ bool Event::wait_for(std::chrono::milliseconds timeout) {
   auto& s = detail::state();
   std::unique_lock lock(s.mutex);
   detail::wait_platform(
-      s, lock, [&] { return set_; }, s.now_ms() + timeout.count());
-  return set_;
+      s, lock, [&] { return native_ != 0; }, s.now_ms() + timeout.count());
+  return native_ != 0;
 }
 
 }  // namespace tw::platform

@@ -17,12 +17,15 @@ std::uint32_t current_thread_id();
 // (posted to the thread, or to one of its windows).
 // Sent messages and hook calls for this thread run inside the wait.
 [[nodiscard]] bool get_message(Message& out);
-// Lets an outside descriptor (an eventfd; later a display connection) wake
-// this thread's message wait: while it is readable, get_message and
-// peek_message hand out kWmDescriptorReady with wparam = fd, after the posted
-// messages. The caller owns the descriptor, drains it, and removes it before
-// closing it. Its readiness is outside the desktop: sim::Desktop::advance
-// does not wait for a thread it wakes.
+// Lets an outside descriptor wake this thread's message wait: on Linux a
+// file descriptor (an eventfd; later a display connection) while readable,
+// on Windows a waitable handle's value (a manual-reset event; kernel handles
+// keep 32 bits) while signalled, at most 63 per thread. Meanwhile
+// get_message and peek_message hand out kWmDescriptorReady with wparam = fd,
+// after the posted messages. The caller owns the descriptor, drains (resets)
+// it, and removes it before closing it; kInvalidArgument for a negative one
+// (Windows: also 0) or one too many. Its readiness is outside the desktop:
+// sim::Desktop::advance does not wait for a thread it wakes.
 [[nodiscard]] Result<void> add_wake_descriptor(int fd);
 void remove_wake_descriptor(int fd);
 

@@ -71,24 +71,24 @@ SysResult<std::filesystem::path> lock_folder(bool create) {
 
 }  // namespace
 
-NamedMutex::NamedMutex(NamedMutex&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+NamedMutex::NamedMutex(NamedMutex&& other) noexcept : native_(std::exchange(other.native_, -1)) {}
 
 NamedMutex& NamedMutex::operator=(NamedMutex&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
+    if (native_ >= 0) ::close(static_cast<int>(native_));
+    native_ = std::exchange(other.native_, -1);
   }
   return *this;
 }
 
 NamedMutex::~NamedMutex() {
-  if (fd_ >= 0) ::close(fd_);
+  if (native_ >= 0) ::close(static_cast<int>(native_));
 }
 
 void NamedMutex::keep_until_exit() && {
   // The descriptor stays open until the process ends; the system then drops
   // the lock.
-  fd_ = -1;
+  native_ = -1;
 }
 
 std::string named_object_file_name(std::string_view name) {

@@ -83,13 +83,6 @@ Result<AdjustResult> adjust_token_privilege(Token token, Luid luid, std::uint32_
   return result;
 }
 
-Result<void> restore_token_privileges(Token token, const PrivilegeState& previous) {
-  if (previous.count == 0) return {};
-  auto adjusted = adjust_token_privilege(token, previous.luid, previous.attributes);
-  if (!adjusted) return std::unexpected(std::move(adjusted.error()));
-  return {};
-}
-
 Result<void> set_suspend_state(bool hibernate, bool force, bool disable_wake_events) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
