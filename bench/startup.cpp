@@ -10,8 +10,7 @@
 
 namespace {
 
-constexpr std::string_view kEngineReady =
-    "引擎已启动：钩子/托盘/热键就绪（托盘菜单或 Ctrl+C 退出）";
+using tw::e2e::kEngineReady;
 
 void BM_StartToHelp(benchmark::State& state) {
   const tw::e2e::TempHome home;

@@ -1,11 +1,9 @@
-// The command line of the built executable, run as a person would from a shell.
-#include <signal.h>
-#include <unistd.h>
-
+// The command line of the built executable, run as a person would from a
+// shell, on both systems (cli_sim_test.cpp: what needs the simulation).
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -13,6 +11,8 @@
 
 #include "core/config/store/store.h"
 #include "program_run.h"
+#include "support/system.h"
+#include "support/temp_dir.h"
 
 namespace tw::e2e {
 namespace {
@@ -23,16 +23,11 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using ::testing::StartsWith;
 
+using tw::testing::missing_file_text;
+using tw::testing::read_bytes;
+using tw::testing::write_bytes;
+
 constexpr std::string_view kHelpStart = "Tracewhirl 0.4.8 — global mouse gestures for Windows\n";
-
-void write_file(const std::filesystem::path& path, std::string_view bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(Cli, HelpGoesToStdout) {
   const TempHome home;
@@ -98,15 +93,17 @@ TEST(Cli, AfterUpdateWithoutTwoUsableIdsDoesNothing) {
 
 TEST(Cli, UnreadableInputFileFailsWithItsPath) {
   const TempHome home;
-  write_file(home.path() / "bad.json", "\xff\xfe");
+  write_bytes(home.path() / "bad.json", "\xff\xfe");
   struct Case {
     std::vector<std::string> args;
     std::string err_start;
   };
   const Case cases[] = {
-      {{"import", "missing.json"}, "Failed to read missing.json: No such file or directory"},
+      {{"import", "missing.json"}, "Failed to read missing.json: " + missing_file_text()},
       {{"import", "bad.json"}, "Failed to read bad.json: invalid utf-8 sequence"},
-      {{"lua", "./none.lua"}, "Failed to read ./none.lua: No such file or directory"},
+      {{"lua", "./none.lua"}, "Failed to read ./none.lua: " + missing_file_text()},
+      // The argument reaches the program as the person typed it.
+      {{"import", "中文.json"}, "Failed to read 中文.json: " + missing_file_text()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -120,7 +117,7 @@ TEST(Cli, UnreadableInputFileFailsWithItsPath) {
 // Modes whose subsystem this build lacks must fail visibly, never pass for done.
 TEST(Cli, MissingSubsystemsFailExplicitly) {
   const TempHome home;
-  write_file(home.path() / "g.json", "{}");
+  write_bytes(home.path() / "g.json", "{}");
   const std::vector<std::vector<std::string>> cases = {
       {"settings"},
       {"settings", "--config"},
@@ -154,8 +151,8 @@ constexpr std::string_view kLegacyGestures = R"({
 
 TEST(Cli, ImportWritesTheConvertedConfiguration) {
   const TempHome home;
-  write_file(home.path() / "gestures.json", "\xEF\xBB\xBF" + std::string(kLegacyGestures));
-  write_file(home.path() / "old-prefs.json", R"({"ShowPath": false, "StrokeMinMove": 12})");
+  write_bytes(home.path() / "gestures.json", "\xEF\xBB\xBF" + std::string(kLegacyGestures));
+  write_bytes(home.path() / "old-prefs.json", R"({"ShowPath": false, "StrokeMinMove": 12})");
   const std::filesystem::path output = home.path() / "out" / "config.json";
   const ProgramRun run =
       run_program({"import", "old-prefs.json", "-o", output.string(), "gestures.json"}, home);
@@ -178,8 +175,8 @@ TEST(Cli, ImportWritesTheConvertedConfiguration) {
 
 TEST(Cli, ImportWithoutOutputWritesTheConfigurationFile) {
   const TempHome home;
-  write_file(home.path() / "a.json", "{}");
-  write_file(home.path() / "g.json", kLegacyGestures);
+  write_bytes(home.path() / "a.json", "{}");
+  write_bytes(home.path() / "g.json", kLegacyGestures);
   // Two plain files: the second is the gestures file.
   const ProgramRun run = run_program({"import", "a.json", "g.json"}, home);
   const std::filesystem::path config = home.path() / "tracewhirl" / "config.json";
@@ -190,9 +187,9 @@ TEST(Cli, ImportWithoutOutputWritesTheConfigurationFile) {
 
 TEST(Cli, FailedImportWritesNothing) {
   const TempHome home;
-  write_file(home.path() / "g.json", kLegacyGestures);
-  write_file(home.path() / "empty.json", "{}");
-  write_file(home.path() / "bad-prefs.json", "[1.5]");
+  write_bytes(home.path() / "g.json", kLegacyGestures);
+  write_bytes(home.path() / "empty.json", "{}");
+  write_bytes(home.path() / "bad-prefs.json", "[1.5]");
   struct Case {
     std::vector<std::string> args;
     std::string err;
@@ -202,7 +199,8 @@ TEST(Cli, FailedImportWritesNothing) {
        "Import failed: missing field `General` at line 1 column 2\n"},
       {{"import", "g.json", "bad-prefs.json", "-o", "out.json"},
        "Import failed: invalid type: floating point `1.5`, expected u32 at line 1 column 4\n"},
-      {{"import", "g.json", "-o"}, "写入  失败: No such file or directory\n"},
+      // An empty path names no file: the refusal is the C library's text.
+      {{"import", "g.json", "-o"}, "写入  失败: " + std::generic_category().message(ENOENT) + "\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -241,39 +239,6 @@ TEST(Cli, AutostartSwitchesTheRunEntryAndReportsIt) {
   }
 }
 
-TEST(Cli, DiagReportsTheDesktopIntoTheParentConsole) {
-  const TempHome home;
-  std::filesystem::create_directories(sim_folder(home));
-  write_file(sim_folder(home) / "fixture.json", R"({
-    "processes": [{"pid": 100, "image_path": "C:\\Tools\\AutoHotkey64.exe"},
-                  {"pid": 101, "image_path": "C:\\Tools\\quicker.exe"},
-                  {"pid": 200, "image_path": "C:\\Games\\game.exe"}],
-    "windows": [{"id": "game", "class": "GameWnd", "title": "Game", "pid": 200, "tid": 5,
-                 "rect": [0, 0, 1920, 1080], "style": 0}],
-    "foreground": "game",
-    "cursor": [20, 30]
-  })");
-  const ProgramRun run = run_program({"diag"}, home);
-  EXPECT_EQ(run.exit_code, 0);
-  EXPECT_THAT(run.err, IsEmpty());
-  const std::string log = (home.path() / "tracewhirl" / "tracewhirl.log").string();
-  EXPECT_EQ(run.out,
-            "Engine running: no\n"
-            "Other mouse tools: Quicker.exe, AutoHotkey64.exe\n"
-            "Log: " +
-                log +
-                "\n"
-                "Under cursor (20,30): class GameWnd / exe C:\\Games\\game.exe / desktop no / "
-                "shell UI (no gestures) no\n"
-                "Foreground window fullscreen: yes\n"
-                "Visible windows judged fullscreen:\n"
-                "  [GameWnd] Game\n");
-  EXPECT_THAT(read_file(sim_folder(home) / "console-attach.log"), Not(IsEmpty()));
-}
-
-constexpr std::string_view kEngineReady =
-    "引擎已启动：钩子/托盘/热键就绪（托盘菜单或 Ctrl+C 退出）";
-
 TEST(Engine, MissingConfigIsCreatedAndASecondEngineIsTurnedAway) {
   const TempHome home;
   const std::filesystem::path config = home.path() / "tracewhirl" / "config.json";
@@ -282,8 +247,6 @@ TEST(Engine, MissingConfigIsCreatedAndASecondEngineIsTurnedAway) {
   EXPECT_THAT(first.out(), StartsWith("[tracewhirl] config loaded: "));
   EXPECT_THAT(first.out(), HasSubstr(" ← " + config.string() + "\n"));
   EXPECT_TRUE(std::filesystem::exists(config));
-  // The engine is a windowed mode: no console is attached.
-  EXPECT_FALSE(std::filesystem::exists(sim_folder(home) / "console-attach.log"));
 
   const ProgramRun second = run_program({"run"}, home);
   EXPECT_EQ(second.exit_code, 1);
@@ -299,15 +262,11 @@ TEST(Engine, MissingConfigIsCreatedAndASecondEngineIsTurnedAway) {
 TEST(Engine, UnreadableConfigRunsTheDefaultsAndLeavesTheFile) {
   const TempHome home;
   const std::filesystem::path config = home.path() / "c.json";
-  write_file(config, "{\"version\": \xff}");
+  write_bytes(config, "{\"version\": \xff}");
   RunningProgram engine({"--config", config.string()}, home);
   ASSERT_TRUE(engine.wait_for_output(kEngineReady)) << engine.out() << engine.kill_and_collect();
   EXPECT_THAT(engine.kill_and_collect(), StartsWith("解析 " + config.string() + " 失败: "));
-  EXPECT_EQ(read_file(config), "{\"version\": \xff}");
-}
-
-std::string engine_log(const TempHome& home) {
-  return read_file(home.path() / "tracewhirl" / "tracewhirl.log");
+  EXPECT_EQ(read_bytes(config), "{\"version\": \xff}");
 }
 
 TEST(Engine, AfterUpdateWhenTheOldProcessesAreGoneStartsAtOnce) {
@@ -316,54 +275,6 @@ TEST(Engine, AfterUpdateWhenTheOldProcessesAreGoneStartsAtOnce) {
   RunningProgram engine({"--after-update", "+4194305", "0"}, home);
   ASSERT_TRUE(engine.wait_for_output(kEngineReady)) << engine.out() << engine.kill_and_collect();
   EXPECT_THAT(engine.kill_and_collect(), IsEmpty());
-}
-
-// The restart the tray builds: the new instance waits for the old one, which
-// knows its own id, to quit.
-TEST(Engine, AfterUpdateWaitsForTheOldEngineToQuitThenStarts) {
-  const TempHome home;
-  RunningProgram old_engine({}, home);
-  ASSERT_TRUE(old_engine.wait_for_output(kEngineReady))
-      << old_engine.out() << old_engine.kill_and_collect();
-  const std::string pid = std::to_string(old_engine.pid());
-  EXPECT_THAT(engine_log(home), HasSubstr("Tracewhirl 0.4.8 启动（pid " + pid + "）"));
-
-  RunningProgram restarted({"--after-update", pid, "0"}, home);
-  EXPECT_EQ(old_engine.stop(SIGTERM).exit_code, 0);
-  // Started before the old one had gone, it would have met its mutex.
-  ASSERT_TRUE(restarted.wait_for_output(kEngineReady))
-      << restarted.out() << restarted.kill_and_collect();
-  EXPECT_THAT(restarted.kill_and_collect(), IsEmpty());
-}
-
-TEST(Engine, AfterUpdateGivesUpWhenTheOldProcessOutlivesTenSeconds) {
-  const TempHome home;
-  // Desktop time at 100 times the system's: the ten seconds pass in 0.1 s.
-  std::filesystem::create_directories(sim_folder(home));
-  write_file(sim_folder(home) / "fixture.json", R"({"time_rate": 100})");
-  const ProgramRun run = run_program({"--after-update", std::to_string(::getpid()), "0"}, home);
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_EQ(run.err, "Couldn’t restart the program. Update canceled.\n");
-  EXPECT_THAT(run.out, IsEmpty());
-}
-
-// Ctrl+C and a termination request take the tray's Quit path: the exit line
-// is logged and the process ends normally.
-TEST(Engine, InterruptAndTerminationQuitAsTheTrayDoes) {
-  for (const int signal_number : {SIGINT, SIGTERM}) {
-    SCOPED_TRACE(signal_number);
-    const TempHome home;
-    RunningProgram engine({}, home);
-    ASSERT_TRUE(engine.wait_for_output(kEngineReady)) << engine.out() << engine.kill_and_collect();
-    const ProgramRun end = engine.stop(signal_number);
-    EXPECT_EQ(end.exit_code, 0);
-    EXPECT_EQ(end.term_signal, 0);
-    EXPECT_THAT(end.err, IsEmpty());
-    const std::string log = engine_log(home);
-    const auto ready = log.find(kEngineReady);
-    ASSERT_NE(ready, std::string::npos) << log;
-    EXPECT_NE(log.find("引擎退出", ready), std::string::npos) << log;
-  }
 }
 
 }  // namespace

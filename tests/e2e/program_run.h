@@ -1,9 +1,9 @@
 // Runs the built tracewhirl executable as a subprocess with a private home
 // folder and captures its exit code, standard output and standard error.
+// One header; a file per system.
 #pragma once
 
-#include <sys/types.h>
-
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -11,9 +11,13 @@
 
 namespace tw::e2e {
 
+// The line the engine prints once its hooks, tray and hotkeys are in place.
+inline constexpr std::string_view kEngineReady =
+    "引擎已启动：钩子/托盘/热键就绪（托盘菜单或 Ctrl+C 退出）";
+
 struct ProgramRun {
-  int exit_code = -1;  // -1 when the process did not exit normally
-  int term_signal = 0;
+  int exit_code = -1;   // -1 when the process did not exit normally
+  int term_signal = 0;  // Linux: the signal that ended it
   std::string out;
   std::string err;
 };
@@ -35,9 +39,9 @@ class TempHome {
 // between processes (TRACEWHIRL_SIM_DIR).
 std::filesystem::path sim_folder(const TempHome& home);
 
-// Runs the program with `args` in `home` (also its working folder); the
-// environment holds only HOME, APPDATA, TRACEWHIRL_SIM_DIR, PATH and the
-// sanitizer options.
+// Runs the program with `args` in `home` (also its working folder). On Linux
+// the environment holds only HOME, APPDATA, TRACEWHIRL_SIM_DIR, PATH and the
+// sanitizer options; on Windows it is this process's with APPDATA = `home`.
 ProgramRun run_program(const std::vector<std::string>& args, const TempHome& home);
 
 // A program that keeps running (the engine) with its standard output read
@@ -55,16 +59,20 @@ class RunningProgram {
   const std::string& out() const { return out_; }
   // Whether the process has not ended yet.
   bool running();
-  // Ends the process (SIGKILL) and reaps it; its standard error, read whole.
+  // Ends the process (SIGKILL, TerminateProcess) and reaps it; its standard
+  // error, read whole.
   std::string kill_and_collect();
-  // Sends `signal_number` and waits for the process to end; how it ended,
-  // with its whole standard output and standard error.
+  // Linux: sends `signal_number` and waits for the process to end; how it
+  // ended, with its whole standard output and standard error.
   ProgramRun stop(int signal_number);
-  pid_t pid() const { return pid_; }
+  std::uint32_t pid() const { return pid_; }
 
  private:
-  pid_t pid_ = -1;
-  int out_fd_ = -1;
+  std::uint32_t pid_ = 0;
+  // The system's: the child's pid and the pipe's descriptor on Linux, the
+  // process's and the pipe's handles on Windows.
+  std::intptr_t process_ = -1;
+  std::intptr_t out_pipe_ = -1;
   bool reaped_ = false;
   std::filesystem::path err_file_;
   std::string out_;

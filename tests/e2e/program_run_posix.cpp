@@ -109,25 +109,26 @@ RunningProgram::RunningProgram(const std::vector<std::string>& args, const TempH
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   try {
-    pid_ = spawn_program(args, home, {}, fds[1], err_file_);
+    process_ = spawn_program(args, home, {}, fds[1], err_file_);
   } catch (...) {
     close(fds[0]);
     close(fds[1]);
     throw;
   }
   close(fds[1]);
-  out_fd_ = fds[0];
+  out_pipe_ = fds[0];
+  pid_ = static_cast<std::uint32_t>(process_);
 }
 
 RunningProgram::~RunningProgram() {
   if (!reaped_) (void)kill_and_collect();
-  if (out_fd_ >= 0) close(out_fd_);
+  if (out_pipe_ >= 0) close(static_cast<int>(out_pipe_));
 }
 
 bool RunningProgram::wait_for_output(std::string_view text) {
   char buffer[4096];
   while (out_.find(text) == std::string::npos) {
-    const ssize_t got = read(out_fd_, buffer, sizeof buffer);
+    const ssize_t got = read(static_cast<int>(out_pipe_), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return false;
     out_.append(buffer, static_cast<std::size_t>(got));
@@ -138,15 +139,16 @@ bool RunningProgram::wait_for_output(std::string_view text) {
 bool RunningProgram::running() {
   if (reaped_) return false;
   int status = 0;
-  const pid_t done = waitpid(pid_, &status, WNOHANG);
-  if (done == pid_) reaped_ = true;
+  const auto pid = static_cast<pid_t>(process_);
+  const pid_t done = waitpid(pid, &status, WNOHANG);
+  if (done == pid) reaped_ = true;
   return done == 0;
 }
 
 std::string RunningProgram::kill_and_collect() {
   if (!reaped_) {
-    ::kill(pid_, SIGKILL);
-    (void)wait_for_exit(pid_);
+    ::kill(static_cast<pid_t>(process_), SIGKILL);
+    (void)wait_for_exit(static_cast<pid_t>(process_));
     reaped_ = true;
   }
   return read_all(err_file_);
@@ -155,14 +157,14 @@ std::string RunningProgram::kill_and_collect() {
 ProgramRun RunningProgram::stop(int signal_number) {
   ProgramRun run;
   if (reaped_) return run;
-  ::kill(pid_, signal_number);
-  const int status = wait_for_exit(pid_);
+  ::kill(static_cast<pid_t>(process_), signal_number);
+  const int status = wait_for_exit(static_cast<pid_t>(process_));
   reaped_ = true;
   if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.term_signal = WTERMSIG(status);
   char buffer[4096];
   for (;;) {
-    const ssize_t got = read(out_fd_, buffer, sizeof buffer);
+    const ssize_t got = read(static_cast<int>(out_pipe_), buffer, sizeof buffer);
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) break;
     out_.append(buffer, static_cast<std::size_t>(got));
