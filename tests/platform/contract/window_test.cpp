@@ -168,6 +168,28 @@ TEST_F(ContractWindow, ShowCommandsAndTopmostBandsChangeThePlacementAndStyle) {
   EXPECT_EQ(window_rect(w), (RectI{5, 6, 75, 86}));
 }
 
+TEST_F(ContractWindow, ThePointFindsTheTopVisibleWindowButNeverAClickThroughOverlay) {
+  const RectI rect{200, 150, 400, 350};
+  const PointI inside{300, 250};
+  const Window w = make({.class_name = name, .style = kWsPopup, .rect = rect, .visible = true});
+  ASSERT_THAT(set_window_pos(w, kHwndTopmost, 0, 0, 0, 0, kSwpNoMove | kSwpNoSize | kSwpNoActivate),
+              IsOk());
+  EXPECT_EQ(window_from_point(inside), w);
+  EXPECT_EQ(root_window(window_from_point(inside)), w);
+  // An overlay the pointer goes through, on top of it.
+  const Window overlay = make({.class_name = name,
+                               .style = kWsPopup,
+                               .ex_style = kWsExTopmost | kWsExLayered | kWsExTransparent |
+                                           kWsExToolWindow | kWsExNoActivate,
+                               .rect = rect,
+                               .visible = true});
+  EXPECT_TRUE(is_window_visible(overlay));
+  EXPECT_EQ(window_from_point(inside), w);
+  show_window(w, false);
+  EXPECT_NE(window_from_point(inside), w);
+  EXPECT_NE(window_from_point(inside), overlay);
+}
+
 TEST_F(ContractWindow, PropertiesOwnersAndTheDesktop) {
   const Window owner = make();
   const Window owned = make({.class_name = name, .style = kWsPopup, .owner = owner});
