@@ -17,7 +17,17 @@
 
 namespace tw::testing {
 
-enum class FileOp { kRead, kCreateDirectories, kCreate, kWrite, kFlush, kRename, kDelete, kLock };
+enum class FileOp {
+  kRead,
+  kCreateDirectories,
+  kCreate,
+  kWrite,
+  kFlush,
+  kRename,
+  kLink,
+  kDelete,
+  kLock
+};
 
 class FailingFileSystem final : public files::FileSystem {
  public:
@@ -25,7 +35,7 @@ class FailingFileSystem final : public files::FileSystem {
       : inner_(inner) {}
 
   // Makes the n-th call (1-based, counted from now) of `op` fail with `err`.
-  // Directory flushes count as kFlush.
+  // Directory flushes count as kFlush, rename_new as kRename.
   void fail_nth(FileOp op, int n, int err = EIO) {
     counts_[op] = 0;
     plans_[op] = {n, err};
@@ -57,6 +67,15 @@ class FailingFileSystem final : public files::FileSystem {
   Result<void> rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
     if (auto e = tick(FileOp::kRename)) return *e;
     return inner_.rename(from, to);
+  }
+  Result<void> rename_new(const std::filesystem::path& from,
+                          const std::filesystem::path& to) override {
+    if (auto e = tick(FileOp::kRename)) return *e;
+    return inner_.rename_new(from, to);
+  }
+  Result<void> link(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (auto e = tick(FileOp::kLink)) return *e;
+    return inner_.link(from, to);
   }
   Result<void> remove(const std::filesystem::path& path) override {
     if (auto e = tick(FileOp::kDelete)) return *e;
@@ -100,7 +119,9 @@ class FailingFileSystem final : public files::FileSystem {
     int count = ++counts_[op];
     auto it = plans_.find(op);
     if (it == plans_.end() || it->second.n != count) return std::nullopt;
-    return std::unexpected(Error(ErrorCode::kIo, std::strerror(it->second.err)));
+    // ENOTSUP stands for an operation the file system lacks.
+    const ErrorCode code = it->second.err == ENOTSUP ? ErrorCode::kUnsupported : ErrorCode::kIo;
+    return std::unexpected(Error(code, std::strerror(it->second.err)));
   }
 
   files::FileSystem& inner_;

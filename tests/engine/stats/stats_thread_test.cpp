@@ -90,6 +90,12 @@ class TimedFs final : public files::FileSystem {
   Result<void> rename(const std::filesystem::path& a, const std::filesystem::path& b) override {
     return inner().rename(a, b);
   }
+  Result<void> rename_new(const std::filesystem::path& a, const std::filesystem::path& b) override {
+    return inner().rename_new(a, b);
+  }
+  Result<void> link(const std::filesystem::path& a, const std::filesystem::path& b) override {
+    return inner().link(a, b);
+  }
   Result<void> remove(const std::filesystem::path& p) override { return inner().remove(p); }
   Result<void> sync_directory(const std::filesystem::path& p) override {
     return inner().sync_directory(p);

@@ -21,6 +21,9 @@ namespace tw::store {
 
 namespace {
 
+// How many kept files of one second's recoveries get a name of their own.
+constexpr int kMaxBrokenNames = 1000;
+
 std::unexpected<Error> wrapped(ErrorCode code, std::string_view format_text,
                                const std::filesystem::path& path, std::string_view cause) {
   return fail(code, fmt::format(fmt::runtime(format_text), files::path_text(path), cause));
@@ -100,20 +103,37 @@ Result<std::string> backup_bytes(std::string bytes, config::Config old, const St
   return config::config_to_json(old, old.version);
 }
 
-// Writes the backup unless one exists; a half-written backup is deleted.
+bool reads_as_config(std::string_view bytes) {
+  return text::validate_utf8(bytes) && parse_config(bytes);
+}
+
+// Writes the backup unless a complete one exists. It is written whole under
+// its temporary name first and then moved into place, so an existing name is
+// always a complete backup; one that does not read as a configuration (an
+// older version's crash) counts as absent. The configuration's own write
+// flushes the folder afterwards.
 Result<void> write_backup(files::FileSystem& fs, const std::filesystem::path& backup,
                           std::string_view bytes) {
-  auto file = fs.create(backup, files::CreateMode::kExclusive);
-  if (!file) {
-    if (files::is_already_exists(file.error())) return {};
-    return bare(file.error());
+  bool replace = false;
+  if (Result<std::string> existing = fs.read_file(backup); existing) {
+    if (reads_as_config(*existing)) return {};
+    log_line(logtext::core::kBrokenBackupReplaced, files::path_text(backup));
+    replace = true;
+  } else if (existing.error().code() != ErrorCode::kNotFound) {
+    return bare(existing.error());
   }
+  const std::filesystem::path temp = files::temp_path_for(backup);
+  auto file = fs.create(temp, files::CreateMode::kTruncate);
+  if (!file) return bare(file.error());
   Result<void> done = (*file)->write(bytes);
   if (done) done = (*file)->flush();
   if (done) done = (*file)->close();
+  file->reset();
+  if (done) done = replace ? fs.rename(temp, backup) : fs.rename_new(temp, backup);
   if (!done) {
-    file->reset();
-    (void)fs.remove(backup);
+    (void)fs.remove(temp);
+    // Another save moved its complete backup into place first.
+    if (!replace && files::is_already_exists(done.error())) return {};
     return bare(done.error());
   }
   return {};
@@ -201,16 +221,26 @@ Result<config::Config> replace_unreadable_config(const std::filesystem::path& pa
   if (!stamp) return std::unexpected(std::move(stamp.error()));
 
   files::FileSystem& fs = *io.fs;
-  const auto broken = path.parent_path() / fmt::format("config.broken-{}.json", *stamp);
-  auto reserved = fs.create(broken, files::CreateMode::kExclusive);
-  if (!reserved) return bare(reserved.error());
-  if (auto closed = (*reserved)->close(); !closed) return bare(closed.error());
-  if (auto moved = fs.rename(path, broken); !moved) {
+  // The broken bytes get their own name first and config.json is then
+  // replaced in one rename, so a crash leaves config.json in place and the
+  // bytes in it or in the one kept file. A name taken in the same second
+  // gets the next suffix; an empty file under it holds nothing and goes.
+  const std::filesystem::path folder = path.parent_path();
+  std::filesystem::path broken;
+  for (int n = 1;; ++n) {
+    broken = folder / (n == 1 ? fmt::format("config.broken-{}.json", *stamp)
+                              : fmt::format("config.broken-{}-{}.json", *stamp, n));
+    Result<void> kept = files::keep_copy(fs, path, broken);
+    if (kept) break;
+    if (!files::is_already_exists(kept.error()) || n == kMaxBrokenNames) return bare(kept.error());
+    if (auto taken = fs.status(broken); taken && taken->size == 0) (void)fs.remove(broken);
+  }
+  if (auto synced = fs.sync_directory(folder); !synced) {
     (void)fs.remove(broken);
-    return bare(moved.error());
+    return bare(synced.error());
   }
   if (auto written = write_config(path, replacement, io); !written) {
-    (void)fs.rename(broken, path);  // best effort: the write error is what the caller needs
+    (void)fs.remove(broken);  // the bytes are still in config.json
     return std::unexpected(std::move(written.error()));
   }
   return replacement;

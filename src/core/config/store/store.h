@@ -50,19 +50,21 @@ std::string config_to_json(const config::Config& config);
 
 // write_config, but first, when the file on disk is a valid configuration
 // whose "version" (1 when absent) is below effective_version(config), copies
-// it once to the sibling "config.v{N}.bak.json" (an existing backup is kept;
-// a clear password in it is replaced by its sealed text). A file that cannot
+// it once to the sibling "config.v{N}.bak.json" (an existing backup is kept
+// unless it does not read as a configuration; a clear password in it is
+// replaced by its sealed text). A file that cannot
 // be read, is not UTF-8 or does not parse fails with that error's own text
 // and is left alone.
 [[nodiscard]] Result<void> save_config_with_backup(const std::filesystem::path& path,
                                                    const config::Config& config,
                                                    const StoreIo& io = {});
 
-// Moves an unreadable config.json aside as "config.broken-{UTC stamp}.json"
-// and writes the normalised `replacement` in its place; `now` is 100 ns
-// ticks since 1601 (file_time.h). Refused with the text of
+// Keeps an unreadable config.json as "config.broken-{UTC stamp}.json"
+// ("-2", "-3" … after the stamp when the name is taken) and writes the
+// normalised `replacement` in its place; config.json exists throughout.
+// `now` is 100 ns ticks since 1601 (file_time.h). Refused with the text of
 // "config.recovery_readable" while the file reads; when the final write
-// fails the file is renamed back. Returns the configuration stored.
+// fails the kept name is removed. Returns the configuration stored.
 [[nodiscard]] Result<config::Config> replace_unreadable_config(const std::filesystem::path& path,
                                                                config::Config replacement,
                                                                std::uint64_t now,

@@ -60,6 +60,15 @@ class FileSystem {
   // that a reader holds open is retried for up to kSharingRetry.
   [[nodiscard]] virtual Result<void> rename(const std::filesystem::path& from,
                                             const std::filesystem::path& to) = 0;
+  // Renames `from` to `to` only while no file is named `to`: the
+  // is_already_exists error otherwise, and `from` stays.
+  [[nodiscard]] virtual Result<void> rename_new(const std::filesystem::path& from,
+                                                const std::filesystem::path& to) = 0;
+  // Gives the file at `from` the second name `to` (a hard link), never
+  // replacing a file there (is_already_exists); kUnsupported where the file
+  // system cannot link it.
+  [[nodiscard]] virtual Result<void> link(const std::filesystem::path& from,
+                                          const std::filesystem::path& to) = 0;
   // Deletes the file at `path`.
   [[nodiscard]] virtual Result<void> remove(const std::filesystem::path& path) = 0;
   // Flushes a folder's entries to disk, so a rename in it survives a crash.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <system_error>
 #include <utility>
@@ -128,6 +129,25 @@ class PosixFileSystem final : public FileSystem {
   Result<void> rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
     if (::rename(from.c_str(), to.c_str()) != 0) return os_error(errno);
     return {};
+  }
+
+  Result<void> rename_new(const std::filesystem::path& from,
+                          const std::filesystem::path& to) override {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return {};
+    // File systems without the flag still link atomically.
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP) return os_error(errno);
+    if (::link(from.c_str(), to.c_str()) != 0) return os_error(errno);
+    if (::unlink(from.c_str()) != 0) return os_error(errno);
+    return {};
+  }
+
+  Result<void> link(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (::link(from.c_str(), to.c_str()) == 0) return {};
+    const int err = errno;
+    if (err == EPERM || err == EXDEV || err == EMLINK || err == ENOTSUP) {
+      return fail(ErrorCode::kUnsupported, std::strerror(err));
+    }
+    return os_error(err);
   }
 
   Result<void> remove(const std::filesystem::path& path) override {

@@ -163,6 +163,22 @@ class WindowsFileSystem final : public FileSystem {
     }
   }
 
+  Result<void> rename_new(const std::filesystem::path& from,
+                          const std::filesystem::path& to) override {
+    if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return last_error();
+    return {};
+  }
+
+  Result<void> link(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    if (::CreateHardLinkW(to.c_str(), from.c_str(), nullptr)) return {};
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_INVALID_FUNCTION || error == ERROR_NOT_SUPPORTED ||
+        error == ERROR_TOO_MANY_LINKS || error == ERROR_NOT_SAME_DEVICE) {
+      return fail(ErrorCode::kUnsupported, os::system_message(error));
+    }
+    return system_error(error);
+  }
+
   Result<void> remove(const std::filesystem::path& path) override {
     if (!::DeleteFileW(path.c_str())) return last_error();
     return {};

@@ -30,7 +30,9 @@ std::string utf8_of(std::basic_string_view<Char> native, bool& replaced) {
       native.remove_prefix(valid.error().index + std::max<std::size_t>(valid.error().length, 1));
     }
   } else {
-    const auto surrogate = [](char32_t u, char32_t first) { return u >= first && u <= first + 0x3FF; };
+    const auto surrogate = [](char32_t u, char32_t first) {
+      return u >= first && u <= first + 0x3FF;
+    };
     for (std::size_t i = 0; i < native.size(); ++i) {
       const auto unit = static_cast<char32_t>(native[i]);
       const auto next = i + 1 < native.size() ? static_cast<char32_t>(native[i + 1]) : 0;

@@ -91,4 +91,22 @@ Result<void> write_side_file(FileSystem& fs, const std::filesystem::path& target
   return {};
 }
 
+Result<void> keep_copy(FileSystem& fs, const std::filesystem::path& from,
+                       const std::filesystem::path& to) {
+  Result<void> linked = fs.link(from, to);
+  if (linked || linked.error().code() != ErrorCode::kUnsupported) return linked;
+  Result<std::string> bytes = fs.read_file(from);
+  if (!bytes) return std::unexpected(std::move(bytes.error()));
+  const std::filesystem::path temp = temp_path_for(to);
+  Result<std::unique_ptr<WritableFile>> file = fs.create(temp, CreateMode::kTruncate);
+  if (!file) return std::unexpected(std::move(file.error()));
+  Result<void> done = (*file)->write(*bytes);
+  if (done) done = (*file)->flush();
+  if (done) done = (*file)->close();
+  file->reset();
+  if (done) done = fs.rename_new(temp, to);
+  if (!done) (void)fs.remove(temp);
+  return done;
+}
+
 }  // namespace tw::files

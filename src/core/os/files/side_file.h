@@ -36,4 +36,11 @@ std::filesystem::path lock_path_for(const std::filesystem::path& target);
                                            std::string_view bytes,
                                            std::chrono::milliseconds lock_wait = kWriteLockWait);
 
+// Gives the bytes of `from` the new name `to` without touching `from`: a hard
+// link, or where the file system has none, a flushed copy under the temporary
+// name of `to` moved into place. Never replaces a file named `to`
+// (is_already_exists); a failed copy leaves no file at `to`.
+[[nodiscard]] Result<void> keep_copy(FileSystem& fs, const std::filesystem::path& from,
+                                     const std::filesystem::path& to);
+
 }  // namespace tw::files

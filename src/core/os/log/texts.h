@@ -17,6 +17,8 @@ inline constexpr std::string_view kSavedNotDurable = "已保存 {}，但未能�
 // Why the sealed text did not open (a key file or sealed-text problem, never
 // the text itself).
 inline constexpr std::string_view kWebDavPasswordSealed = "WebDAV 密码无法解密，保留原密文: {}";
+// Path: a version backup that does not read as a configuration, written again.
+inline constexpr std::string_view kBrokenBackupReplaced = "备份 {} 无法读取，已重新写入";
 }  // namespace core
 
 namespace engine {

@@ -285,16 +285,18 @@ TEST_F(StoreTest, EveryFailedSaveStepLeavesConfigIntact) {
   const std::string tmp = p + ".tmp";
   const Case cases[] = {
       {FileOp::kRead, 1, eio, "config.json"},
+      {FileOp::kRead, 2, eio, "config.json key"},  // the backup's
       // Backup steps: a half-written backup is deleted.
       {FileOp::kCreate, 1, eio, "config.json key"},
       {FileOp::kWrite, 1, eio, "config.json key"},
       {FileOp::kFlush, 1, eio, "config.json key"},
+      {FileOp::kRename, 1, eio, "config.json key"},
       // The configuration's own steps, after the backup.
       {FileOp::kCreate, 2, "写入 " + tmp + " 失败: " + eio,
        "config.json config.json.lock config.v2.bak.json key"},
       {FileOp::kWrite, 2, "写入 " + tmp + " 失败: " + eio,
        "config.json config.json.lock config.json.tmp config.v2.bak.json key"},
-      {FileOp::kRename, 1, "替换 " + p + " 失败: " + eio,
+      {FileOp::kRename, 2, "替换 " + p + " 失败: " + eio,
        "config.json config.json.lock config.json.tmp config.v2.bak.json key"},
   };
   for (const Case& c : cases) {
@@ -347,16 +349,18 @@ TEST_F(StoreTest, RecoveryMovesTheBrokenFileAsideAndStoresTheReplacement) {
 TEST_F(StoreTest, RecoveryFailuresPutTheFileBack) {
   const auto path = config_file();
   const std::string eio = std::strerror(EIO);
-  // Rename #1 moves the file aside; #2 is the final write's.
+  // The link keeps the bytes, flush #1 is the folder's after it, and the rest
+  // belong to the final write.
   struct Case {
     FileOp op;
     int n;
     std::string error;
   };
   const Case cases[] = {
-      {FileOp::kCreate, 1, eio},
-      {FileOp::kRename, 1, eio},
-      {FileOp::kRename, 2, "替换 " + path.string() + " 失败: " + eio},
+      {FileOp::kLink, 1, eio},
+      {FileOp::kFlush, 1, eio},
+      {FileOp::kCreate, 1, "写入 " + path.string() + ".tmp 失败: " + eio},
+      {FileOp::kRename, 1, "替换 " + path.string() + " 失败: " + eio},
       {FileOp::kWrite, 1, "写入 " + path.string() + ".tmp 失败: " + eio},
   };
   for (const Case& c : cases) {
@@ -377,15 +381,67 @@ TEST_F(StoreTest, RecoveryFailuresPutTheFileBack) {
 TEST_F(StoreTest, RecoveryKeepsTheFreshFileWhenOnlyTheFolderFlushFails) {
   const auto path = config_file();
   write_bytes(path, "{ broken");
-  fs_.fail_nth(FileOp::kFlush, 2);  // the final write's folder flush
+  fs_.fail_nth(FileOp::kFlush, 3);  // the final write's folder flush
   tw::testing::LogCapture cap;
   auto stored = replace_unreadable_config(path, parsed("{}"), kRecoveryTime, io());
   const std::string logged = cap.take();
   ASSERT_THAT(stored, IsOk());
-  EXPECT_EQ(fs_.calls(FileOp::kFlush), 2);
+  EXPECT_EQ(fs_.calls(FileOp::kFlush), 3);
   EXPECT_THAT(logged, HasSubstr("已保存 " + path.string()));
   EXPECT_THAT(read_config(path, io()), IsOk());
   EXPECT_EQ(read_bytes(dir_ / "config.broken-20261231-235958.json"), "{ broken");
+}
+
+TEST_F(StoreTest, RecoveriesInOneSecondEachKeepTheirOwnFile) {
+  const auto path = config_file();
+  // An empty name left reserved by a crash holds nothing and is cleared.
+  write_bytes(dir_ / "config.broken-20261231-235958.json", "");
+  for (const char* bytes : {"{ first", "{\"version\": 2", "[1, 2]"}) {
+    write_bytes(path, bytes);
+    ASSERT_THAT(replace_unreadable_config(path, config::Config{}, kRecoveryTime, io()), IsOk());
+  }
+  EXPECT_EQ(read_bytes(dir_ / "config.broken-20261231-235958-2.json"), "{ first");
+  EXPECT_EQ(read_bytes(dir_ / "config.broken-20261231-235958.json"), "{\"version\": 2");
+  EXPECT_EQ(read_bytes(dir_ / "config.broken-20261231-235958-3.json"), "[1, 2]");
+  EXPECT_EQ(list_names(dir_.path()),
+            "config.broken-20261231-235958-2.json config.broken-20261231-235958-3.json "
+            "config.broken-20261231-235958.json config.json config.json.lock");
+  EXPECT_THAT(read_config(path, io()), IsOk());
+}
+
+TEST_F(StoreTest, RecoveryCopiesTheBrokenFileWhereItCannotLink) {
+  const auto path = config_file();
+  write_bytes(path, "{ broken");
+  fs_.fail_nth(FileOp::kLink, 1, ENOTSUP);
+  ASSERT_THAT(replace_unreadable_config(path, config::Config{}, kRecoveryTime, io()), IsOk());
+  EXPECT_EQ(read_bytes(dir_ / "config.broken-20261231-235958.json"), "{ broken");
+  EXPECT_EQ(list_names(dir_.path()),
+            "config.broken-20261231-235958.json config.json config.json.lock");
+  // A copy that fails leaves neither a kept file nor its temporary.
+  write_bytes(path, "{ again");
+  fs_.fail_nth(FileOp::kLink, 1, ENOTSUP);
+  fs_.fail_nth(FileOp::kFlush, 1);
+  EXPECT_THAT(replace_unreadable_config(path, config::Config{}, kRecoveryTime, io()),
+              ErrText(std::strerror(EIO)));
+  EXPECT_EQ(read_bytes(path), "{ again");
+  EXPECT_EQ(list_names(dir_.path()),
+            "config.broken-20261231-235958.json config.json config.json.lock");
+}
+
+TEST_F(StoreTest, ABackupThatDoesNotReadIsWrittenAgain) {
+  const auto path = config_file();
+  const auto backup = dir_ / "config.v2.bak.json";
+  const char* plain_v2 = "{\"version\": 2, \"scopes\": []}";
+  for (const char* left : {"", "{\"version\": 2, \"sco", "\xC3 hand-edited"}) {
+    SCOPED_TRACE(left);
+    write_bytes(path, plain_v2);
+    write_bytes(backup, left);
+    tw::testing::LogCapture cap;
+    ASSERT_THAT(save_config_with_backup(path, v4_config(), io()), IsOk());
+    EXPECT_THAT(cap.take(), HasSubstr("备份 " + backup.string() + " 无法读取"));
+    EXPECT_EQ(read_bytes(backup), plain_v2);
+  }
+  EXPECT_EQ(list_names(dir_.path()), "config.json config.json.lock config.v2.bak.json");
 }
 
 TEST_F(StoreTest, RecoveryOfAMissingFileFailsAtTheRename) {
