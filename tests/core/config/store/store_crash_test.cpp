@@ -52,10 +52,16 @@ void run_and_kill(const std::function<void()>& body, Clock::duration after) {
     ::_exit(0);
   }
   ASSERT_GT(pid, 0);
-  std::this_thread::sleep_for(after);
-  ::kill(pid, SIGKILL);
+  const auto deadline = Clock::now() + after;
   int status = 0;
-  ::waitpid(pid, &status, 0);
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (Clock::now() >= deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
+  }
 }
 
 // Kills `operation` at moments spread over the time one whole run takes, each
