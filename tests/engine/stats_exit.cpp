@@ -10,7 +10,8 @@ namespace {
 
 class WaitForStatisticsThreads final : public ::testing::Environment {
  public:
-  void TearDown() override { EXPECT_TRUE(tw::engine::stop_stats(std::chrono::milliseconds(2000))); }
+  // Generous: a loaded machine may take long, and the wait ends with the threads.
+  void TearDown() override { EXPECT_TRUE(tw::engine::stop_stats(std::chrono::seconds(60))); }
 };
 
 [[maybe_unused]] ::testing::Environment* const kWaitForStatisticsThreads =

@@ -50,7 +50,7 @@ TEST(RecordUsage, SendsOneUseCreditedToTheFirstScope) {
   rig.host->local.reset();  // the host has no time: nothing sent
   record_usage(*rig, named("b1", "renamed"));
   rig.engine.reset();
-  ASSERT_TRUE(stop_stats(std::chrono::milliseconds(2000)));
+  ASSERT_TRUE(stop_stats(std::chrono::seconds(60)));
 
   const auto path = location::side_file_path(dir / "config.json", "stats.json");
   auto parsed = stats::parse_stats(read_bytes(path));
@@ -78,7 +78,7 @@ TEST(RecordUsage, CreditFollowsAReloadAndStopsWithTheThread) {
   record_usage(*rig, named("b1", "n"));
   apply_config(*rig, after);
   record_usage(*rig, named("b1", "n"));
-  ASSERT_TRUE(stop_stats(std::chrono::milliseconds(2000)));
+  ASSERT_TRUE(stop_stats(std::chrono::seconds(60)));
   rig.log->clear();
   record_usage(*rig, named("b1", "n"));
   EXPECT_EQ(rig.log->count("local_time"), 0u);

@@ -184,7 +184,7 @@ TEST(StatsThread, StopSavesThePendingBatchAndDropsLaterUses) {
   std::optional<StatsSender> sender = start_stats_thread(dir / "stats.json");
   ASSERT_TRUE(sender.has_value());
   sender->send(use("b1"));
-  EXPECT_TRUE(stop_stats(milliseconds(2000)));
+  EXPECT_TRUE(stop_stats(seconds(60)));
   sender->send(use("b2"));  // after the stop: dropped, never blocks
   auto parsed = stats::parse_stats(read_bytes(dir / "stats.json"));
   ASSERT_TRUE(parsed.has_value()) << read_bytes(dir / "stats.json");

@@ -132,7 +132,7 @@ TEST(InputContract, InjectedMouseComesBackMarkedInOrderAndASwallowNeverReachesTh
     EXPECT_EQ(ours[i].pt, kPoint);
     EXPECT_EQ(ours[i].flags & kMouseHookInjected, kMouseHookInjected);
   }
-  EXPECT_EQ(cursor_pos(), kPoint);
+  // The cursor after a move is read in TheCursorAndTheLastInputTickFollowInput.
   EXPECT_THAT(target.buttons, ElementsAre(kWmRButtonDown, kWmRButtonUp));
 
   // Swallowed: neither the window nor the key state ever sees the press.
@@ -304,18 +304,32 @@ TEST(InputContract, BadHookCallsAreRefusedWithoutHarm) {
   EXPECT_FALSE(unhook(*hook));
 }
 
+// Under Wine a cursor read more than 100 ms after the position last changed
+// asks the X server, whose pointer neither an injected move nor a refused
+// warp moves. A loaded machine reads that late now and then, so each step is
+// tried again from a fresh change.
 TEST(InputContract, TheCursorAndTheLastInputTickFollowInput) {
   contract::Desktop desktop;
-  set_cursor_pos({300, 250});
-  EXPECT_EQ(cursor_pos(), (PointI{300, 250}));
+  constexpr PointI kStart{300, 250};
+  EXPECT_TRUE(contract::pump_until([&] {
+    set_cursor_pos(kStart);
+    return cursor_pos() == kStart;
+  }));
 
   const auto before = last_input_tick();
   ASSERT_THAT(before, IsOk());
   contract::pump_for(std::chrono::milliseconds(20));
-  ASSERT_THAT(send_input(MouseInput{
-                  .dx = kAbsX, .dy = kAbsY, .flags = kMoveAbsolute, .extra_info = kMarker}),
-              IsOk());
-  ASSERT_TRUE(contract::pump_until([] { return cursor_pos() == kPoint; }));
+  const MouseInput move{.dx = kAbsX, .dy = kAbsY, .flags = kMoveAbsolute, .extra_info = kMarker};
+  Result<void> sent;
+  bool moved = false;
+  for (int attempt = 0; attempt < 20 && sent && !moved; ++attempt) {
+    set_cursor_pos(kStart);
+    sent = send_input(move);
+    moved = sent && contract::pump_until([] { return cursor_pos() == kPoint; },
+                                         std::chrono::milliseconds(500));
+  }
+  ASSERT_THAT(sent, IsOk());
+  EXPECT_TRUE(moved);
   const auto after = last_input_tick();
   ASSERT_THAT(after, IsOk());
   // Ticks wrap: compare by difference.

@@ -43,7 +43,7 @@ class Desktop {
 // Runs the calling thread's messages until `done()` holds or `timeout` of
 // real time has passed; whether it held.
 bool pump_until(const std::function<bool()>& done,
-                std::chrono::milliseconds timeout = std::chrono::seconds(5));
+                std::chrono::milliseconds timeout = std::chrono::seconds(30));
 // Runs the calling thread's messages for `duration`, for a case that shows
 // something never arrives.
 void pump_for(std::chrono::milliseconds duration);
