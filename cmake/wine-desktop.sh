@@ -77,7 +77,8 @@ end_listed() {
 }
 
 # Prints what COMMAND prints once it prints something, trying every 0.05 s
-# for at most SECONDS; fails after that.
+# for at most SECONDS; fails after that. The limits are generous: a new
+# session on a loaded machine takes many seconds to start.
 poll() {
   local seconds="$1" out i
   shift
@@ -115,7 +116,7 @@ server_socket() {
   local dir
   dir="$(readlink "/proc/$server/cwd")" && [[ -S "$dir/socket" ]] && echo "$dir/socket"
 }
-poll 5 server_socket >/dev/null || true
+poll 30 server_socket >/dev/null || true
 
 if [[ ! -f "$prefix/.ready" ]]; then
   # Every program of the session starts on the virtual desktop "tw".
@@ -138,7 +139,7 @@ Xvfb -displayfd 8 -screen 0 1280x800x24 -nolisten tcp 8>"$display_file" 9>&- \
   >"$state/xvfb.log" 2>&1 &
 note_pid xvfb $!
 display_number() { tr -dc 0-9 <"$display_file"; }
-if ! number="$(poll 10 display_number)"; then
+if ! number="$(poll 60 display_number)"; then
   echo "wine-desktop: Xvfb did not start; see $state/xvfb.log" >&2
   exit 1
 fi
@@ -148,7 +149,7 @@ export DISPLAY=":$number"
 # returns once the session made it.
 wine explorer /desktop=tw,1280x800 >"$state/explorer.log" 2>&1 9>&- &
 note_pid desktop-request $!
-if ! desktop="$(poll 10 xdotool search --limit 1 --name '^tw - Wine desktop$')"; then
+if ! desktop="$(poll 60 xdotool search --limit 1 --name '^tw - Wine desktop$')"; then
   echo "wine-desktop: the Wine desktop did not appear; see $state/explorer.log" >&2
   exit 1
 fi
