@@ -2,14 +2,16 @@
 # come in as SYSTEM so our warning flags do not apply to them.
 #
 # Linux: Debian's packages. Windows: header-only libraries from Debian's
-# headers, GoogleTest from Debian's sources, and the rest built for the
-# target from Debian's source packages (scripts/deps/windows-lib.sh).
+# headers, GoogleTest from Debian's sources, zlib from Debian's MinGW package,
+# and the rest built for the target from Debian's source packages
+# (scripts/deps/windows-lib.sh).
 find_package(Threads REQUIRED)
 
 if(NOT WIN32)
   find_package(PkgConfig REQUIRED)
   find_package(fmt REQUIRED)
   find_package(nlohmann_json 3 REQUIRED)
+  find_package(ZLIB REQUIRED)
   find_package(PNG REQUIRED)
   pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
   add_library(Sodium::Sodium ALIAS PkgConfig::SODIUM)
@@ -64,6 +66,23 @@ target_include_directories(Sodium::Sodium SYSTEM INTERFACE "${sodium_prefix}/inc
 target_compile_definitions(Sodium::Sodium INTERFACE SODIUM_STATIC)
 # randombytes reads the system's random source through RtlGenRandom.
 target_link_libraries(Sodium::Sodium INTERFACE advapi32)
+
+# zlib from Debian's MinGW package (libz-mingw-w64-dev), the static archive:
+# the program needs only the system's own DLLs.
+set(zlib_root "/usr/${TW_MINGW_TRIPLE}")
+if(NOT EXISTS "${zlib_root}/lib/libz.a")
+  message(FATAL_ERROR "${zlib_root}/lib/libz.a is missing: install the package libz-mingw-w64-dev "
+                      "(scripts/deps.sh does)")
+endif()
+add_library(ZLIB::ZLIB STATIC IMPORTED)
+set_target_properties(ZLIB::ZLIB PROPERTIES IMPORTED_LOCATION "${zlib_root}/lib/libz.a")
+target_include_directories(ZLIB::ZLIB SYSTEM INTERFACE "${zlib_root}/include")
+
+tw_windows_lib(libpng1.6 png_prefix)
+add_library(PNG::PNG STATIC IMPORTED)
+set_target_properties(PNG::PNG PROPERTIES IMPORTED_LOCATION "${png_prefix}/lib/libpng16.a")
+target_include_directories(PNG::PNG SYSTEM INTERFACE "${png_prefix}/include")
+target_link_libraries(PNG::PNG INTERFACE ZLIB::ZLIB)
 
 if(TW_BUILD_TESTS)
   add_subdirectory(/usr/src/googletest "${PROJECT_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)

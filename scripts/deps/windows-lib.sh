@@ -3,7 +3,7 @@
 # package, once per machine and package version, and prints the folder it is
 # installed in (include/, lib/).
 #
-#   scripts/deps/windows-lib.sh libsodium|benchmark
+#   scripts/deps/windows-lib.sh libsodium|libpng1.6|benchmark
 #
 # The source comes through `apt-get source` with a private apt configuration
 # whose deb-src entries mirror the archives this machine already uses. The
@@ -18,6 +18,7 @@ triple=x86_64-w64-mingw32
 # The source package and the host package whose version it must match.
 case "$pkg" in
   libsodium) host_pkg=libsodium-dev ;;
+  libpng1.6) host_pkg=libpng-dev ;;
   benchmark) host_pkg=libbenchmark-dev ;;
   *)
     echo "windows-lib: no recipe for $pkg" >&2
@@ -94,7 +95,16 @@ EOF
     export APT_CONFIG="$apt/apt.conf"
     if ! (cd "$work" && apt-get -q source --only-source "$pkg=$version") >>"$log" 2>&1; then
       apt-get -q update >>"$log" 2>&1 || return 1
-      (cd "$work" && apt-get -q source --only-source "$pkg=$version") >>"$log" 2>&1 || return 1
+      if ! (cd "$work" && apt-get -q source --only-source "$pkg=$version") >>"$log" 2>&1; then
+        # A security update can drop the installed revision from the archive:
+        # the newest revision of the same upstream release serves as well.
+        local newest
+        newest="$(apt-cache showsrc --only-source "$pkg" 2>/dev/null |
+          sed -n 's/^Version: //p' | grep -F "${version%%-*}-" | sort -V | tail -n 1)"
+        [[ -n "$newest" ]] || return 1
+        echo "windows-lib: $pkg $version is gone from the archive, using $newest" >>"$log"
+        (cd "$work" && apt-get -q source --only-source "$pkg=$newest") >>"$log" 2>&1 || return 1
+      fi
     fi
   ) 8>"$cache/apt.lock"
 }
@@ -116,6 +126,16 @@ recipe() {
         --disable-dependency-tracking CC="$triple-gcc-posix" CFLAGS="-O2"
       make -j"$jobs"
       make install
+      ;;
+    libpng1.6)
+      # Against the zlib of Debian's MinGW package (libz-mingw-w64-dev).
+      cmake -S "$src" -B "$work/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$staging" -DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_TESTS=OFF \
+        -DPNG_EXECUTABLES=OFF -DSKIP_INSTALL_PROGRAMS=ON -DSKIP_INSTALL_FILES=ON \
+        -DZLIB_INCLUDE_DIR="/usr/$triple/include" -DZLIB_LIBRARY="/usr/$triple/lib/libz.a"
+      cmake --build "$work/build" -j "$jobs"
+      cmake --install "$work/build"
       ;;
     benchmark)
       cmake -S "$src" -B "$work/build" -G Ninja \

@@ -8,9 +8,10 @@
 
 #include <fmt/format.h>
 
+#include "core/os/files/file_system.h"
 #include "core/os/thread/named_thread.h"
+#include "core/shell/png/png.h"
 #include "platform/detail/compose.h"
-#include "platform/detail/png_file.h"
 #include "platform/detail/state.h"
 #include "platform/detail/toast_events.h"
 #include "platform/hotkey/hotkey.h"
@@ -491,7 +492,8 @@ Result<void> Desktop::write_png(Window w, const std::filesystem::path& path) con
     width = rec->surface_width;
     height = rec->surface_height;
   }
-  return detail::write_png(path, width, height, detail::unpremultiply_to_rgba(bgra));
+  return png::save_png(files::system_file_system(), path, width, height,
+                       png::unpremultiply_to_rgba(bgra));
 }
 
 Result<void> Desktop::write_desktop_png(const std::filesystem::path& path) const {
@@ -505,8 +507,8 @@ Result<void> Desktop::write_desktop_png(const std::filesystem::path& path) const
     }
     out = detail::compose_screen(*state_, screen);
   }
-  return detail::write_png(path, screen.width(), screen.height(),
-                           detail::unpremultiply_to_rgba(out));
+  return png::save_png(files::system_file_system(), path, screen.width(), screen.height(),
+                       png::unpremultiply_to_rgba(out));
 }
 
 void Desktop::choose_in_menu(MenuChoice choice) {
