@@ -6,11 +6,11 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <vector>
 
 #include "core/base/error/error.h"
+#include "fx/canvas/canvas.h"
 
 namespace tw::fx {
 
@@ -18,15 +18,6 @@ namespace tw::fx {
 // "money_rain", "hearts", "black_hole", "snow", "crack", "meteors"; none for
 // any other number.
 std::optional<std::string_view> effect_name(std::uint8_t effect);
-
-// The surface an effect draws one whole frame into: width × height pixels,
-// row by row, each 0xAARRGGBB (B, G, R, A bytes in memory) with colour
-// premultiplied by alpha.
-struct Canvas {
-  std::span<std::uint32_t> pixels;
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-};
 
 class Effect {
  public:

@@ -8,6 +8,7 @@
 
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
+#include "fx/effect/frame_rules.h"
 #include "platform/input/input.h"
 #include "platform/layered/layered.h"
 #include "platform/message/message.h"
@@ -19,15 +20,6 @@ namespace tw::win {
 namespace {
 
 namespace p = platform;
-using namespace std::chrono_literals;
-
-constexpr auto kFramePeriod = std::chrono::nanoseconds(16'667'000);
-constexpr auto kLongestPlay = 15s;
-constexpr float kLongestFrameStep = 0.05f;
-
-float seconds(Clock::SteadyTime::duration d) {
-  return std::chrono::duration<float>(d).count();
-}
 
 // The effects that distort the desktop start from a picture of it.
 bool wants_capture(std::string_view name) {
@@ -104,17 +96,16 @@ Result<void> play_effect(std::uint8_t effect, std::optional<p::PointI> origin, C
   Clock::SteadyTime previous = start;
   for (bool first = true;; first = false) {
     const Clock::SteadyTime frame_start = clock.steady_now();
-    const float t = seconds(frame_start - start);
-    const float dt = std::min(seconds(frame_start - previous), kLongestFrameStep);
-    const auto more = fx_object->render(canvas, t, dt);
+    const auto more = fx_object->render(canvas, fx::frame_time(frame_start - start),
+                                        fx::frame_step(frame_start - previous));
     if (!more) return std::unexpected(std::move(more.error()));
     (void)p::update_layered(guard.window, present);
     if (first) p::show_window(guard.window, true);
     for (p::Message m; p::peek_message(m);) p::dispatch_message(m);
-    if (!*more || frame_start - start > kLongestPlay) break;
+    if (!*more || fx::play_over(frame_start - start)) break;
     // A slow frame is not made up for.
     const auto spent = clock.steady_now() - frame_start;
-    if (spent < kFramePeriod) clock.sleep_for(kFramePeriod - spent);
+    if (spent < fx::kFramePeriod) clock.sleep_for(fx::kFramePeriod - spent);
     previous = frame_start;
   }
   return {};

@@ -1,0 +1,43 @@
+// The frame buffer every screen effect draws into, the colour and blending
+// arguments of the drawing primitives, and the number conversions they share.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace tw::fx {
+
+// A view of width × height pixels, row by row from the top, each 0xAARRGGBB
+// (B, G, R, A bytes in memory) with colour premultiplied by alpha. Its span
+// holds exactly width × height words; anything else is a programming error.
+struct Canvas {
+  std::span<std::uint32_t> pixels;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+
+// A colour on a 0-255 scale per channel.
+struct Rgb {
+  float r = 0;
+  float g = 0;
+  float b = 0;
+};
+
+enum class Blend : std::uint8_t {
+  kOver,  // source-over: the pixel moves towards the colour by the weight
+  kAdd,   // the weighted colour is added
+};
+
+// `v` rounded toward zero and limited to the 32-bit range; NaN is 0.
+std::int32_t saturating_int(float v);
+
+// `v` limited to [0, 255] (NaN is 0) and truncated.
+std::uint8_t to_byte(float v);
+
+// `v` limited to [0, 1]; NaN is 0.
+float unit_clamp(float v);
+
+// Sets every pixel to 0 (fully transparent).
+void clear(Canvas canvas);
+
+}  // namespace tw::fx

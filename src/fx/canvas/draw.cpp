@@ -1,0 +1,253 @@
+#include "fx/canvas/draw.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdint>
+
+#include "fx/canvas/detail/pixels.h"
+
+namespace tw::fx {
+namespace {
+
+using detail::Box;
+using detail::clamp_colour;
+using detail::paint_box;
+using detail::reach_box;
+
+void glow(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha, Blend blend) {
+  detail::check_canvas(canvas);
+  paint_box(canvas, reach_box(canvas, cx, cy, radius), cx, cy, clamp_colour(colour), blend,
+            [&](float dx, float dy) {
+              const float k = std::sqrt(dx * dx + dy * dy) / radius;
+              if (!(k < 1.0f)) return 0.0f;
+              return (1.0f - k) * (1.0f - k) * alpha;
+            });
+}
+
+// Offsets turned by minus the angle, so a positive angle turns the shape
+// clockwise on screen.
+struct Turn {
+  float c;
+  float s;
+  float u(float dx, float dy) const { return dx * c + dy * s; }
+  float v(float dx, float dy) const { return dy * c - dx * s; }
+};
+
+Turn turn(float angle) {
+  return {std::cos(angle), std::sin(angle)};
+}
+
+// The step range [first, last] of a line's walk along an axis of `extent`
+// pixels whose pixel m = floor(start + sign × i) lies in [0, extent). The
+// margin covers float rounding, so the steps kept are exactly those the
+// whole walk would draw.
+struct Steps {
+  std::int64_t first;
+  std::int64_t last;
+};
+
+Steps steps_inside(float start, float sign, std::int32_t n, std::int32_t extent) {
+  const double s = start;
+  if (!std::isfinite(s)) return {0, -1};
+  const double margin = 4.0 + (std::abs(s) + extent) * 0x1p-20;
+  double lo = 0;
+  double hi = 0;
+  if (sign > 0) {
+    lo = -s - margin;
+    hi = extent - s + margin;
+  } else {
+    lo = s - extent - margin;
+    hi = s + margin;
+  }
+  lo = std::max(lo, 0.0);
+  hi = std::min(hi, static_cast<double>(n));
+  if (!(lo <= hi)) return {0, -1};
+  return {static_cast<std::int64_t>(std::floor(lo)), static_cast<std::int64_t>(std::ceil(hi))};
+}
+
+}  // namespace
+
+void fill_disc(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha,
+               Blend blend) {
+  detail::check_canvas(canvas);
+  paint_box(canvas, reach_box(canvas, cx, cy, radius + 1.0f), cx, cy, clamp_colour(colour), blend,
+            [&](float dx, float dy) {
+              const float w = unit_clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f) * alpha;
+              return w > 0.003f ? w : 0.0f;
+            });
+}
+
+void add_glow(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha) {
+  glow(canvas, cx, cy, radius, colour, alpha, Blend::kAdd);
+}
+
+void blend_glow(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha) {
+  glow(canvas, cx, cy, radius, colour, alpha, Blend::kOver);
+}
+
+void add_ring(Canvas canvas, float cx, float cy, float radius, float ring_width, Rgb colour,
+              float alpha) {
+  detail::check_canvas(canvas);
+  // A width of 0 or less would turn the fall-off around and fill the box.
+  if (!(ring_width > 0.0f)) return;
+  paint_box(canvas, reach_box(canvas, cx, cy, radius + ring_width), cx, cy, clamp_colour(colour),
+            Blend::kAdd, [&](float dx, float dy) {
+              const float k = 1.0f - std::abs(std::sqrt(dx * dx + dy * dy) - radius) / ring_width;
+              return k > 0.0f ? k * k * alpha : 0.0f;
+            });
+}
+
+void fill_rotated_rect(Canvas canvas, float cx, float cy, float half_width, float half_height,
+                       float angle, Rgb colour, float alpha) {
+  detail::check_canvas(canvas);
+  const Turn t = turn(angle);
+  const float reach = std::sqrt(half_width * half_width + half_height * half_height) + 1.0f;
+  paint_box(canvas, reach_box(canvas, cx, cy, reach), cx, cy, clamp_colour(colour), Blend::kOver,
+            [&](float dx, float dy) {
+              const float w = unit_clamp(half_width - std::abs(t.u(dx, dy)) + 0.5f) *
+                              unit_clamp(half_height - std::abs(t.v(dx, dy)) + 0.5f) * alpha;
+              return w > 0.003f ? w : 0.0f;
+            });
+}
+
+void fill_ellipse(Canvas canvas, float cx, float cy, float radius_x, float radius_y, float angle,
+                  Rgb colour, float alpha) {
+  detail::check_canvas(canvas);
+  if (!(radius_x >= 0.05f) || !(radius_y >= 0.05f)) return;
+  const Turn t = turn(angle);
+  const float edge = std::min(radius_x, radius_y);
+  paint_box(canvas, reach_box(canvas, cx, cy, std::max(radius_x, radius_y) + 1.0f), cx, cy,
+            clamp_colour(colour), Blend::kOver, [&](float dx, float dy) {
+              const float u = t.u(dx, dy) / radius_x;
+              const float v = t.v(dx, dy) / radius_y;
+              const float w = unit_clamp((1.0f - std::sqrt(u * u + v * v)) * edge + 0.5f) * alpha;
+              return w > 0.003f ? w : 0.0f;
+            });
+}
+
+void fill_heart(Canvas canvas, float cx, float cy, float size, float angle, Rgb colour,
+                float alpha) {
+  detail::check_canvas(canvas);
+  if (!(size >= 0.5f)) return;
+  const Rgb c = clamp_colour(colour);
+  const Rgb light{c.r + (255.0f - c.r) * 0.55f, c.g + (255.0f - c.g) * 0.55f,
+                  c.b + (255.0f - c.b) * 0.55f};
+  const Turn t = turn(angle);
+  const Box box = reach_box(canvas, cx, cy, 1.45f * size + 1.0f);
+  for (std::int32_t y = box.y0; y <= box.y1; ++y) {
+    const float dy = static_cast<float>(y) + 0.5f - cy;
+    for (std::int32_t x = box.x0; x <= box.x1; ++x) {
+      const float dx = static_cast<float>(x) + 0.5f - cx;
+      const float u = t.u(dx, dy) / size * 1.15f;
+      const float v = 0.12f - t.v(dx, dy) / size * 1.15f;
+      const float f = u * u + v * v - 1.0f;
+      const float v3 = v * v * v;
+      const float curve = f * f * f - u * u * v3;
+      const float gu = 6.0f * u * f * f - 2.0f * u * v3;
+      const float gv = 6.0f * v * f * f - 3.0f * u * u * v * v;
+      const float g = std::max(std::sqrt(gu * gu + gv * gv), 0.0001f);
+      const float w = unit_clamp(0.5f - (curve / g) * size / 1.15f) * alpha;
+      if (!(w > 0.003f)) continue;
+      const float s = std::min(unit_clamp((v + 1.0f) / 2.3f) * 1.6f, 1.0f);
+      const float hu = u + 0.45f;
+      const float hv = v - 0.55f;
+      const float h = std::max(0.0f, 1.0f - (hu * hu + hv * hv) / 0.09f) * 0.8f;
+      const float r = c.r * (0.62f + 0.38f * s);
+      const float g2 = c.g * (0.5f + 0.5f * s);
+      const float b = c.b * (0.55f + 0.45f * s);
+      const Rgb shaded =
+          clamp_colour({r + (light.r - r) * h, g2 + (light.g - g2) * h, b + (light.b - b) * h});
+      detail::blend_pixel(detail::pixel_at(canvas, x, y), unit_clamp(w), shaded, Blend::kOver);
+    }
+  }
+}
+
+void draw_line(Canvas canvas, float x0, float y0, float x1, float y1, Rgb colour, float alpha,
+               Blend blend) {
+  detail::check_canvas(canvas);
+  const Rgb c = clamp_colour(colour);
+  const float dx = x1 - x0;
+  const float dy = y1 - y0;
+  const bool along_x = std::abs(dx) >= std::abs(dy);
+  const float major = along_x ? dx : dy;
+  const std::int32_t n = saturating_int(std::ceil(std::abs(major)));
+  if (n <= 0) return;
+  const float sign = major < 0.0f ? -1.0f : 1.0f;
+  const float slope = (along_x ? dy : dx) / major * sign;
+  const float major_start = along_x ? x0 : y0;
+  const float minor_start = along_x ? y0 : x0;
+  const std::int32_t major_extent = along_x ? canvas.width : canvas.height;
+  const std::int32_t minor_extent = along_x ? canvas.height : canvas.width;
+  auto plot = [&](std::int32_t m, std::int32_t q, float w) {
+    if (q < 0 || q >= minor_extent) return;
+    std::uint32_t& px = along_x ? detail::pixel_at(canvas, m, q) : detail::pixel_at(canvas, q, m);
+    detail::blend_pixel(px, unit_clamp(w), c, blend);
+  };
+  // Only the steps that land on the canvas: a line of 2^31 steps (or an
+  // infinite one) costs no more than one across the canvas.
+  const Steps steps = steps_inside(major_start, sign, n, major_extent);
+  for (std::int64_t i = steps.first; i <= steps.last; ++i) {
+    const float fi = static_cast<float>(i);
+    const std::int32_t m = saturating_int(std::floor(major_start + sign * fi));
+    if (m < 0 || m >= major_extent) continue;
+    const float p = minor_start + fi * slope - 0.5f;
+    const float fq = std::floor(p);
+    const std::int32_t q = saturating_int(fq);
+    const float f = p - fq;
+    if (1.0f - f >= 0.01f) plot(m, q, (1.0f - f) * alpha);
+    if (f >= 0.01f && q < minor_extent) plot(m, q + 1, f * alpha);
+  }
+}
+
+void fill_textured_triangle(Canvas band, const std::array<PointF, 3>& corners,
+                            const std::array<PointF, 3>& uv, Texture texture, float brightness,
+                            float lift, Band rows) {
+  detail::check_canvas(band);
+  assert(texture.width >= 1 && texture.height >= 1 &&
+         texture.pixels.size() ==
+             static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height));
+  const auto [x0, y0] = corners[0];
+  const auto [x1, y1] = corners[1];
+  const auto [x2, y2] = corners[2];
+  const float area = (y2 - y0) * (x1 - x0) - (x2 - x0) * (y1 - y0);
+  if (!(std::abs(area) >= 0.001f)) return;
+  // The band's own rows bound the drawing too, whatever rows were asked for.
+  const std::int64_t band_end = std::int64_t{rows.band_start} + band.height;
+  const std::int64_t top = std::max<std::int64_t>(
+      {saturating_int(std::floor(std::min({y0, y1, y2}))), rows.first_row, rows.band_start});
+  const std::int64_t bottom =
+      std::min<std::int64_t>({saturating_int(std::ceil(std::max({y0, y1, y2}))),
+                              std::int64_t{rows.end_row} - 1, band_end - 1});
+  const std::int32_t left = std::max(0, saturating_int(std::floor(std::min({x0, x1, x2}))));
+  const std::int32_t right =
+      std::min(band.width - 1, saturating_int(std::ceil(std::max({x0, x1, x2}))));
+  const bool recolour = brightness != 1.0f || lift > 0.0f;
+  for (std::int64_t y = top; y <= bottom; ++y) {
+    const float py = static_cast<float>(y) + 0.5f;
+    for (std::int32_t x = left; x <= right; ++x) {
+      const float px = static_cast<float>(x) + 0.5f;
+      const float b0 = ((x1 - px) * (y2 - py) - (y1 - py) * (x2 - px)) / area;
+      const float b1 = ((x2 - px) * (y0 - py) - (x0 - px) * (y2 - py)) / area;
+      const float b2 = 1.0f - b0 - b1;
+      if (!(b0 >= -0.002f) || !(b1 >= -0.002f) || !(b2 >= -0.002f)) continue;
+      const float s = b0 * uv[0].x + b1 * uv[1].x + b2 * uv[2].x;
+      const float r = b0 * uv[0].y + b1 * uv[1].y + b2 * uv[2].y;
+      const std::int32_t tx = std::clamp(saturating_int(s), 0, texture.width - 1);
+      const std::int32_t ty = std::clamp(saturating_int(r), 0, texture.height - 1);
+      std::uint32_t texel =
+          texture.pixels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(texture.width) +
+                         static_cast<std::size_t>(tx)];
+      if (recolour) {
+        const float lifted = lift * 255.0f;
+        texel =
+            detail::pack(static_cast<float>(texel & 0xFF) * brightness + lifted,
+                         static_cast<float>((texel >> 8) & 0xFF) * brightness + lifted,
+                         static_cast<float>((texel >> 16) & 0xFF) * brightness + lifted, 255.0f);
+      }
+      detail::pixel_at(band, x, static_cast<std::int32_t>(y - rows.band_start)) = texel;
+    }
+  }
+}
+
+}  // namespace tw::fx

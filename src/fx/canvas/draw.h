@@ -1,0 +1,74 @@
+// The anti-aliased drawing primitives of the screen effects: discs, glows,
+// rings, rotated rectangles, ellipses, hearts, one-pixel lines and texture-
+// mapped triangles. Each clips to the canvas before touching a pixel, so
+// any coordinates (NaN, infinities, far off the canvas) are safe: nothing is
+// drawn outside the canvas and no loop runs beyond its size.
+//
+// Coordinates and sizes are in canvas pixels, pixel (x, y) having its centre
+// at (x + 0.5, y + 0.5); angles are in radians, a positive angle turning the
+// shape clockwise on screen. Colours are limited to [0, 255] before use;
+// alpha scales the drawn weight, which is limited to [0, 1].
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "fx/canvas/canvas.h"
+
+namespace tw::fx {
+
+struct PointF {
+  float x = 0;
+  float y = 0;
+};
+
+// A disc with a one-pixel soft edge.
+void fill_disc(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha,
+               Blend blend);
+// A glow fading with the square of the distance to nothing at `radius`,
+// added or blended source-over.
+void add_glow(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha);
+void blend_glow(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha);
+// An added ring of `ring_width` either side of `radius`; nothing for a ring
+// width of 0 or less.
+void add_ring(Canvas canvas, float cx, float cy, float radius, float ring_width, Rgb colour,
+              float alpha);
+void fill_rotated_rect(Canvas canvas, float cx, float cy, float half_width, float half_height,
+                       float angle, Rgb colour, float alpha);
+// Nothing when either radius is below 0.05.
+void fill_ellipse(Canvas canvas, float cx, float cy, float radius_x, float radius_y, float angle,
+                  Rgb colour, float alpha);
+// A shaded heart, its point down at angle 0; nothing below size 0.5.
+void fill_heart(Canvas canvas, float cx, float cy, float size, float angle, Rgb colour,
+                float alpha);
+// A one-pixel anti-aliased line (Xiaolin Wu's scheme).
+void draw_line(Canvas canvas, float x0, float y0, float x1, float y1, Rgb colour, float alpha,
+               Blend blend);
+
+// The picture a textured triangle copies from: width × height opaque or
+// premultiplied pixels, at least one.
+struct Texture {
+  std::span<const std::uint32_t> pixels;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+
+// The rows of a canvas that `band` holds: its first row is canvas row
+// `band_start`; drawing is limited to canvas rows [first_row, end_row).
+struct Band {
+  std::int32_t first_row = 0;
+  std::int32_t end_row = 0;
+  std::int32_t band_start = 0;
+};
+
+// Copies the texels under the triangle `corners` (texture points `uv`, in
+// texture pixels) into the band, replacing its pixels; when brightness is not
+// 1 or lift above 0 their colour is scaled and lifted and they become opaque.
+// A triangle of (nearly) no area draws nothing. Bands of one canvas may be
+// drawn from several threads at once.
+void fill_textured_triangle(Canvas band, const std::array<PointF, 3>& corners,
+                            const std::array<PointF, 3>& uv, Texture texture, float brightness,
+                            float lift, Band rows);
+
+}  // namespace tw::fx

@@ -1,0 +1,172 @@
+#include "fx/canvas/glow_layer.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
+#include "fx/canvas/detail/pixels.h"
+
+namespace tw::fx {
+namespace {
+
+struct Cells {
+  std::int32_t x0 = 0;
+  std::int32_t x1 = -1;
+  std::int32_t y0 = 0;
+  std::int32_t y1 = -1;
+  float cx = 0;
+  float cy = 0;
+  float r = 0;
+};
+
+void check_layer(const GlowLayer& layer) {
+  assert(layer.factor >= 1 && layer.width >= 0 && layer.height >= 0 &&
+         layer.cells.size() ==
+             static_cast<std::size_t>(layer.width) * static_cast<std::size_t>(layer.height) * 4);
+  (void)layer;
+}
+
+// The cells a shape at (cx, cy) of `radius` canvas pixels touches, in cell units.
+Cells cells_of(const GlowLayer& layer, float cx, float cy, float radius) {
+  const auto f = static_cast<float>(layer.factor);
+  Cells c{.cx = cx / f, .cy = cy / f, .r = std::max(radius / f, 0.5f)};
+  c.x0 = std::max(0, saturating_int(std::floor(c.cx - c.r)));
+  c.x1 = std::min(layer.width - 1, saturating_int(std::ceil(c.cx + c.r)));
+  c.y0 = std::max(0, saturating_int(std::floor(c.cy - c.r)));
+  c.y1 = std::min(layer.height - 1, saturating_int(std::ceil(c.cy + c.r)));
+  return c;
+}
+
+// The first of the cell's four floats.
+std::size_t cell_index(const GlowLayer& layer, std::int32_t x, std::int32_t y) {
+  return (static_cast<std::size_t>(y) * static_cast<std::size_t>(layer.width) +
+          static_cast<std::size_t>(x)) *
+         4;
+}
+
+// Visits every cell inside the unit circle of `c` with its offsets and q.
+template <typename Visit>
+void each_cell(GlowLayer& layer, const Cells& c, Visit visit) {
+  for (std::int32_t y = c.y0; y <= c.y1; ++y) {
+    const float ey = (static_cast<float>(y) - c.cy) / c.r;
+    for (std::int32_t x = c.x0; x <= c.x1; ++x) {
+      const float ex = (static_cast<float>(x) - c.cx) / c.r;
+      const float q = ex * ex + ey * ey;
+      if (!(q < 1.0f)) continue;
+      visit(layer.cells.data() + cell_index(layer, x, y), ex, ey, q);
+      layer.dirty = true;
+    }
+  }
+}
+
+void over(float* cell, float w, float r, float g, float b) {
+  const float k = 1.0f - w;
+  cell[0] = k * cell[0] + 255.0f * w;
+  cell[1] = k * cell[1] + w * r;
+  cell[2] = k * cell[2] + w * g;
+  cell[3] = k * cell[3] + w * b;
+}
+
+// Where canvas pixel i falls between two cells: the lower cell and the
+// fraction towards the next one.
+struct Tap {
+  std::int32_t i0;
+  std::int32_t i1;
+  float f;
+};
+
+Tap tap(std::int32_t i, float factor, std::int32_t cells) {
+  const float g = (static_cast<float>(i) + 0.5f) / factor - 0.5f;
+  const float lower = std::max(std::floor(g), 0.0f);
+  const auto i0 = static_cast<std::int32_t>(lower);
+  return {i0, std::min(i0 + 1, cells - 1), unit_clamp(g - lower)};
+}
+
+float mix(float a, float b, float t) {
+  return a * (1.0f - t) + b * t;
+}
+
+}  // namespace
+
+void layer_puff(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, float alpha,
+                float warmth) {
+  check_layer(layer);
+  each_cell(layer, cells_of(layer, cx, cy, radius), [&](float* cell, float ex, float ey, float q) {
+    const float w = (1.0f - q) * (1.0f - q) * alpha;
+    const float shade =
+        std::max(0.0f, std::sqrt(1.0f - q) * 0.66f - 0.6f * ey - 0.45f * ex) * 0.9f + 0.45f;
+    const float warm = std::max(0.0f, ey) * warmth;
+    over(cell, w, shade * colour.r + warm * 210.0f, shade * colour.g + warm * 90.0f,
+         shade * colour.b + warm * 30.0f);
+  });
+}
+
+void layer_glow(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, float alpha,
+                Blend blend) {
+  check_layer(layer);
+  each_cell(layer, cells_of(layer, cx, cy, radius), [&](float* cell, float, float, float q) {
+    const float k = 1.0f - std::sqrt(q);
+    const float w = k * k * alpha;
+    if (blend == Blend::kOver) {
+      over(cell, w, colour.r, colour.g, colour.b);
+      return;
+    }
+    cell[0] = std::min(cell[0] + 255.0f * w, 255.0f);
+    cell[1] += w * colour.r;
+    cell[2] += w * colour.g;
+    cell[3] += w * colour.b;
+  });
+}
+
+void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend) {
+  detail::check_canvas(canvas);
+  check_layer(layer);
+  if (!layer.dirty) return;
+  assert(layer.width >= canvas.width / layer.factor + 1 &&
+         layer.height >= canvas.height / layer.factor + 1);
+  const auto fac = static_cast<float>(layer.factor);
+  std::vector<Tap> across(static_cast<std::size_t>(canvas.width));
+  for (std::int32_t x = 0; x < canvas.width; ++x) {
+    across[static_cast<std::size_t>(x)] = tap(x, fac, layer.width);
+  }
+  const auto cell = [&](std::int32_t x, std::int32_t y) {
+    return layer.cells.data() + cell_index(layer, x, y);
+  };
+  for (std::int32_t y = 0; y < canvas.height; ++y) {
+    const Tap down = tap(y, fac, layer.height);
+    for (std::int32_t x = 0; x < canvas.width; ++x) {
+      const Tap& t = across[static_cast<std::size_t>(x)];
+      const float* c00 = cell(t.i0, down.i0);
+      const float* c10 = cell(t.i1, down.i0);
+      const float* c01 = cell(t.i0, down.i1);
+      const float* c11 = cell(t.i1, down.i1);
+      if (c00[0] + c10[0] + c01[0] + c11[0] < 0.5f) continue;
+      float v[4];
+      for (int k = 0; k < 4; ++k) {
+        v[k] = mix(mix(c00[k], c10[k], t.f), mix(c01[k], c11[k], t.f), down.f);
+      }
+      std::uint32_t& px = detail::pixel_at(canvas, x, y);
+      float old_a = static_cast<float>(px >> 24);
+      float old_r = static_cast<float>((px >> 16) & 0xFF);
+      float old_g = static_cast<float>((px >> 8) & 0xFF);
+      float old_b = static_cast<float>(px & 0xFF);
+      if (blend == Blend::kOver) {
+        const float keep = 1.0f - v[0] / 255.0f;
+        old_a *= keep;
+        old_r *= keep;
+        old_g *= keep;
+        old_b *= keep;
+      }
+      const float a = detail::channel_clamp(v[0] + old_a);
+      const auto colour = [&](float value, float old) {
+        const float sum = value + old;
+        return sum > 0.0f ? std::min(sum, a) : 0.0f;
+      };
+      px = detail::pack(colour(v[3], old_b), colour(v[2], old_g), colour(v[1], old_r), a);
+    }
+  }
+}
+
+}  // namespace tw::fx

@@ -1,0 +1,37 @@
+// A low-resolution layer of float cells for soft smoke and fire: drawn into
+// in cell units and spread onto a canvas with bilinear filtering.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "fx/canvas/canvas.h"
+
+namespace tw::fx {
+
+// `cells` holds alpha, red, green, blue per cell (0-255, premultiplied), row
+// by row, width × height cells, each `factor` canvas pixels across. Cell
+// centres sit at whole cell coordinates. The owner sizes and clears it;
+// `dirty` says something was drawn since.
+struct GlowLayer {
+  std::vector<float> cells;
+  std::int32_t factor = 1;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  bool dirty = false;
+};
+
+// A lit, rounded puff blended source-over into the layer, `warmth` adding a
+// fiery tint below its centre. Position and radius in canvas pixels; the
+// colour is used unlimited.
+void layer_puff(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, float alpha,
+                float warmth);
+// A soft glow, added or blended source-over into the layer.
+void layer_glow(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, float alpha,
+                Blend blend);
+// Spreads the layer onto the canvas, added or source-over; nothing when it is
+// not dirty. The layer must cover the canvas: at least canvas width / factor
+// + 1 cells across and likewise down.
+void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend);
+
+}  // namespace tw::fx

@@ -1,0 +1,272 @@
+#include "fx/canvas/draw.h"
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "fx/canvas/canvas.h"
+
+namespace tw::fx {
+namespace {
+
+constexpr float kInf = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr Rgb kWhite{255, 255, 255};
+constexpr std::uint32_t kGuard = 0xDEADBEEF;
+
+// A canvas with guard words either side of its span, to show a primitive
+// never writes outside it.
+struct Guarded {
+  Guarded(std::int32_t w, std::int32_t h)
+      : width(w), height(h), words(static_cast<std::size_t>(w * h) + 8, kGuard) {
+    std::fill(words.begin() + 4, words.end() - 4, 0u);
+  }
+  Canvas canvas() {
+    return {std::span(words).subspan(4, static_cast<std::size_t>(width * height)), width, height};
+  }
+  std::uint32_t at(std::int32_t x, std::int32_t y) const {
+    return words[4 + static_cast<std::size_t>(y * width + x)];
+  }
+  bool guards_intact() const {
+    for (int i = 0; i < 4; ++i) {
+      if (words[static_cast<std::size_t>(i)] != kGuard || words[words.size() - 1 - i] != kGuard)
+        return false;
+    }
+    return true;
+  }
+  int lit() const {
+    int n = 0;
+    for (std::size_t i = 4; i + 4 < words.size(); ++i) n += words[i] != 0;
+    return n;
+  }
+  std::int32_t width;
+  std::int32_t height;
+  std::vector<std::uint32_t> words;
+};
+
+std::uint32_t alpha_of(std::uint32_t px) {
+  return px >> 24;
+}
+
+bool premultiplied(std::uint32_t px) {
+  const std::uint32_t a = px >> 24;
+  return (px & 0xFF) <= a && ((px >> 8) & 0xFF) <= a && ((px >> 16) & 0xFF) <= a;
+}
+
+struct Primitive {
+  std::string name;
+  bool sized;  // a size below 0 makes nothing (lines have none)
+  // Draws the primitive centred at (x, y) with size `r`.
+  std::function<void(Canvas, float x, float y, float r)> draw;
+};
+
+const std::vector<Primitive>& primitives() {
+  static const std::vector<Primitive> all = {
+      {"disc over", true,
+       [](Canvas c, float x, float y, float r) { fill_disc(c, x, y, r, kWhite, 1, Blend::kOver); }},
+      {"disc add", true,
+       [](Canvas c, float x, float y, float r) { fill_disc(c, x, y, r, kWhite, 1, Blend::kAdd); }},
+      {"add glow", true,
+       [](Canvas c, float x, float y, float r) { add_glow(c, x, y, r, kWhite, 1); }},
+      {"blend glow", true,
+       [](Canvas c, float x, float y, float r) { blend_glow(c, x, y, r, kWhite, 1); }},
+      {"ring", true,
+       [](Canvas c, float x, float y, float r) { add_ring(c, x, y, r, r / 2, kWhite, 1); }},
+      {"rect", true,
+       [](Canvas c, float x, float y, float r) {
+         fill_rotated_rect(c, x, y, r, r / 2, 0.3f, kWhite, 1);
+       }},
+      {"ellipse", true,
+       [](Canvas c, float x, float y, float r) {
+         fill_ellipse(c, x, y, r, r / 2, 0.3f, kWhite, 1);
+       }},
+      {"heart", true,
+       [](Canvas c, float x, float y, float r) {
+         fill_heart(c, x, y, r, 0.3f, Rgb{255, 40, 80}, 1);
+       }},
+      {"line", false,
+       [](Canvas c, float x, float y, float r) {
+         draw_line(c, x - r, y - r / 3, x + r, y + r / 3, kWhite, 1, Blend::kOver);
+       }},
+      {"steep line", false,
+       [](Canvas c, float x, float y, float r) {
+         draw_line(c, x + r / 3, y + r, x - r / 3, y - r, kWhite, 1, Blend::kAdd);
+       }},
+  };
+  return all;
+}
+
+TEST(Draw, ARadiusZeroDiscOnAPixelCentrePaintsHalfItsAlpha) {
+  Guarded g(5, 5);
+  fill_disc(g.canvas(), 2.5f, 2.5f, 0, kWhite, 1, Blend::kOver);
+  // Weight 0.5: every channel 0.5 × 255 = 127.5, truncated.
+  EXPECT_EQ(g.at(2, 2), 0x7F7F7F7Fu);
+  EXPECT_EQ(g.lit(), 1);
+}
+
+TEST(Draw, AdditiveWhiteAtFullAlphaSaturatesAndStays) {
+  Guarded g(5, 5);
+  for (int i = 0; i < 3; ++i) fill_disc(g.canvas(), 2.5f, 2.5f, 1.5f, kWhite, 1, Blend::kAdd);
+  EXPECT_EQ(g.at(2, 2), 0xFFFFFFFFu);
+}
+
+TEST(Draw, SourceOverAtFullCoverageReplacesThePixelByTheOpaqueColour) {
+  Guarded g(5, 5);
+  g.canvas().pixels[12] = 0x80402010;
+  fill_rotated_rect(g.canvas(), 2.5f, 2.5f, 2, 2, 0, Rgb{10, 20, 300}, 1);
+  EXPECT_EQ(g.at(2, 2), 0xFF0A14FFu);  // blue limited to 255
+}
+
+TEST(Draw, AHorizontalLineOnARowCentreLightsOneRowAndBetweenRowsSplitsEvenly) {
+  Guarded centre(20, 20);
+  draw_line(centre.canvas(), 2, 10.5f, 12, 10.5f, kWhite, 1, Blend::kOver);
+  for (std::int32_t x = 2; x <= 12; ++x) {
+    EXPECT_EQ(centre.at(x, 10), 0xFFFFFFFFu) << x;
+    EXPECT_EQ(centre.at(x, 9), 0u) << x;
+    EXPECT_EQ(centre.at(x, 11), 0u) << x;
+  }
+  Guarded between(20, 20);
+  draw_line(between.canvas(), 2, 10, 12, 10, kWhite, 1, Blend::kOver);
+  for (std::int32_t x = 2; x <= 12; ++x) {
+    EXPECT_EQ(between.at(x, 9), 0x7F7F7F7Fu) << x;
+    EXPECT_EQ(between.at(x, 10), 0x7F7F7F7Fu) << x;
+  }
+  EXPECT_EQ(between.lit(), 22);
+}
+
+TEST(Draw, TinyHeartsAndThinEllipsesDrawNothing) {
+  Guarded g(20, 20);
+  fill_heart(g.canvas(), 10, 10, 0.49f, 0, kWhite, 1);
+  fill_ellipse(g.canvas(), 10, 10, 0.049f, 8, 0, kWhite, 1);
+  fill_ellipse(g.canvas(), 10, 10, 8, 0.049f, 0, kWhite, 1);
+  EXPECT_EQ(g.lit(), 0);
+  fill_heart(g.canvas(), 10, 10, 0.5f, 0, kWhite, 1);
+  fill_ellipse(g.canvas(), 10, 10, 0.05f, 8, 0, kWhite, 1);
+  EXPECT_GT(g.lit(), 0);
+}
+
+TEST(Draw, ShapesStraddlingAnEdgeChangeOnlyInsidePixelsAndKeepPremultiplication) {
+  const struct { float x, y; } edges[] = {{0, 8}, {16, 8}, {8, 0}, {8, 16}, {0, 0}, {16, 16}};
+  for (const auto& p : primitives()) {
+    for (const auto& e : edges) {
+      Guarded g(16, 16);
+      p.draw(g.canvas(), e.x, e.y, 5);
+      EXPECT_TRUE(g.guards_intact()) << p.name << " at " << e.x << "," << e.y;
+      EXPECT_GT(g.lit(), 0) << p.name << " at " << e.x << "," << e.y;
+      for (std::uint32_t px : g.canvas().pixels) EXPECT_TRUE(premultiplied(px)) << p.name;
+    }
+  }
+}
+
+TEST(Draw, UnusableNumbersDrawNothingOrTheClippedInsideAndEndPromptly) {
+  const float bad[] = {kNaN, kInf, -kInf, 1e30f, -1e30f};
+  for (const auto& p : primitives()) {
+    for (const float v : bad) {
+      Guarded off(16, 16);
+      p.draw(off.canvas(), v, 8, 4);
+      p.draw(off.canvas(), 8, v, 4);
+      EXPECT_TRUE(off.guards_intact()) << p.name << " " << v;
+      EXPECT_EQ(off.lit(), 0) << p.name << " centre " << v;
+
+      // A huge size may cover the canvas, never more.
+      Guarded big(16, 16);
+      p.draw(big.canvas(), 8, 8, v);
+      EXPECT_TRUE(big.guards_intact()) << p.name << " size " << v;
+    }
+    Guarded none(16, 16);
+    if (p.sized) p.draw(none.canvas(), 8, 8, -3);
+    p.draw(none.canvas(), 40, 40, 5);
+    p.draw(none.canvas(), -40, 8, 5);
+    EXPECT_EQ(none.lit(), 0) << p.name << ": a negative size or off the canvas";
+  }
+}
+
+TEST(Draw, ALineFarLongerThanTheCanvasDrawsItsPartOnTheCanvas) {
+  Guarded far(16, 16);
+  draw_line(far.canvas(), -1e6f, 8.5f, 1e6f, 8.5f, kWhite, 1, Blend::kOver);
+  for (std::int32_t x = 0; x < 16; ++x) EXPECT_EQ(far.at(x, 8), 0xFFFFFFFFu) << x;
+  EXPECT_EQ(far.lit(), 16);
+
+  // 2^31 steps each; only those on the canvas are walked.
+  Guarded endless(16, 16);
+  draw_line(endless.canvas(), 4.5f, 8.5f, kInf, 8.5f, kWhite, 1, Blend::kOver);
+  for (std::int32_t x = 4; x < 16; ++x) EXPECT_EQ(endless.at(x, 8), 0xFFFFFFFFu) << x;
+  draw_line(endless.canvas(), kInf, 3.5f, -kInf, 3.5f, kWhite, 1, Blend::kOver);
+  draw_line(endless.canvas(), 3e9f, 3.5f, -3e9f, 3.5f, kWhite, 1, Blend::kOver);
+  EXPECT_TRUE(endless.guards_intact());
+  EXPECT_EQ(endless.lit(), 12);
+}
+
+TEST(Draw, GlowsFadeToNothingAtTheirRadius) {
+  Guarded g(21, 21);
+  add_glow(g.canvas(), 10.5f, 10.5f, 6, kWhite, 1);
+  EXPECT_EQ(g.at(10, 10), 0xFFFFFFFFu);
+  EXPECT_GT(alpha_of(g.at(13, 10)), alpha_of(g.at(15, 10)));
+  EXPECT_EQ(g.at(16, 10), 0u);  // 6 from the centre
+  EXPECT_EQ(g.at(14, 14), 0u);  // diagonal 5.66: (1 - 0.943)^2 × 255 < 1
+}
+
+TEST(Draw, ARingOfNoWidthDrawsNothing) {
+  Guarded g(21, 21);
+  add_ring(g.canvas(), 10, 10, 5, 0, kWhite, 1);
+  add_ring(g.canvas(), 10, 10, 5, -2, kWhite, 1);
+  EXPECT_EQ(g.lit(), 0);
+  add_ring(g.canvas(), 10.5f, 10.5f, 5, 1, kWhite, 1);
+  EXPECT_EQ(g.at(10, 10), 0u);           // the centre stays dark
+  EXPECT_EQ(g.at(15, 10), 0xFFFFFFFFu);  // on the ring
+}
+
+// A 4 × 4 texture whose texel (x, y) is opaque with blue x and green y.
+std::vector<std::uint32_t> ramp() {
+  std::vector<std::uint32_t> t;
+  for (std::uint32_t y = 0; y < 4; ++y) {
+    for (std::uint32_t x = 0; x < 4; ++x) t.push_back(0xFF000000u | y << 8 | x);
+  }
+  return t;
+}
+
+TEST(Draw, ATexturedTriangleCopiesTexelsIntoItsBandOnly) {
+  const auto texture = ramp();
+  // A band of canvas rows 4-7 of a 8-wide canvas; the square's two halves map
+  // texture to canvas one to one, offset by (2, 4).
+  Guarded band(8, 4);
+  const Texture tex{texture, 4, 4};
+  const std::array<PointF, 3> uv1{{{0, 0}, {4, 0}, {0, 4}}};
+  const std::array<PointF, 3> uv2{{{4, 0}, {4, 4}, {0, 4}}};
+  const Band rows{.first_row = 0, .end_row = 100, .band_start = 4};
+  fill_textured_triangle(band.canvas(), {{{2, 4}, {6, 4}, {2, 8}}}, uv1, tex, 1, 0, rows);
+  fill_textured_triangle(band.canvas(), {{{6, 4}, {6, 8}, {2, 8}}}, uv2, tex, 1, 0, rows);
+  EXPECT_TRUE(band.guards_intact());
+  for (std::int32_t y = 0; y < 4; ++y) {
+    for (std::int32_t x = 0; x < 4; ++x) {
+      EXPECT_EQ(band.at(x + 2, y), texture[static_cast<std::size_t>(y * 4 + x)]) << x << "," << y;
+    }
+  }
+  EXPECT_EQ(band.lit(), 16);
+
+  // Limited to rows [5, 6), brightened and lifted.
+  Guarded lit(8, 4);
+  fill_textured_triangle(lit.canvas(), {{{2, 4}, {6, 4}, {2, 8}}}, uv1, tex, 2, 0.5f,
+                         {.first_row = 5, .end_row = 6, .band_start = 4});
+  // Texel (0, 1): blue 0 and red 0 become 127.5, green 1 × 2 + 127.5.
+  EXPECT_EQ(lit.at(2, 1), 0xFF7F817Fu);
+  for (std::int32_t y = 0; y < 4; ++y) {
+    for (std::int32_t x = 0; x < 8; ++x) {
+      if (y != 1) {
+        EXPECT_EQ(lit.at(x, y), 0u) << x << "," << y;
+      }
+    }
+  }
+
+  Guarded flat(8, 4);
+  fill_textured_triangle(flat.canvas(), {{{0, 4}, {4, 6}, {8, 8}}}, uv1, tex, 1, 0, rows);
+  EXPECT_EQ(flat.lit(), 0);
+}
+
+}  // namespace
+}  // namespace tw::fx

@@ -1,0 +1,72 @@
+#include "fx/canvas/glow_layer.h"
+
+#include <cstdint>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace tw::fx {
+namespace {
+
+// A layer covering a w × h canvas at `factor`, as its owner sizes it.
+GlowLayer layer_for(std::int32_t w, std::int32_t h, std::int32_t factor) {
+  GlowLayer layer;
+  layer.factor = factor;
+  layer.width = w / factor + 2;
+  layer.height = h / factor + 2;
+  layer.cells.assign(static_cast<std::size_t>(layer.width * layer.height) * 4, 0.0f);
+  return layer;
+}
+
+TEST(GlowLayer, AnAdditiveLayerOnATransparentCanvasGivesItsAlphaAndCapsColour) {
+  constexpr std::int32_t kW = 32;
+  constexpr std::int32_t kH = 24;
+  GlowLayer layer = layer_for(kW, kH, 4);
+  // Colour far above 255 (layers take it unlimited) must still end at most alpha.
+  layer_glow(layer, 16, 12, 12, Rgb{900, 300, 20}, 1, Blend::kAdd);
+  layer_puff(layer, 8, 8, 6, Rgb{200, 180, 160}, 0.7f, 1);
+  ASSERT_TRUE(layer.dirty);
+  std::vector<std::uint32_t> px(kW * kH, 0);
+  composite_layer(layer, {px, kW, kH}, Blend::kAdd);
+  int lit = 0;
+  for (std::uint32_t p : px) {
+    const std::uint32_t a = p >> 24;
+    lit += a > 0;
+    EXPECT_LE(p & 0xFF, a);
+    EXPECT_LE((p >> 8) & 0xFF, a);
+    EXPECT_LE((p >> 16) & 0xFF, a);
+  }
+  EXPECT_GT(lit, 50);
+  // Near the glow's centre red (900 a cell) is capped at the alpha there.
+  const std::uint32_t centre = px[12 * kW + 16];
+  EXPECT_GT(centre >> 24, 128u);
+  EXPECT_EQ((centre >> 16) & 0xFF, centre >> 24);
+  EXPECT_EQ(px[0], 0u);  // outside both shapes
+}
+
+TEST(GlowLayer, SourceOverDimsWhatIsBelowAndACleanLayerLeavesTheCanvas) {
+  GlowLayer layer = layer_for(16, 16, 4);
+  std::vector<std::uint32_t> px(16 * 16, 0xFF0000FFu);
+  composite_layer(layer, {px, 16, 16}, Blend::kOver);
+  EXPECT_EQ(px[0], 0xFF0000FFu);  // not dirty: untouched
+
+  // Opaque red cells hide the blue below.
+  for (std::size_t i = 0; i < layer.cells.size(); i += 4) {
+    layer.cells[i] = 255;
+    layer.cells[i + 1] = 255;
+  }
+  layer.dirty = true;
+  composite_layer(layer, {px, 16, 16}, Blend::kOver);
+  for (std::uint32_t p : px) EXPECT_EQ(p, 0xFFFF0000u);
+}
+
+TEST(GlowLayer, ShapesOffTheLayerOrOfBadNumbersDrawNothing) {
+  GlowLayer layer = layer_for(16, 16, 4);
+  layer_glow(layer, -100, 8, 8, Rgb{255, 255, 255}, 1, Blend::kAdd);
+  layer_puff(layer, 8, 1e30f, 8, Rgb{255, 255, 255}, 1, 1);
+  layer_puff(layer, 8, 8, __builtin_nanf(""), Rgb{255, 255, 255}, 1, 1);
+  EXPECT_FALSE(layer.dirty);
+}
+
+}  // namespace
+}  // namespace tw::fx
