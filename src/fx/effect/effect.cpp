@@ -1,14 +1,15 @@
 #include "fx/effect/effect.h"
 
-#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <utility>
+
+#include "core/base/clock/clock.h"
+#include "fx/crack/crack.h"
+#include "fx/rng/rng.h"
 
 namespace tw::fx {
 namespace {
-
-constexpr std::array<std::string_view, 9> kEffectNames = {"fireworks",  "confetti", "bomb",
-                                                          "money_rain", "hearts",   "black_hole",
-                                                          "snow",       "crack",    "meteors"};
 
 // Placeholder until the drawn effects land: it draws nothing and asks for no
 // second frame, so the window shows one transparent frame and closes.
@@ -17,18 +18,67 @@ class PlaceholderEffect final : public Effect {
   Result<bool> render(Canvas, float, float) override { return false; }
 };
 
+// What make_effect hands an effect's maker; `capture` is none or exactly
+// width × height pixels, taken only by the effects that distort the desktop.
+struct EffectArgs {
+  std::int32_t width;
+  std::int32_t height;
+  float origin_x;
+  float origin_y;
+  std::optional<std::vector<std::uint32_t>>& capture;
+};
+
+using Maker = std::unique_ptr<Effect> (*)(EffectArgs& args);
+
+std::unique_ptr<Effect> make_placeholder(EffectArgs&) {
+  return std::make_unique<PlaceholderEffect>();
+}
+
+std::unique_ptr<Effect> make_crack(EffectArgs& args) {
+  return std::make_unique<Crack>(args.width, args.height, args.origin_x, args.origin_y,
+                                 clock_seed(real_clock()));
+}
+
+struct Entry {
+  std::string_view name;
+  Maker make;
+};
+
+// By effect number.
+constexpr std::array<Entry, 9> kEffects = {{
+    {"fireworks", make_placeholder},
+    {"confetti", make_placeholder},
+    {"bomb", make_placeholder},
+    {"money_rain", make_placeholder},
+    {"hearts", make_placeholder},
+    {"black_hole", make_placeholder},
+    {"snow", make_placeholder},
+    {"crack", make_crack},
+    {"meteors", make_placeholder},
+}};
+
 }  // namespace
 
 std::optional<std::string_view> effect_name(std::uint8_t effect) {
-  if (effect >= kEffectNames.size()) return std::nullopt;
-  return kEffectNames[effect];
+  if (effect >= kEffects.size()) return std::nullopt;
+  return kEffects[effect].name;
 }
 
 std::unique_ptr<Effect> make_effect(std::string_view name, std::int32_t width, std::int32_t height,
-                                    float, float, std::optional<std::vector<std::uint32_t>>) {
+                                    float origin_x, float origin_y,
+                                    std::optional<std::vector<std::uint32_t>> capture) {
   if (width < 1 || height < 1) return nullptr;
-  if (std::ranges::find(kEffectNames, name) == kEffectNames.end()) return nullptr;
-  return std::make_unique<PlaceholderEffect>();
+  // In 64 bits, so no size wraps into a match.
+  if (capture &&
+      capture->size() != static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height)) {
+    capture.reset();
+  }
+  for (const Entry& entry : kEffects) {
+    if (entry.name != name) continue;
+    EffectArgs args{width, height, origin_x, origin_y, capture};
+    return entry.make(args);
+  }
+  return nullptr;
 }
 
 }  // namespace tw::fx

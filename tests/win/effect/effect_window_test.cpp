@@ -218,6 +218,26 @@ TEST(EffectWindowNoMonitor, ThereIsNoWindowToMake) {
   EXPECT_TRUE(played.names.empty());
 }
 
+TEST(EffectWindowCrack, PlaysOnTheMonitorAroundItsPointAndIsGoneWhenDone) {
+  p::sim::Desktop sim;
+  sim.add_monitor({.rect = {0, 0, 1920, 1080}, .primary = true});
+  launch_effect(7, p::PointI{960, 540});
+  ASSERT_TRUE(sim.wait_blocked(1));  // the first frame is shown, the second waits
+  const auto presents = sim.logs().presents;
+  ASSERT_EQ(presents.size(), 1u);
+  const p::Window window = presents[0].window;
+  EXPECT_NE(sim.pixel(window, 960, 540).value_or(0), 0u);
+  EXPECT_EQ(sim.pixel(window, 100, 100), 0u);
+  EXPECT_EQ(sim.pixel(window, 1800, 1000), 0u);
+  EXPECT_TRUE(effect_window_left());
+
+  // The crack ends at 3.1 s.
+  ASSERT_TRUE(sim.advance(4000));
+  ASSERT_TRUE(wait_detached_idle(5s));
+  EXPECT_FALSE(effect_playing());
+  EXPECT_FALSE(effect_window_left());
+}
+
 TEST_F(EffectWindow, OneEffectAtATimeOnTheFxThread) {
   launch_effect(2, p::PointI{1, 1}, p::desktop_clock(), fake_factory(played_, endless()));
   ASSERT_TRUE(sim_.wait_blocked(1));  // the fx thread paces its second frame

@@ -1,0 +1,74 @@
+#include "fx/effect/effect.h"
+
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/expected_matchers.h"
+
+namespace tw::fx {
+namespace {
+
+using tw::testing::IsOkAnd;
+
+constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+
+TEST(MakeEffect, OnlyTheNineNamesAsWrittenMakeAnEffect) {
+  const std::string long_name(200, 'c');
+  for (const char* name : {"Snow", "snow ", " snow", "money rain", "blackhole", ""}) {
+    EXPECT_EQ(make_effect(name, 64, 48, 1, 1, std::nullopt), nullptr) << '"' << name << '"';
+  }
+  EXPECT_EQ(make_effect(long_name, 64, 48, 1, 1, std::nullopt), nullptr);
+  EXPECT_EQ(make_effect(std::string_view("crack\0", 6), 64, 48, 1, 1, std::nullopt), nullptr);
+  for (std::uint8_t n = 0; n < 9; ++n) {
+    EXPECT_NE(make_effect(*effect_name(n), 64, 48, 1, 1, std::nullopt), nullptr) << int{n};
+  }
+  EXPECT_EQ(effect_name(9), std::nullopt);
+}
+
+TEST(MakeEffect, NoSizeGivesNoEffectWhateverTheName) {
+  const std::pair<std::int32_t, std::int32_t> sizes[] = {
+      {0, 48}, {64, 0}, {-1, 48}, {64, -1}, {kMin, 48}, {64, kMin}, {kMin, kMin}};
+  for (std::uint8_t n = 0; n < 9; ++n) {
+    for (const auto& [w, h] : sizes) {
+      EXPECT_EQ(make_effect(*effect_name(n), w, h, 0, 0, std::vector<std::uint32_t>(4, 0)), nullptr)
+          << *effect_name(n) << " " << w << "x" << h;
+    }
+  }
+}
+
+TEST(MakeEffect, ACaptureOfTheWrongLengthIsDroppedAndTheEffectStillMade) {
+  for (const char* name : {"bomb", "black_hole", "crack"}) {
+    for (const std::size_t len :
+         {std::size_t{64 * 48 - 1}, std::size_t{64 * 48 + 1}, std::size_t{0}}) {
+      EXPECT_NE(make_effect(name, 64, 48, 1, 1, std::vector<std::uint32_t>(len, 0xFF000000u)),
+                nullptr)
+          << name << " " << len;
+    }
+  }
+}
+
+TEST(MakeEffect, CrackDrawsItsFirstFrameAndTheOthersAreStillPlaceholders) {
+  const std::int32_t w = 1920;
+  const std::int32_t h = 1080;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, 0);
+  auto crack = make_effect("crack", w, h, 960, 540, std::nullopt);
+  ASSERT_NE(crack, nullptr);
+  EXPECT_THAT(crack->render({pixels, w, h}, 0, 0), IsOkAnd(true));
+  EXPECT_NE(pixels[static_cast<std::size_t>(540) * w + 960], 0u);
+
+  for (const char* name :
+       {"fireworks", "confetti", "bomb", "money_rain", "hearts", "black_hole", "snow", "meteors"}) {
+    std::vector<std::uint32_t> small(16, 0);
+    auto placeholder = make_effect(name, 4, 4, 1, 1, std::nullopt);
+    ASSERT_NE(placeholder, nullptr) << name;
+    EXPECT_THAT(placeholder->render({small, 4, 4}, 0, 0), IsOkAnd(false)) << name;
+  }
+}
+
+}  // namespace
+}  // namespace tw::fx
