@@ -22,6 +22,8 @@ if(NOT WIN32)
     find_package(GTest REQUIRED)
     # Only the tests link ICU: they compare core/text's generated tables with it.
     find_package(ICU REQUIRED COMPONENTS uc)
+    # One core test runs the Lua the importers write through Lua itself.
+    pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4)
   endif()
   if(TW_BUILD_BENCH)
     find_package(benchmark REQUIRED)

@@ -14,6 +14,19 @@ JsonError missing_element(const Source& in, std::size_t index, std::string_view 
       invalid_length(index, describe_record(name, variant) + " with " + count_elements(count)));
 }
 
+Status refuse_more_elements(Source& in, std::size_t consumed) {
+  std::size_t all = consumed;
+  for (;;) {
+    auto more = in.next_element();
+    if (!more) return std::unexpected(std::move(more.error()));
+    if (!*more) break;
+    ++all;
+    if (auto st = in.skip(); !st) return st;
+  }
+  if (all == consumed) return {};
+  return std::unexpected(in.error(invalid_length(all, "fewer elements in array")));
+}
+
 namespace {
 
 Parsed<std::size_t> find_variant(const Source& in, std::string_view name,

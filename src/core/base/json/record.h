@@ -219,6 +219,9 @@ namespace detail {
 [[nodiscard]] JsonError record_type_error(Source& in, std::string_view name, bool variant);
 [[nodiscard]] JsonError missing_element(const Source& in, std::size_t index, std::string_view name,
                                         bool variant, std::size_t count);
+// Fails when the array holds more than the `consumed` elements read so far,
+// counting (and skipping) the rest for the message.
+[[nodiscard]] Status refuse_more_elements(Source& in, std::size_t consumed);
 }  // namespace detail
 
 template <typename R, std::size_t N>
@@ -253,6 +256,23 @@ class Record {
     return r;
   }
 
+  // Unknown keys go to `fn`, which must consume their value, instead of being
+  // skipped (or refused by deny_unknown()).
+  constexpr Record on_unknown(Status (*fn)(Source& in, std::string_view key, R& out)) const {
+    auto r = *this;
+    r.on_unknown_ = fn;
+    return r;
+  }
+
+  // An array with more elements than there are fields fails with "invalid
+  // length {all elements}, expected fewer elements in array" instead of the
+  // source's own trailing-element text.
+  constexpr Record long_array_expects_fewer() const {
+    auto r = *this;
+    r.long_array_expects_fewer_ = true;
+    return r;
+  }
+
   std::string_view name() const { return name_; }
   // "struct R" or "struct variant U::V".
   std::string description() const { return describe_record(name_, variant_); }
@@ -283,6 +303,8 @@ class Record {
   bool variant_;
   bool deny_unknown_ = false;
   bool count_elements_ = false;
+  bool long_array_expects_fewer_ = false;
+  Status (*on_unknown_)(Source&, std::string_view, R&) = nullptr;
   std::array<Field<R>, N> fields_;
 };
 
@@ -397,6 +419,10 @@ Status Record<R, N>::read_members(Source& in, R& out) const {
     if (!*key) break;
     std::size_t i = find(**key);
     if (i == N) {
+      if (on_unknown_) {
+        if (auto st = on_unknown_(in, **key, out); !st) return st;
+        continue;
+      }
       if (deny_unknown_) {
         std::array<std::string_view, N> keys{};
         for (std::size_t j = 0; j < N; ++j) keys[j] = fields_[j].key;
@@ -433,6 +459,7 @@ Status Record<R, N>::read_elements(Source& in, R& out) const {
     }
     if (auto st = fields_[i].read_fn(in, out); !st) return st;
   }
+  if (long_array_expects_fewer_) return detail::refuse_more_elements(in, N);
   return in.finish_array(N);
 }
 
