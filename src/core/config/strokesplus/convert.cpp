@@ -174,8 +174,9 @@ constexpr std::string_view kMouseButtons[][2] = {
 // trimming White_Space (optional sign, digits only).
 std::optional<std::int64_t> integer_of(const json::Value* value) {
   if (!value) return std::nullopt;
-  if (value->is_string())
+  if (value->is_string()) {
     return text::parse_decimal<std::int64_t>(text::trim_white_space(value->as_string()));
+  }
   if (value->kind() != json::Kind::kNumber) return std::nullopt;
   const json::Number& n = value->as_number();
   if (n.type() == json::Number::Type::kI64) return n.as_i64();

@@ -139,8 +139,9 @@ struct Raw {
   friend bool operator==(const Raw&, const Raw&) = default;
 };
 
-// Reads the root from a document whose root is an object; another value
-// fails as an invalid type. Objects are read in key order with repeated
+// Reads the root of a document whose root is an object (another value fails
+// as an invalid type), as the JSON reader makes it: at most 127 levels deep,
+// which bounds every walk here. Objects are read in key order with repeated
 // keys keeping their last value, so of several bad members the first by key
 // order is reported. Errors carry no position.
 [[nodiscard]] json::Parsed<Raw> read_raw(const json::Value& document);
