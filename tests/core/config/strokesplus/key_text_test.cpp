@@ -32,6 +32,31 @@ TEST(KeyText, EscapesTheSevenSpecialCharactersOnly) {
   }
 }
 
+TEST(KeyText, EscapedTextTypesBackAsWritten) {
+  constexpr std::string_view kSpecial = "^%+#(){";
+  const std::string text = "50% off (today) #1 a+b {x ^~ \xC3\xA4 }";
+  auto parsed = keyseq::parse_key_sequence(escape_key_text(text), true);
+  ASSERT_TRUE(parsed.has_value()) << parsed.error().key;
+  std::string typed;
+  for (const auto& step : *parsed) {
+    if (const auto* t = std::get_if<keyseq::Text>(&step)) {
+      typed += t->text;
+      continue;
+    }
+    // A braced character is pressed as its key: find which one it was.
+    const auto& chord = std::get<keyseq::Chord>(step);
+    std::size_t found = 0;
+    for (char c : kSpecial) {
+      if (keyseq::char_to_key_step(static_cast<char32_t>(c), {}, 1) == chord) {
+        typed += c;
+        ++found;
+      }
+    }
+    ASSERT_EQ(found, 1u);
+  }
+  EXPECT_EQ(typed, text);
+}
+
 TEST(KeyText, RendersKeysAndPausesInOrder) {
   const std::vector<KeyPiece> pieces = {KeyText{"^c"}, Pause{250}, KeyText{"^v"}};
   EXPECT_EQ(render_key_pieces(pieces), "^c{SLEEP 250}^v");
