@@ -29,13 +29,27 @@ enum class Blend : std::uint8_t {
 };
 
 // `v` rounded toward zero and limited to the 32-bit range; NaN is 0.
-std::int32_t saturating_int(float v);
+inline std::int32_t saturating_int(float v) {
+  // 2^31 is exact in float; every float below it truncates into range.
+  constexpr float kTop = 2147483648.0f;
+  if (!(v == v)) return 0;
+  if (v >= kTop) return 2147483647;
+  if (v <= -kTop) return -2147483647 - 1;
+  return static_cast<std::int32_t>(v);
+}
 
 // `v` limited to [0, 255] (NaN is 0) and truncated.
-std::uint8_t to_byte(float v);
+inline std::uint8_t to_byte(float v) {
+  if (!(v > 0.0f)) return 0;
+  if (v >= 255.0f) return 255;
+  return static_cast<std::uint8_t>(v);
+}
 
 // `v` limited to [0, 1]; NaN is 0.
-float unit_clamp(float v);
+inline float unit_clamp(float v) {
+  if (!(v > 0.0f)) return 0.0f;
+  return v < 1.0f ? v : 1.0f;
+}
 
 // Sets every pixel to 0 (fully transparent).
 void clear(Canvas canvas);

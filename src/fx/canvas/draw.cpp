@@ -71,9 +71,15 @@ Steps steps_inside(float start, float sign, std::int32_t n, std::int32_t extent)
 void fill_disc(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha,
                Blend blend) {
   detail::check_canvas(canvas);
+  // Past radius + 0.5 the weight is 0; the margin keeps float rounding of
+  // the square on the side of computing a pixel, so no drawn pixel is skipped.
+  const float edge = radius + 0.5f;
+  const float skip_beyond = edge * edge * 1.0001f + 0.001f;
   paint_box(canvas, reach_box(canvas, cx, cy, radius + 1.0f), cx, cy, clamp_colour(colour), blend,
             [&](float dx, float dy) {
-              const float w = unit_clamp(radius - std::sqrt(dx * dx + dy * dy) + 0.5f) * alpha;
+              const float d2 = dx * dx + dy * dy;
+              if (d2 > skip_beyond) return 0.0f;
+              const float w = unit_clamp(radius - std::sqrt(d2) + 0.5f) * alpha;
               return w > 0.003f ? w : 0.0f;
             });
 }

@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <emmintrin.h>
+
 #include "fx/canvas/canvas.h"
 
 namespace tw::fx::detail {
@@ -48,18 +50,26 @@ inline std::uint32_t pack(float b, float g, float r, float a) {
          std::uint32_t{to_byte(r)} << 16 | std::uint32_t{to_byte(a)} << 24;
 }
 
-// `w` in [0, 1]; `c` already limited to [0, 255].
+// `w` in [0, 1]; `c` already limited to [0, 255]. The four channels go
+// through the same float operations as one at a time would (B, G, R, A in
+// the lanes), so the bytes are those of the formula; the inputs are finite,
+// so limiting by min and max matches to_byte.
 inline void blend_pixel(std::uint32_t& px, float w, Rgb c, Blend blend) {
-  const float b = static_cast<float>(px & 0xFF);
-  const float g = static_cast<float>((px >> 8) & 0xFF);
-  const float r = static_cast<float>((px >> 16) & 0xFF);
-  const float a = static_cast<float>(px >> 24);
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(px));
+  const __m128 old = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+  const __m128 colour = _mm_setr_ps(c.b, c.g, c.r, 255.0f);
+  const __m128 weight = _mm_set1_ps(w);
+  __m128 out;
   if (blend == Blend::kOver) {
-    const float k = 1.0f - w;
-    px = pack(k * b + w * c.b, k * g + w * c.g, k * r + w * c.r, k * a + w * 255.0f);
+    out = _mm_add_ps(_mm_mul_ps(_mm_set1_ps(1.0f - w), old), _mm_mul_ps(weight, colour));
   } else {
-    px = pack(b + w * c.b, g + w * c.g, r + w * c.r, a + w * 255.0f);
+    out = _mm_add_ps(old, _mm_mul_ps(weight, colour));
   }
+  out = _mm_min_ps(_mm_max_ps(out, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+  const __m128i ints = _mm_cvttps_epi32(out);
+  const __m128i packed = _mm_packus_epi16(_mm_packs_epi32(ints, zero), zero);
+  px = static_cast<std::uint32_t>(_mm_cvtsi128_si32(packed));
 }
 
 inline std::uint32_t& pixel_at(Canvas canvas, std::int32_t x, std::int32_t y) {

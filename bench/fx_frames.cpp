@@ -1,0 +1,112 @@
+// Every drawn screen effect at 1920 × 1080 and 3840 × 2160: making it, and a
+// whole playback on play_headless's 60 fps steps with the per-frame mean,
+// 95th percentile and maximum of render time. An effect that draws nothing
+// yet (the placeholder: one blank frame) is left out.
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "fx/effect/effect.h"
+#include "fx/effect/headless.h"
+
+namespace {
+
+namespace fx = tw::fx;
+using Clock = std::chrono::steady_clock;
+
+struct Size {
+  std::int32_t width;
+  std::int32_t height;
+};
+constexpr Size kSizes[] = {{1920, 1080}, {3840, 2160}};
+
+std::unique_ptr<fx::Effect> make(std::string_view name, Size s) {
+  // Distorting effects get a mid-grey desktop, as the player would capture.
+  std::optional<std::vector<std::uint32_t>> capture;
+  if (name == "bomb" || name == "black_hole") {
+    capture.emplace(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height),
+                    0xFF808080u);
+  }
+  return fx::make_effect(name, s.width, s.height, static_cast<float>(s.width) * 0.4f,
+                         static_cast<float>(s.height) * 0.55f, std::move(capture));
+}
+
+// Whether the effect draws anything: more than one frame, or a lit one.
+bool drawn(std::string_view name) {
+  const Size s{64, 36};
+  auto effect = make(name, s);
+  std::vector<std::uint32_t> px(static_cast<std::size_t>(s.width * s.height), 0);
+  bool lit = false;
+  const auto frames = fx::play_headless(
+      *effect, {px, s.width, s.height}, fx::kFramePeriod, [&](std::int64_t, float, fx::Canvas c) {
+        lit = lit || std::ranges::any_of(c.pixels, [](auto p) { return p != 0; });
+      });
+  return frames && (*frames > 1 || lit);
+}
+
+void BM_Make(benchmark::State& state, std::string name, Size s) {
+  for (auto _ : state) {
+    auto effect = make(name, s);
+    benchmark::DoNotOptimize(effect.get());
+  }
+}
+
+void BM_Playback(benchmark::State& state, std::string name, Size s) {
+  std::vector<std::uint32_t> px(static_cast<std::size_t>(s.width) *
+                                static_cast<std::size_t>(s.height));
+  std::vector<double> frame_ms;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto effect = make(name, s);
+    std::ranges::fill(px, 0u);
+    state.ResumeTiming();
+    Clock::time_point since = Clock::now();
+    const auto played = fx::play_headless(
+        *effect, {px, s.width, s.height}, fx::kFramePeriod, [&](std::int64_t, float, fx::Canvas) {
+          const Clock::time_point now = Clock::now();
+          frame_ms.push_back(std::chrono::duration<double, std::milli>(now - since).count());
+          since = Clock::now();
+        });
+    if (!played) {
+      state.SkipWithError(played.error().text().c_str());
+      return;
+    }
+  }
+  std::ranges::sort(frame_ms);
+  double sum = 0;
+  for (const double ms : frame_ms) sum += ms;
+  const std::size_t p95 = std::min(frame_ms.size() - 1, frame_ms.size() * 95 / 100);
+  state.counters["frames"] =
+      static_cast<double>(frame_ms.size()) / static_cast<double>(state.iterations());
+  state.counters["mean_ms"] = sum / static_cast<double>(frame_ms.size());
+  state.counters["p95_ms"] = frame_ms[p95];
+  state.counters["max_ms"] = frame_ms.back();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  for (std::uint8_t n = 0;; ++n) {
+    const auto name = fx::effect_name(n);
+    if (!name) break;
+    if (!drawn(*name)) continue;
+    for (const Size s : kSizes) {
+      const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
+      benchmark::RegisterBenchmark(("Make/" + std::string(*name) + "/" + size).c_str(), BM_Make,
+                                   std::string(*name), s)
+          ->Unit(benchmark::kMicrosecond);
+      benchmark::RegisterBenchmark(("Playback/" + std::string(*name) + "/" + size).c_str(),
+                                   BM_Playback, std::string(*name), s)
+          ->Unit(benchmark::kMillisecond)
+          ->Iterations(3);
+    }
+  }
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+}

@@ -1,0 +1,31 @@
+# Runs TOOL (a ;-list: an emulator may come first) for three times of the
+# crack effect into the fresh folder OUT and checks the three PNG files, then
+# that a size of 0 is a usage error.
+file(REMOVE_RECURSE "${OUT}")
+file(MAKE_DIRECTORY "${OUT}")
+execute_process(COMMAND ${TOOL} crack 1920 1080 --at 0.1,1,2.5 --out "${OUT}"
+                RESULT_VARIABLE code ERROR_VARIABLE err)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "exit code ${code}, expected 0\nstderr:\n${err}")
+endif()
+foreach(t 0.100 1.000 2.500)
+  set(file "${OUT}/crack-${t}.png")
+  if(NOT EXISTS "${file}")
+    message(FATAL_ERROR "${file} was not written")
+  endif()
+  file(READ "${file}" head LIMIT 8 HEX)
+  if(NOT head STREQUAL "89504e470d0a1a0a")
+    message(FATAL_ERROR "${file} is not a PNG file")
+  endif()
+endforeach()
+file(GLOB written "${OUT}/*")
+list(LENGTH written count)
+if(NOT count EQUAL 3)
+  message(FATAL_ERROR "${count} files written, expected 3")
+endif()
+execute_process(COMMAND ${TOOL} crack 0 1080 --at 1 --out "${OUT}" RESULT_VARIABLE code
+                ERROR_VARIABLE err)
+if(NOT code EQUAL 2 OR NOT err MATCHES "^usage:")
+  message(FATAL_ERROR "a zero width gave exit code ${code}, expected 2\nstderr:\n${err}")
+endif()
+file(REMOVE_RECURSE "${OUT}")
