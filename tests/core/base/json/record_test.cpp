@@ -111,6 +111,21 @@ Status read_json(Source& in, Strict& out) {
   return kStrict.read(in, out);
 }
 
+// Unknown keys collected; an array form that must not run long.
+struct Open {
+  int a = 0;
+  std::vector<std::string> unknown;
+};
+constexpr auto kOpen = record<Open>("Open", field<&Open::a>("a"))
+                           .on_unknown(+[](Source& in, std::string_view key, Open& out) -> Status {
+                             out.unknown.emplace_back(key);
+                             return in.skip();
+                           })
+                           .long_array_expects_fewer();
+Status read_json(Source& in, Open& out) {
+  return kOpen.read(in, out);
+}
+
 // A variant of a tagged union, and a type read whole first like a step.
 struct Edge {
   std::uint8_t edge = 0;
@@ -297,6 +312,18 @@ TEST(JsonRecord, AliasesCountAsTheirField) {
 TEST(JsonRecord, DenyUnknownRefusesOtherNames) {
   EXPECT_THAT(read<Strict>(R"({"a":1,"b":2})"),
               ErrText("unknown field `b`, expected `a` at line 1 column 10"));
+}
+
+TEST(JsonRecord, UnknownKeysAndSurplusElementsCanBeHandedToTheRecord) {
+  auto open = read<Open>(R"({"z":[1,{"a":2}],"a":3,"b":null})");
+  ASSERT_THAT(open, IsOk());
+  EXPECT_EQ(open->a, 3);
+  EXPECT_EQ(open->unknown, (std::vector<std::string>{"z", "b"}));
+  EXPECT_THAT(read<Open>("[1,[2,3],{}]"),
+              ErrText("invalid length 3, expected fewer elements in array at line 1 column 12"));
+  EXPECT_THAT(read_held<Open>(*parse("[1,2]")),
+              ErrText("invalid length 2, expected fewer elements in array"));
+  EXPECT_THAT(read<Open>("[4]"), IsOkAnd(::testing::Field(&Open::a, 4)));
 }
 
 TEST(JsonRecord, NestingCountsFromTheTopInSkippedAndReadValues) {
