@@ -1,6 +1,7 @@
 // The shipped translation tables against the manifest, complete.txt and
 // fixed-texts.tsv; the rules themselves are in table_rules.cpp.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,10 +33,16 @@ FixedTable shipped_fixed_texts() {
   return parse_fixed_texts(read_file(kI18nDir / "fixed-texts.tsv"));
 }
 
+std::optional<FixedTexts> shipped_texts(Language lang) {
+  return table_texts(read_file(kI18nDir / "tables" / table_file_name(lang)));
+}
+
 TEST(TableFiles, EveryShippedTablePassesTheChecks) {
   const Manifest m = load_manifest();
   const Names complete = complete_codes();
   const FixedTable fixed = shipped_fixed_texts();
+  const auto english = shipped_texts(Language::kEnUs);
+  ASSERT_TRUE(english);
   for (std::size_t i = 0; i < kLanguageCount; ++i) {
     const auto lang = static_cast<Language>(i);
     const std::string file = table_file_name(lang);
@@ -47,6 +54,15 @@ TEST(TableFiles, EveryShippedTablePassesTheChecks) {
     Rules rules(allowed);
     rules.complete = complete.contains(language_code(lang));
     if (texts != fixed.by_language.end()) rules.fixed = &texts->second;
+    // The own language names are the same in every table, English too.
+    Names same = same_as_english_keys(lang);
+    for (const auto& [key, names] : allowed) {
+      if (key.starts_with("lang.name.")) same.insert(key);
+    }
+    if (rules.complete && lang != Language::kEnUs) {
+      rules.english = &*english;
+      rules.same_as_english = &same;
+    }
     for (const std::string& f : check_table(file, read_file(path), rules)) ADD_FAILURE() << f;
   }
   for (const std::string& code : complete) {
@@ -143,6 +159,68 @@ TEST(TableFiles, ChecksNameTheFileAndKeyOfEachFault) {
     SCOPED_TRACE(c.text);
     rules.complete = c.complete;
     EXPECT_EQ(check_table("t.json", c.text, rules), c.want);
+  }
+}
+
+TEST(TableFiles, TranslatedTextsAreCheckedAgainstEnglish) {
+  const AllowedKeys allowed = {{"a.ok", {"path"}},   {"b.ok", {}},         {"c.ok", {}},
+                               {"n_few", {"count"}}, {"n_one", {"count"}}, {"n_other", {"count"}}};
+  const FixedTexts english = {{"a.ok", "Read {path}"},
+                              {"b.ok", "Google"},
+                              {"c.ok", "Open"},
+                              {"n_one", "{count} file"},
+                              {"n_other", "{count} files"}};
+  const Names same = {"b.ok", "c.ok", "n_one"};
+  struct Case {
+    std::string_view text;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {R"({"a.ok": "Lire {path}", "b.ok": "Google", "c.ok": "Open", "n_few": "{count} файла",
+           "n_one": "один файл", "n_other": "{count} fichiers"})",
+       {}},
+      {R"({"a.ok": "Read {path}", "b.ok": "Google", "c.ok": "Ouvrir", "n_few": "файла",
+           "n_other": "{count} files"})",
+       {"t.json: `a.ok`: equal to the en-US text and not allow-listed",
+        "t.json: `n_few`: drops {count}, which the en-US text uses",
+        "t.json: `n_other`: equal to the en-US text and not allow-listed",
+        "t.json: `c.ok`: allow-listed but not equal to en-US"}},
+      {R"({"a.ok": "Lire", "n_one": "un"})",
+       {"t.json: `a.ok`: drops {path}, which the en-US text uses",
+        "t.json: `b.ok`: allow-listed but not equal to en-US",
+        "t.json: `c.ok`: allow-listed but not equal to en-US"}},
+  };
+  Rules rules(allowed);
+  rules.english = &english;
+  rules.same_as_english = &same;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(check_table("t.json", c.text, rules), c.want);
+  }
+}
+
+// Texts every table shares with English: the language picker's own names and
+// the addresses the about page opens.
+TEST(TableFiles, SharedTextsAreTheSameInEveryTable) {
+  const auto english = shipped_texts(Language::kEnUs);
+  ASSERT_TRUE(english);
+  for (std::size_t i = 0; i < kLanguageCount; ++i) {
+    const auto lang = static_cast<Language>(i);
+    SCOPED_TRACE(language_code(lang));
+    const auto texts = shipped_texts(lang);
+    ASSERT_TRUE(texts);
+    for (const auto& [key, text] : *english) {
+      const auto own = texts->find(key);
+      if (key.starts_with("lang.name.")) {
+        EXPECT_TRUE(own != texts->end() && own->second == text) << key;
+      } else if (key == "ui.about.source_address" || key == "ui.about.author_x_address") {
+        EXPECT_TRUE(own == texts->end() || own->second == text) << key;
+      }
+    }
+    const auto automatic = texts->find("lang.auto");
+    if (automatic != texts->end()) {
+      EXPECT_NE(automatic->second.find("{lang}"), std::string::npos);
+    }
   }
 }
 

@@ -84,6 +84,42 @@ std::string unescape(std::string_view text, bool& ok) {
   return out;
 }
 
+Names placeholder_names(std::string_view message) {
+  Names names;
+  for (std::size_t open = message.find('{'); open != std::string_view::npos;
+       open = message.find('{', open + 1)) {
+    const std::size_t close = message.find('}', open + 1);
+    if (close == std::string_view::npos) break;
+    const std::string_view name = message.substr(open + 1, close - open - 1);
+    if (is_placeholder_name(name)) names.emplace(name);
+  }
+  return names;
+}
+
+// The English text a key is translated from: Russian "_few" and "_many"
+// forms come from "_other".
+const std::string* english_source(const FixedTexts& english, std::string_view key) {
+  std::string wanted(key);
+  for (std::string_view form : {"_few", "_many"}) {
+    if (wanted.ends_with(form)) wanted = wanted.substr(0, wanted.size() - form.size()) + "_other";
+  }
+  const auto found = english.find(wanted);
+  return found == english.end() ? nullptr : &found->second;
+}
+
+template <typename Fault>
+void check_against_english(const std::string& key, const std::string& message, const Names& names,
+                           const Rules& rules, const Fault& fault) {
+  const std::string* source = english_source(*rules.english, key);
+  if (!source) return;
+  const bool listed = rules.same_as_english && rules.same_as_english->contains(key);
+  if (*source == message && !listed) fault(key, "equal to the en-US text and not allow-listed");
+  if (listed && key.ends_with("_one")) return;
+  for (const std::string& name : placeholder_names(*source)) {
+    if (!names.contains(name)) fault(key, "drops {" + name + "}, which the en-US text uses");
+  }
+}
+
 }  // namespace
 
 std::string read_file(const std::filesystem::path& path) {
@@ -182,6 +218,7 @@ std::vector<std::string> check_table(std::string_view file, std::string_view tex
     return faults;
   }
   Names seen;
+  FixedTexts texts;
   std::string_view previous;
   for (const json::Member& member : root->as_object()) {
     const std::string& key = member.key;
@@ -198,21 +235,18 @@ std::vector<std::string> check_table(std::string_view file, std::string_view tex
       continue;
     }
     const std::string& message = member.value.as_string();
+    texts.emplace(key, message);
     if (is_blank(message)) {
       fault(key, "empty text");
       continue;
     }
     if (message == key) fault(key, "the text is its own key");
     if (auto word = filler_word(message)) fault(key, "filler text \"" + std::string(*word) + "\"");
-    for (std::size_t open = message.find('{'); open != std::string::npos;
-         open = message.find('{', open + 1)) {
-      const std::size_t close = message.find('}', open + 1);
-      if (close == std::string::npos) break;
-      const std::string_view name = std::string_view(message).substr(open + 1, close - open - 1);
-      if (is_placeholder_name(name) && !entry->second.contains(name)) {
-        fault(key, "placeholder {" + std::string(name) + "} is not allowed");
-      }
+    const Names names = placeholder_names(message);
+    for (const std::string& name : names) {
+      if (!entry->second.contains(name)) fault(key, "placeholder {" + name + "} is not allowed");
     }
+    if (rules.english) check_against_english(key, message, names, rules, fault);
     std::size_t stars = 0;
     for (std::size_t at = message.find("**"); at != std::string::npos;
          at = message.find("**", at + 2)) {
@@ -234,11 +268,36 @@ std::vector<std::string> check_table(std::string_view file, std::string_view tex
       if (!seen.contains(key)) fault(key, "missing from a complete table");
     }
   }
+  if (rules.english && rules.same_as_english) {
+    for (const std::string& key : *rules.same_as_english) {
+      const auto own = texts.find(key);
+      const std::string* source = english_source(*rules.english, key);
+      const bool same = own != texts.end() && source && *source == own->second;
+      if (!same && !key.ends_with("_one")) fault(key, "allow-listed but not equal to en-US");
+    }
+  }
   return faults;
 }
 
 std::string table_file_name(Language lang) {
   return std::string(language_code(lang)) + ".json";
+}
+
+std::optional<FixedTexts> table_texts(std::string_view text) {
+  const auto root = json::parse(text);
+  if (!root || !root->is_object()) return std::nullopt;
+  FixedTexts texts;
+  for (const json::Member& m : root->as_object()) {
+    if (m.value.is_string()) texts.emplace(m.key, m.value.as_string());
+  }
+  return texts;
+}
+
+Names same_as_english_keys(Language lang) {
+  Names keys;
+  const auto path = kI18nDir / ("same-as-en." + std::string(language_code(lang)) + ".txt");
+  for (const std::string& line : lines_of(path)) keys.insert(line.substr(0, line.find('\t')));
+  return keys;
 }
 
 std::optional<Language> language_from_code(std::string_view code) {

@@ -63,6 +63,11 @@ struct Rules {
   bool complete = false;
   const FixedTexts* fixed = nullptr;
   ScriptRule script;
+  // With the en-US texts given, a text may equal its English one only for a
+  // key of `same_as_english`, and keeps every placeholder the English text
+  // uses (a listed "_one" form may drop them: "one file" needs no number).
+  const FixedTexts* english = nullptr;
+  const Names* same_as_english = nullptr;
 };
 
 // The faults of one table text, each as "file: `key`: reason".
@@ -70,6 +75,13 @@ std::vector<std::string> check_table(std::string_view file, std::string_view tex
                                      const Rules& rules);
 
 std::string table_file_name(Language lang);
+
+// Key → text of a table's string members; nothing when it does not parse.
+std::optional<FixedTexts> table_texts(std::string_view text);
+
+// The keys of src/core/config/i18n/same-as-en.<code>.txt: one per line, a
+// tab and a note may follow; missing file, no keys.
+Names same_as_english_keys(Language lang);
 
 // The language whose code is exactly `code` ("zh-CN"), or nothing.
 std::optional<Language> language_from_code(std::string_view code);

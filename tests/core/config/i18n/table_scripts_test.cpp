@@ -1,6 +1,7 @@
-// The Simplified Chinese table in Chinese script: a text without a Han
-// character may hold only proper names and tokens. Script data comes from ICU,
-// which only the Linux build has (as a test dependency, never core's).
+// The complete tables of languages not written in Latin letters are in their
+// script: a text without one of its characters may hold only proper names and
+// tokens. Script data comes from ICU, which only the Linux build has (as a
+// test dependency, never core's).
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -35,15 +36,22 @@ constexpr std::string_view kLatinNames[] = {
     "Control",   "Option",
 };
 
-bool is_han(char32_t c) {
+// The scripts a table's texts are written in, and how a fault names them.
+struct Script {
+  std::vector<UScriptCode> codes;
+  std::string_view character;  // "Chinese character"
+};
+
+bool in_script(char32_t c, const Script& script) {
   UErrorCode status = U_ZERO_ERROR;
-  return uscript_getScript(static_cast<UChar32>(c), &status) == USCRIPT_HAN && U_SUCCESS(status);
+  const UScriptCode code = uscript_getScript(static_cast<UChar32>(c), &status);
+  return U_SUCCESS(status) && std::ranges::find(script.codes, code) != script.codes.end();
 }
 
-// Why a Simplified Chinese text is not Chinese, or nothing: it has a Han
-// character, or each of its words (runs of letters and digits outside
+// Why a text is not in `script`, or nothing: it has a character of the
+// script, or each of its words (runs of letters and digits outside
 // {placeholders} and web addresses) that holds a letter is an allowed name.
-std::optional<std::string> chinese_script(std::string_view text) {
+std::optional<std::string> script_fault(std::string_view text, const Script& script) {
   std::string word;
   bool has_letter = false;
   std::optional<std::string> stray;
@@ -65,7 +73,7 @@ std::optional<std::string> chinese_script(std::string_view text) {
     const std::string_view bytes = text.substr(at, ch.length);
     at += ch.length;
     const char32_t c = ch.code_point;
-    if (is_han(c)) return std::nullopt;
+    if (in_script(c, script)) return std::nullopt;
     if (c == U'{') in_braces = true;
     if (in_braces) {
       if (c == U'}') in_braces = false;
@@ -81,7 +89,13 @@ std::optional<std::string> chinese_script(std::string_view text) {
   }
   end_word();
   if (!stray) return std::nullopt;
-  return "no Chinese character, and \"" + *stray + "\" is no allowed name";
+  return "no " + std::string(script.character) + ", and \"" + *stray + "\" is no allowed name";
+}
+
+const Script kChinese{{USCRIPT_HAN}, "Chinese character"};
+
+std::optional<std::string> chinese_script(std::string_view text) {
+  return script_fault(text, kChinese);
 }
 
 Rules chinese_rules(const AllowedKeys& allowed) {
@@ -123,13 +137,31 @@ TEST(TableScripts, ChineseTextsNeedAHanCharacterOrOnlyAllowedNames) {
           "zh.json: `b.ok`: no Chinese character, and \"Settings\" is no allowed name"});
 }
 
-TEST(TableScripts, TheSimplifiedChineseTableIsChinese) {
-  const Language lang = Language::kZhCn;
-  const AllowedKeys allowed = allowed_keys(load_manifest(), lang);
-  const std::string file = table_file_name(lang);
-  for (const std::string& f :
-       check_table(file, read_file(kI18nDir / "tables" / file), chinese_rules(allowed))) {
-    ADD_FAILURE() << f;
+TEST(TableScripts, CompleteTablesAreInTheirScripts) {
+  struct Case {
+    Language lang;
+    Script script;
+  };
+  const Case cases[] = {
+      {Language::kZhCn, kChinese},
+      {Language::kZhTw, kChinese},
+      {Language::kJaJp,
+       {{USCRIPT_HAN, USCRIPT_HIRAGANA, USCRIPT_KATAKANA}, "kana or kanji character"}},
+      {Language::kKoKr, {{USCRIPT_HANGUL}, "Hangul character"}},
+      {Language::kRuRu, {{USCRIPT_CYRILLIC}, "Cyrillic character"}},
+  };
+  const Manifest m = load_manifest();
+  const Names complete = complete_codes();
+  for (const Case& c : cases) {
+    if (!complete.contains(language_code(c.lang))) continue;
+    const std::string file = table_file_name(c.lang);
+    SCOPED_TRACE(file);
+    const AllowedKeys allowed = allowed_keys(m, c.lang);
+    Rules rules(allowed);
+    rules.script = [&](std::string_view text) { return script_fault(text, c.script); };
+    for (const std::string& f : check_table(file, read_file(kI18nDir / "tables" / file), rules)) {
+      ADD_FAILURE() << f;
+    }
   }
 }
 

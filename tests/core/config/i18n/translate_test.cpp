@@ -123,5 +123,32 @@ TEST_F(Translate, LookupsRacingALanguageChangeSeeOneLanguage) {
   EXPECT_EQ(mixed.load(), 0);
 }
 
+// Each language picks its plural form by its own rule, and every form
+// carries the number.
+TEST_F(Translate, PluralFormsFollowEachLanguagesRule) {
+  struct Case {
+    Language lang;
+    int count;
+    std::string_view form;
+  };
+  const Case cases[] = {
+      {Language::kDeDe, 1, "one"},
+      {Language::kDeDe, 2, "other"},
+      {Language::kDeDe, 0, "other"},
+  };
+  for (const Case& c : cases) {
+    set_active_language(c.lang);
+    const std::string count = std::to_string(c.count);
+    SCOPED_TRACE(std::string(active_language_code()) + " " + count);
+    const auto form = lookup_text("toast.apps_disabled_" + std::string(c.form));
+    ASSERT_TRUE(form);
+    std::string want(*form);
+    want.replace(want.find("{count}"), 7, count);
+    const std::string text = translate("toast.apps_disabled", {{"count", count}});
+    EXPECT_EQ(text, want);
+    EXPECT_NE(text.find(count), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace tw::i18n

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "config/i18n/table_rules.h"
 #include "core/base/json/reader.h"
 #include "core/config/config/config_json.h"
 #include "core/config/i18n/active.h"
@@ -159,6 +160,37 @@ TEST(DefaultConfig, ScopeFilterMatchesTheBundleIdsExactly) {
   EXPECT_TRUE(default_scope_filter(app_scope("/Applications/com.apple.ScreenSharing")));
   EXPECT_TRUE(default_scope_filter(app_scope("notepad.exe")));
   EXPECT_TRUE(default_scope_filter(config::Scope{}));
+}
+
+// With a translated table active, every keyed default name is that table's
+// text, not the fallback's.
+TEST(DefaultConfig, TranslatedTablesNameTheDefaults) {
+  const std::uint8_t saved = i18n::active_language_index();
+  for (const std::string& code : i18n::table_rules::complete_codes()) {
+    const auto lang = i18n::table_rules::language_from_code(code);
+    ASSERT_TRUE(lang);
+    if (*lang == i18n::Language::kZhCn) continue;
+    SCOPED_TRACE(code);
+    const auto texts = i18n::table_rules::table_texts(i18n::table_rules::read_file(
+        i18n::table_rules::kI18nDir / "tables" / i18n::table_rules::table_file_name(*lang)));
+    ASSERT_TRUE(texts);
+    i18n::set_active_language(*lang);
+    const config::Config c = default_config();
+    std::size_t named = 0;
+    const auto expect_named = [&](const std::optional<std::string>& key, const std::string& name) {
+      if (!key) return;
+      const auto text = texts->find(*key);
+      ASSERT_NE(text, texts->end()) << *key;
+      EXPECT_EQ(name, text->second) << *key;
+      ++named;
+    };
+    for (const config::Scope& s : c.scopes) {
+      expect_named(s.name_key, s.name);
+      for (const config::Binding& b : s.bindings) expect_named(b.name_key, b.name);
+    }
+    EXPECT_GT(named, c.scopes.size());
+  }
+  i18n::set_active_language_index(saved);
 }
 
 }  // namespace

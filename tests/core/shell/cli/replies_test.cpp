@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "config/i18n/table_rules.h"
 #include "core/config/i18n/active.h"
+#include "core/version.h"
 
 namespace tw::cli {
 namespace {
@@ -60,6 +62,19 @@ TEST_F(CliReplies, FollowsTheActiveLanguage) {
   ASSERT_TRUE(reply.has_value());
   EXPECT_FALSE(reply->err.empty());
   EXPECT_NE(reply->err, "Unknown command: x\n");
+}
+
+TEST_F(CliReplies, EveryCompleteLanguageFillsTheVersionIntoTheHelp) {
+  for (const std::string& code : i18n::table_rules::complete_codes()) {
+    SCOPED_TRACE(code);
+    const auto lang = i18n::table_rules::language_from_code(code);
+    ASSERT_TRUE(lang);
+    i18n::set_active_language(*lang);
+    const std::string help = help_text();
+    EXPECT_TRUE(help.starts_with("Tracewhirl " + std::string(kProgramVersion) + " — ")) << help;
+    EXPECT_EQ(help.find("{version}"), std::string::npos);
+    EXPECT_NE(help.find("tracewhirl lua <script.lua>"), std::string::npos);
+  }
 }
 
 }  // namespace
