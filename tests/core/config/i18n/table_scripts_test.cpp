@@ -33,8 +33,12 @@ constexpr std::string_view kLatinNames[] = {
     "ToDesk",    "Tracewhirl", "Unity",       "Unreal",  "VMware",   "VirtualBox", "WebDAV",
     "Win",       "Windows",    "Workstation", "español", "Русский",  "한국어",     "Qwen",
     "Enter",     "Tab",        "PNG",         "exe",     "Keyviz",   "ERNIE",      "Command",
-    "Control",   "Option",
+    "Control",   "Option",     "Backspace",   "Delete",  "Mission",  "Launchpad",  "Sunlogin",
+    "Baidu",     "Bing",       "StrokesPlus", "net",     "日本語",   "简体中文",   "繁體中文",
 };
+
+// Whole texts shown as typed, in any language: a macOS path and command.
+constexpr std::string_view kVerbatimTexts[] = {"/Applications/Safari.app", "open -a Calculator"};
 
 // The scripts a table's texts are written in, and how a fault names them.
 struct Script {
@@ -52,6 +56,7 @@ bool in_script(char32_t c, const Script& script) {
 // script, or each of its words (runs of letters and digits outside
 // {placeholders} and web addresses) that holds a letter is an allowed name.
 std::optional<std::string> script_fault(std::string_view text, const Script& script) {
+  if (std::ranges::find(kVerbatimTexts, text) != std::end(kVerbatimTexts)) return std::nullopt;
   std::string word;
   bool has_letter = false;
   std::optional<std::string> stray;

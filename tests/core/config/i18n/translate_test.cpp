@@ -132,9 +132,12 @@ TEST_F(Translate, PluralFormsFollowEachLanguagesRule) {
     std::string_view form;
   };
   const Case cases[] = {
-      {Language::kDeDe, 1, "one"},
-      {Language::kDeDe, 2, "other"},
-      {Language::kDeDe, 0, "other"},
+      {Language::kDeDe, 1, "one"},   {Language::kDeDe, 2, "other"}, {Language::kDeDe, 0, "other"},
+      {Language::kFrFr, 0, "one"},   {Language::kFrFr, 1, "one"},   {Language::kFrFr, 2, "other"},
+      {Language::kEsEs, 1, "one"},   {Language::kEsEs, 0, "other"}, {Language::kPtBr, 0, "one"},
+      {Language::kPtBr, 2, "other"}, {Language::kItIt, 1, "one"},   {Language::kItIt, 11, "other"},
+      {Language::kRuRu, 1, "one"},   {Language::kRuRu, 3, "few"},   {Language::kRuRu, 5, "many"},
+      {Language::kRuRu, 11, "many"}, {Language::kRuRu, 21, "one"},  {Language::kRuRu, 22, "few"},
   };
   for (const Case& c : cases) {
     set_active_language(c.lang);
