@@ -3,7 +3,7 @@
 # package, once per machine and package version, and prints the folder it is
 # installed in (include/, lib/).
 #
-#   scripts/deps/windows-lib.sh libsodium|libpng1.6|benchmark
+#   scripts/deps/windows-lib.sh libsodium|libpng1.6|benchmark|re2
 #
 # The source comes through `apt-get source` with a private apt configuration
 # whose deb-src entries mirror the archives this machine already uses. The
@@ -20,6 +20,7 @@ case "$pkg" in
   libsodium) host_pkg=libsodium-dev ;;
   libpng1.6) host_pkg=libpng-dev ;;
   benchmark) host_pkg=libbenchmark-dev ;;
+  re2) host_pkg=libre2-dev ;;
   *)
     echo "windows-lib: no recipe for $pkg" >&2
     exit 2
@@ -143,6 +144,18 @@ recipe() {
         -DCMAKE_INSTALL_PREFIX="$staging" -DBUILD_SHARED_LIBS=OFF -DGIT_VERSION="${version%%-*}" \
         -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF \
         -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_INSTALL=ON
+      cmake --build "$work/build" -j "$jobs"
+      cmake --install "$work/build"
+      ;;
+    re2)
+      # Debian's source leaves the generated tables out; make them from the
+      # system's Unicode data, as its own build does.
+      (cd "$src" && perl re2/make_perl_groups.pl >re2/perl_groups.cc &&
+        python3 re2/make_unicode_casefold.py >re2/unicode_casefold.cc &&
+        python3 re2/make_unicode_groups.py >re2/unicode_groups.cc)
+      cmake -S "$src" -B "$work/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$staging" -DBUILD_SHARED_LIBS=OFF -DRE2_BUILD_TESTING=OFF
       cmake --build "$work/build" -j "$jobs"
       cmake --install "$work/build"
       ;;

@@ -1,93 +1,93 @@
 #include <windows.h>
 
 #include <cstring>
-#include <cwchar>
+#include <utility>
 
 #include "platform/clipboard/clipboard.h"
+#include "platform/detail/handles_win32.h"
 #include "platform/detail/system_win32.h"
 
 namespace tw::platform {
 namespace {
 
-// Another program may hold the clipboard open for a moment (a copy in
-// progress, a clipboard manager reading it): about a fifth of a second.
-constexpr int kOpenTries = 20;
-constexpr DWORD kOpenPauseMs = 10;
-
-// The clipboard opened for this thread, closed when dropped.
-class ClipboardSession {
- public:
-  explicit ClipboardSession(HWND owner) {
-    for (int i = 0; i < kOpenTries && !open_; ++i) {
-      if (i > 0) ::Sleep(kOpenPauseMs);
-      open_ = ::OpenClipboard(owner) != FALSE;
-    }
-  }
-  ClipboardSession(const ClipboardSession&) = delete;
-  ClipboardSession& operator=(const ClipboardSession&) = delete;
-  ~ClipboardSession() {
-    if (open_) ::CloseClipboard();
-  }
-  explicit operator bool() const { return open_; }
-
- private:
-  bool open_ = false;
-};
-
-// A hidden window to own what we put on the clipboard: with no owner the
-// system refuses the data.
-class OwnerWindow {
- public:
-  OwnerWindow()
-      : h_(::CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr,
-                             nullptr)) {}
-  OwnerWindow(const OwnerWindow&) = delete;
-  OwnerWindow& operator=(const OwnerWindow&) = delete;
-  ~OwnerWindow() {
-    if (h_ != nullptr) ::DestroyWindow(h_);
-  }
-  HWND get() const { return h_; }
-
- private:
-  HWND h_;
-};
+HGLOBAL to_hglobal(std::uint64_t handle) {
+  return reinterpret_cast<HGLOBAL>(static_cast<std::uintptr_t>(handle));
+}
 
 }  // namespace
+
+ClipboardBlock::~ClipboardBlock() {
+  if (handle_ != 0) ::GlobalFree(to_hglobal(handle_));
+}
+
+SysResult<ClipboardFormat> register_clipboard_format(std::string_view name) {
+  const UINT format = ::RegisterClipboardFormatW(detail::to_wide(name).c_str());
+  if (format == 0) return detail::sys_fail_last();
+  return static_cast<ClipboardFormat>(format);
+}
 
 std::uint32_t clipboard_sequence_number() {
   return ::GetClipboardSequenceNumber();
 }
 
-std::optional<std::string> clipboard_text() {
-  const ClipboardSession open(nullptr);
-  if (!open) return std::nullopt;
-  HANDLE data = ::GetClipboardData(CF_UNICODETEXT);
-  if (data == nullptr) return std::nullopt;
-  const auto* units = static_cast<const wchar_t*>(::GlobalLock(data));
-  if (units == nullptr) return std::nullopt;
-  // Never past the block, whether or not its text ends in a zero.
-  const std::size_t limit = ::GlobalSize(data) / sizeof(wchar_t);
-  std::string text = detail::from_wide(std::wstring_view(units, ::wcsnlen(units, limit)));
-  ::GlobalUnlock(data);
-  return text;
+Result<void> open_clipboard(Window owner) {
+  if (!::OpenClipboard(detail::to_hwnd(owner))) return detail::fail_last(ErrorCode::kIo);
+  return {};
 }
 
-void set_clipboard_text(std::string_view text) {
-  const std::wstring wide = detail::to_wide(text);
-  const OwnerWindow owner;
-  if (owner.get() == nullptr) return;
-  const ClipboardSession open(owner.get());
-  if (!open || !::EmptyClipboard()) return;
-  const std::size_t bytes = (wide.size() + 1) * sizeof(wchar_t);
-  HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
-  if (block == nullptr) return;
-  if (void* p = ::GlobalLock(block)) {
-    std::memcpy(p, wide.c_str(), bytes);
-    ::GlobalUnlock(block);
-    // From here on the system owns the block.
-    if (::SetClipboardData(CF_UNICODETEXT, block) != nullptr) return;
+void close_clipboard() {
+  ::CloseClipboard();
+}
+
+Result<void> empty_clipboard() {
+  if (!::EmptyClipboard()) return detail::fail_last(ErrorCode::kIo);
+  return {};
+}
+
+Result<ClipboardBlock> make_clipboard_block(std::span<const std::byte> bytes) {
+  HGLOBAL h = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  if (h == nullptr) return detail::fail_last(ErrorCode::kIo);
+  ClipboardBlock block(reinterpret_cast<std::uintptr_t>(h));
+  void* p = ::GlobalLock(h);
+  if (p == nullptr) return fail(ErrorCode::kInternal, "the new block cannot be locked");
+  if (!bytes.empty()) std::memcpy(p, bytes.data(), bytes.size());
+  ::GlobalUnlock(h);
+  return block;
+}
+
+Result<void> set_clipboard_data(ClipboardFormat format, ClipboardBlock block) {
+  HGLOBAL h = to_hglobal(block.release());
+  if (::SetClipboardData(std::to_underlying(format), h) == nullptr) {
+    auto failed = detail::fail_last(ErrorCode::kIo);
+    // Refused, the block is still ours.
+    ::GlobalFree(h);
+    return failed;
   }
-  ::GlobalFree(block);
+  return {};
+}
+
+bool clipboard_format_available(ClipboardFormat format) {
+  return ::IsClipboardFormatAvailable(std::to_underlying(format)) != FALSE;
+}
+
+Result<std::vector<std::byte>> clipboard_data(ClipboardFormat format) {
+  HANDLE h = ::GetClipboardData(std::to_underlying(format));
+  if (h == nullptr) return detail::fail_last(ErrorCode::kNotFound);
+  const std::size_t size = ::GlobalSize(h);
+  const void* p = ::GlobalLock(h);
+  if (p == nullptr) return fail(ErrorCode::kInternal, "the block cannot be locked");
+  std::vector<std::byte> bytes(size);
+  if (size > 0) std::memcpy(bytes.data(), p, size);
+  ::GlobalUnlock(h);
+  return bytes;
+}
+
+SysResult<std::optional<ClipboardFormat>> next_clipboard_format(ClipboardFormat after) {
+  ::SetLastError(ERROR_SUCCESS);
+  const UINT next = ::EnumClipboardFormats(std::to_underlying(after));
+  if (next != 0) return std::optional<ClipboardFormat>{static_cast<ClipboardFormat>(next)};
+  if (const DWORD error = ::GetLastError(); error != ERROR_SUCCESS) return sys_fail(error);
+  return std::optional<ClipboardFormat>{};
 }
 
 }  // namespace tw::platform

@@ -164,6 +164,21 @@ struct TrayIconRec {
   std::u16string tip{};
 };
 
+struct ClipboardRec {
+  std::vector<sim::ClipboardEntry> entries;  // in the order they were set
+  std::uint32_t sequence = 1;
+  std::optional<std::thread::id> open_by;
+  Window opener;
+  std::uint32_t held_opens = 0;  // attempts that find another program holding it
+  bool derived_ready = true;     // the writer closed it since its last write
+  // What another program writes before the next open or block read.
+  std::optional<std::vector<sim::ClipboardEntry>> write_at_open;
+  std::optional<std::vector<sim::ClipboardEntry>> write_at_read;
+  std::function<void(std::uint32_t vk)> app;               // answers injected Ctrl+letter
+  std::map<std::uint64_t, std::vector<std::byte>> blocks;  // allocated, not yet set
+  std::uint64_t next_block = 0x50001;
+};
+
 struct State {
   std::mutex mutex;
   std::condition_variable changed;  // waiters sleep on this
@@ -224,8 +239,7 @@ struct State {
   PointI cursor;
   std::uint32_t last_input_tick = 0;
 
-  std::optional<std::string> clipboard_text;
-  std::uint32_t clipboard_sequence = 1;
+  ClipboardRec clipboard;
 
   // The screen behind all windows, BGRA at the virtual screen's origin;
   // empty: black.
@@ -328,6 +342,9 @@ std::uint32_t key_message(const State& s, std::uint32_t vk, bool down);
 
 // The deepest visible window under the point, as window_from_point. Lock held.
 Window hit_test(State& s, PointI p);
+
+// Another program empties the clipboard and sets `entries`. Lock held.
+void put_clipboard_entries(State& s, std::vector<sim::ClipboardEntry> entries);
 
 // The number registered for a message name, made on first use. Lock held.
 std::uint32_t registered_message(State& s, std::string_view name);

@@ -17,6 +17,9 @@ constexpr std::uint32_t kMouseEventMove = 0x0001;
 constexpr std::uint32_t kMouseEventAbsolute = 0x8000;
 constexpr std::uint32_t kToggleKeys[] = {0x14, 0x90, 0x91};  // Caps, Num, Scroll
 constexpr std::uint32_t kVkPacket = 0xE7;
+constexpr std::uint32_t kVkControl = 0x11;
+constexpr std::uint32_t kVkLControl = 0xA2;
+constexpr std::uint32_t kVkRControl = 0xA3;
 // The system's low-level hook time-out: a procedure that answers later is
 // skipped (the event goes on as passed) and its hook silently removed.
 constexpr std::int64_t kHookTimeoutMs = 300;
@@ -314,10 +317,14 @@ void detail::deliver_held_event() {
 
 Result<std::uint32_t> send_input(std::span<const InputRecord> records) {
   auto& s = detail::state();
-  std::lock_guard lock(s.mutex);
+  std::unique_lock lock(s.mutex);
   if (auto e = detail::take_failure(s, sim::Api::kSendInput)) {
     return std::unexpected(std::move(*e));
   }
+  // The foreground program sees each Ctrl+letter, Ctrl as this call or the
+  // keyboard holds it.
+  bool ctrl = s.key_down[kVkControl] || s.key_down[kVkLControl] || s.key_down[kVkRControl];
+  std::vector<std::uint32_t> chords;
   const std::uint32_t tid = detail::own_queue(s).tid;
   const std::uint64_t call = s.logs.injected.empty() ? 1 : s.logs.injected.back().call + 1;
   const std::size_t inserted =
@@ -333,6 +340,8 @@ Result<std::uint32_t> send_input(std::span<const InputRecord> records) {
       // its scan code.
       const bool unicode = (key->flags & kKeyEventUnicode) != 0;
       const std::uint32_t vk = unicode ? kVkPacket : key->vk;
+      if (vk == kVkControl || vk == kVkLControl || vk == kVkRControl) ctrl = down;
+      if (down && ctrl && vk >= 'A' && vk <= 'Z') chords.push_back(vk);
       auto d = std::make_shared<Delivery>();
       d->kind = HookKind::kKeyboard;
       d->injected = true;
@@ -350,6 +359,11 @@ Result<std::uint32_t> send_input(std::span<const InputRecord> records) {
       events = mouse_events(s, std::get<MouseInput>(record));
     }
     for (auto& d : events) start_injected(s, std::move(d));
+  }
+  const auto app = s.clipboard.app;
+  lock.unlock();
+  if (app) {
+    for (const std::uint32_t vk : chords) app(vk);
   }
   return static_cast<std::uint32_t>(inserted);
 }

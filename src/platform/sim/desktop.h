@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -57,6 +58,10 @@ enum class Button : std::uint8_t { kLeft, kRight, kMiddle, kX1, kX2 };
 
 // The executable of this process on a new desktop.
 inline constexpr std::string_view kOwnExePath = "C:\\Program Files\\Tracewhirl\\tracewhirl.exe";
+
+// A text as another program puts it: CF_UNICODETEXT, with its zero unit
+// unless `terminated` is false.
+ClipboardEntry unicode_text_entry(std::string_view text, bool terminated = true);
 
 class Desktop {
  public:
@@ -191,6 +196,23 @@ class Desktop {
   bool activate_toast(std::uint64_t toast, std::string arguments = {});
   bool dismiss_toast(std::uint64_t toast,
                      ToastDismissReason reason = ToastDismissReason::kUserCanceled);
+
+  // ---- clipboard ----
+  // Another program empties the clipboard and puts `entries` on it, one
+  // write (and sequence number) per entry.
+  void put_clipboard(std::vector<ClipboardEntry> entries);
+  // The formats set on the clipboard, in order; the derived ones not listed.
+  std::vector<ClipboardEntry> clipboard_entries() const;
+  // Another program holds the clipboard through the next `opens` attempts
+  // of this process to open it.
+  void hold_clipboard(std::uint32_t opens);
+  // Another program writes `entries` (as put_clipboard) just before this
+  // process next opens the clipboard, or next reads a block from it.
+  void write_clipboard_at(ClipboardMoment moment, std::vector<ClipboardEntry> entries);
+  // The foreground program's answer to injected Ctrl+letter: `app` gets the
+  // letter's key on the sending thread once that send_input call is done
+  // (no desktop lock held, so it may use the clipboard). Empty: none.
+  void set_clipboard_app(std::function<void(std::uint32_t vk)> app);
 
   // ---- logs and failures ----
   Logs logs() const;

@@ -11,6 +11,7 @@
 #include "core/os/files/file_system.h"
 #include "core/os/thread/named_thread.h"
 #include "core/shell/png/png.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/detail/compose.h"
 #include "platform/detail/state.h"
 #include "platform/detail/toast_events.h"
@@ -598,6 +599,38 @@ Logs Desktop::logs() const {
 void Desktop::clear_logs() {
   std::lock_guard lock(state_->mutex);
   state_->logs = Logs{};
+}
+
+ClipboardEntry unicode_text_entry(std::string_view text, bool terminated) {
+  std::vector<std::byte> bytes = unicode_text_block(text);
+  if (!terminated) bytes.resize(bytes.size() - sizeof(char16_t));
+  return {std::to_underlying(ClipboardFormat::kUnicodeText), std::move(bytes)};
+}
+
+void Desktop::put_clipboard(std::vector<ClipboardEntry> entries) {
+  std::lock_guard lock(state_->mutex);
+  detail::put_clipboard_entries(*state_, std::move(entries));
+}
+
+std::vector<ClipboardEntry> Desktop::clipboard_entries() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->clipboard.entries;
+}
+
+void Desktop::hold_clipboard(std::uint32_t opens) {
+  std::lock_guard lock(state_->mutex);
+  state_->clipboard.held_opens = opens;
+}
+
+void Desktop::write_clipboard_at(ClipboardMoment moment, std::vector<ClipboardEntry> entries) {
+  std::lock_guard lock(state_->mutex);
+  (moment == ClipboardMoment::kOpen ? state_->clipboard.write_at_open
+                                    : state_->clipboard.write_at_read) = std::move(entries);
+}
+
+void Desktop::set_clipboard_app(std::function<void(std::uint32_t vk)> app) {
+  std::lock_guard lock(state_->mutex);
+  state_->clipboard.app = std::move(app);
 }
 
 void Desktop::fail_next(Api api, Error error, std::uint32_t skip) {

@@ -3,6 +3,7 @@
 // takes and the behaviour switches. Plain values, no desktop access.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -49,7 +50,20 @@ enum class Api : std::uint8_t {
   kRegDeleteValue,
   kCreateNamedObject,
   kAttachConsole,
+  // Clipboard calls (fail_next); the enumeration fails with a code.
+  kEmptyClipboard,
+  kClipboardAlloc,
+  kSetClipboardData,
+  kEnumClipboardFormats,
 };
+
+// One format on the clipboard and its block's bytes.
+struct ClipboardEntry {
+  std::uint32_t format = 0;
+  std::vector<std::byte> bytes{};
+  friend bool operator==(const ClipboardEntry&, const ClipboardEntry&) = default;
+};
+enum class ClipboardMoment : std::uint8_t { kOpen, kRead };
 
 // One record that a send_input call inserted; `call` numbers the calls
 // from 1, so the records of one call share it.

@@ -25,11 +25,13 @@ inline constexpr std::uint32_t kSwpNoSize = 0x0001;
 inline constexpr std::uint32_t kSwpNoMove = 0x0002;
 inline constexpr std::uint32_t kSwpNoActivate = 0x0010;
 
-// Special handles: the Z-order bands of set_window_pos and the broadcast
-// target of post_message.
+// Special handles: the Z-order bands of set_window_pos, the broadcast
+// target of post_message, and the owner that makes create_window's window
+// message-only (never enumerated, never shown).
 inline constexpr Window kHwndTopmost{~std::uint64_t{0}};
 inline constexpr Window kHwndNoTopmost{~std::uint64_t{1}};
 inline constexpr Window kHwndBroadcast{0xFFFF};
+inline constexpr Window kHwndMessage{~std::uint64_t{2}};
 
 struct WindowPlacement {
   std::uint32_t show_cmd = kSwShowNormal;  // kSwShowNormal, kSwShowMinimized, kSwShowMaximized

@@ -21,7 +21,7 @@ struct WindowParams {
   std::uint32_t style = 0;
   std::uint32_t ex_style = 0;
   RectI rect{};
-  Window owner{};
+  Window owner{};  // kHwndMessage: a message-only window
   bool visible = false;
   WindowProc proc{};  // called on the creating thread
 };

@@ -4,6 +4,7 @@
 
 #include "platform/detail/state.h"
 #include "platform/text/utf16.h"
+#include "platform/window/placement.h"
 
 namespace tw::platform {
 
@@ -40,13 +41,16 @@ Result<Window> create_window(WindowParams params) {
   rec.style = params.style;
   rec.ex_style = params.ex_style;
   rec.rect = params.rect;
-  rec.owner = params.owner;
-  rec.visible = params.visible;
+  const bool message_only = params.owner == kHwndMessage;
+  rec.owner = message_only ? Window{} : params.owner;
+  rec.visible = params.visible && !message_only;
   rec.local = true;
   rec.thread = std::this_thread::get_id();
   rec.proc = std::move(params.proc);
   const WindowProc proc = rec.proc;
   const Window w = detail::add_window(s, std::move(rec));
+  // Out of the Z order, no enumeration or hit test finds it.
+  if (message_only) std::erase(s.z_order, w);
   lock.unlock();
   // As the system does, the window exists for its creation messages.
   if (proc && (proc(w, kWmNcCreate, 0, 0) == 0 || proc(w, kWmCreate, 0, 0) == -1)) {

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "core/action/native_action/identifiers.h"
 #include "core/action/presets/action_checks.h"
 #include "core/action/vars/cmd_literal.h"
 #include "core/config/i18n/active.h"
@@ -26,12 +27,12 @@
 #include "platform/window/window.h"
 #include "win/actions/popup_menu.h"
 #include "win/actions/system_ops.h"
+#include "win/clipboard/clipboard.h"
 #include "win/effect/launch.h"
 #include "win/hooks/hooks.h"
 #include "win/input/injection.h"
 #include "win/input/message_copy.h"
 #include "win/launch/launch.h"
-#include "win/seams/clipboard.h"
 #include "win/seams/launch_app.h"
 #include "win/seams/lua.h"
 #include "win/seams/system_keys.h"
@@ -113,7 +114,7 @@ bool fill_text_variables(std::string_view text, vars::Variables& variables) {
     }
   }
   if (text.find(kClipboardTextRef) != std::string_view::npos) {
-    if (auto clip = read_clipboard_text()) {
+    if (auto clip = clipboard_text()) {
       variables.insert_or_assign(std::string(vars::kClipboardText), std::move(*clip));
     }
   }
@@ -225,6 +226,14 @@ Result<void> not_built(presets::Handler handler) {
                           kHandlerNames.at(number)));
 }
 
+// A text handler's text, typed or pasted through the clipboard.
+Result<void> deliver_text(const presets::NativeAction& native, bool typed) {
+  auto text = text_action_text(native, clock().local_now().date_time);
+  if (!text) return std::unexpected(std::move(text.error()));
+  if (typed) return type_text(*text);
+  return paste_via_clipboard(*text, native.delay_millis);
+}
+
 // Sends the held button's marked up event exactly once: on release() or
 // when it goes out of scope, whichever comes first.
 class HeldButton {
@@ -271,8 +280,11 @@ Result<void> dispatch_action_kind(const presets::NativeAction& native,
       if (!target) return fail(ErrorCode::kNotFound, "Gesture target window is missing");
       return not_built(native.handler);
     case Handler::kTypeText:
+      return deliver_text(native, native.variant == 1);
     case Handler::kTypeDateTime:
+      return deliver_text(native, native.variant != 0);
     case Handler::kCopyPlain:
+      return copy_as_plain_text();
     case Handler::kSetVolume:
     case Handler::kContrast:
     case Handler::kAppVolume:

@@ -12,7 +12,6 @@
 #include "platform/text/utf16.h"
 #include "win/hooks/hook_event.h"
 #include "win/input/message_copy.h"
-#include "win/seams/clipboard.h"
 
 namespace tw::win {
 namespace {
@@ -238,7 +237,7 @@ std::optional<std::string> copy_selection_by_keys(Clock& clock) {
   while (clock.steady_now() < deadline) {
     clock.sleep_for(kCopyPoll);
     if (p::clipboard_sequence_number() != before) {
-      if (auto text = text_if_not_blank(read_clipboard_text())) return text;
+      if (auto text = text_if_not_blank(p::clipboard_text())) return text;
     }
   }
   return std::nullopt;
@@ -248,7 +247,7 @@ std::optional<std::string> read_selected_text(Clock& clock) {
   if (!copy_or_cut_by_message(false)) return copy_selection_by_keys(clock);
   const auto deadline = clock.steady_now() + kCopyWait;
   for (;;) {
-    if (auto text = text_if_not_blank(read_clipboard_text())) return text;
+    if (auto text = text_if_not_blank(p::clipboard_text())) return text;
     if (clock.steady_now() >= deadline) return std::nullopt;
     clock.sleep_for(kCopyPoll);
   }

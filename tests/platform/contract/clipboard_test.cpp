@@ -1,11 +1,47 @@
 #include "platform/clipboard/clipboard.h"
 
+#include <thread>
+#include <vector>
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/contract/support/shell_desktop.h"
+#include "platform/window/placement.h"
+#include "platform/window/window.h"
+#include "support/expected_matchers.h"
 
 namespace tw::platform {
 namespace {
+
+using ::testing::Contains;
+using ::testing::Not;
+using tw::testing::IsOk;
+
+// A message-only window of the test's thread, to own what the case sets.
+class Owner {
+ public:
+  Owner() : window_(*create_window({.class_name = "STATIC", .owner = kHwndMessage})) {}
+  ~Owner() { (void)destroy_window(window_); }
+  Owner(const Owner&) = delete;
+  Owner& operator=(const Owner&) = delete;
+  Window get() const { return window_; }
+
+ private:
+  Window window_;
+};
+
+std::vector<std::uint32_t> formats_on_offer() {
+  std::vector<std::uint32_t> out;
+  ClipboardFormat f = ClipboardFormat::kNone;
+  for (;;) {
+    auto next = next_clipboard_format(f);
+    if (!next || !next->has_value()) break;
+    f = **next;
+    out.push_back(std::to_underlying(f));
+  }
+  return out;
+}
 
 TEST(ContractClipboard, TextRoundTripsAndEachCopyMovesTheSequence) {
   contract::ShellDesktop desktop;
@@ -19,6 +55,70 @@ TEST(ContractClipboard, TextRoundTripsAndEachCopyMovesTheSequence) {
   set_clipboard_text("");
   EXPECT_NE(clipboard_sequence_number(), after);
   EXPECT_EQ(clipboard_text(), "");
+}
+
+TEST(ContractClipboard, AUnicodeBlockOffersTheDerivedTextFormatsAndReadsToItsFirstZero) {
+  contract::ShellDesktop desktop;
+  const Owner owner;
+  ASSERT_THAT(open_clipboard(owner.get()), IsOk());
+  ASSERT_THAT(empty_clipboard(), IsOk());
+  std::vector<std::byte> block = unicode_text_block("é😀");
+  const std::vector<std::byte> tail = unicode_text_block("cut");
+  block.insert(block.end(), tail.begin(), tail.end());
+  auto made = make_clipboard_block(block);
+  ASSERT_THAT(made, IsOk());
+  const std::uint32_t before = clipboard_sequence_number();
+  ASSERT_THAT(set_clipboard_data(ClipboardFormat::kUnicodeText, std::move(*made)), IsOk());
+  EXPECT_NE(clipboard_sequence_number(), before);
+  close_clipboard();
+  // The derived formats come when the writer has closed it.
+  ASSERT_THAT(open_clipboard(Window{}), IsOk());
+  const auto formats = formats_on_offer();
+  for (const std::uint32_t f : {13u, 1u, 7u, 16u}) EXPECT_THAT(formats, Contains(f));
+  EXPECT_THAT(formats, Not(Contains(2u)));
+  const auto data = clipboard_data(ClipboardFormat::kUnicodeText);
+  ASSERT_THAT(data, IsOk());
+  EXPECT_GE(data->size(), block.size());
+  EXPECT_EQ(text_of_unicode_block(*data), "é😀");
+  EXPECT_FALSE(clipboard_data(ClipboardFormat::kBitmap).has_value());
+  close_clipboard();
+  EXPECT_EQ(clipboard_text(), "é😀");
+  EXPECT_TRUE(clipboard_format_available(ClipboardFormat::kUnicodeText));
+  EXPECT_FALSE(clipboard_format_available(ClipboardFormat::kFileList));
+}
+
+TEST(ContractClipboard, OneThreadHoldsItOpenAndTheOthersAreRefused) {
+  contract::ShellDesktop desktop;
+  const Owner owner;
+  ASSERT_THAT(open_clipboard(owner.get()), IsOk());
+  bool refused = false;
+  std::thread other([&] { refused = !open_clipboard(Window{}).has_value(); });
+  other.join();
+  close_clipboard();
+  EXPECT_TRUE(refused);
+  // Closed, formats cannot be listed; opened again, they can.
+  EXPECT_EQ(next_clipboard_format(ClipboardFormat::kNone), sys_fail(kErrorClipboardNotOpen));
+  std::thread later([&] {
+    const bool opened = open_clipboard(Window{}).has_value();
+    if (opened) close_clipboard();
+    EXPECT_TRUE(opened);
+  });
+  later.join();
+}
+
+TEST(ContractClipboard, NamedFormatsAreRegisteredAboveTheStandardOnes) {
+  contract::ShellDesktop desktop;
+  const auto html = register_clipboard_format("HTML Format");
+  ASSERT_TRUE(html.has_value());
+  EXPECT_GE(std::to_underlying(*html), 0xC000u);
+  EXPECT_EQ(register_clipboard_format("HTML Format"), html);
+}
+
+TEST(ContractClipboard, AMessageOnlyWindowIsNeverAmongTheTopLevelWindows) {
+  contract::ShellDesktop desktop;
+  const Owner owner;
+  EXPECT_TRUE(is_window(owner.get()));
+  EXPECT_THAT(top_level_windows(), Not(Contains(owner.get())));
 }
 
 }  // namespace

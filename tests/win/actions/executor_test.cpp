@@ -422,12 +422,58 @@ TEST(DispatchActionKind, ControlRequestsArePostedToTheControlWindow) {
   remove_tray_icon(true);
 }
 
+TEST(DispatchActionKind, TextHandlersTypeOrPasteTheirText) {
+  struct Case {
+    H handler;
+    std::int8_t variant;
+    std::string text;
+    bool pasted;
+    std::string want;
+  };
+  const Case cases[] = {
+      {H::kTypeText, 1, "hi", false, "hi"},
+      {H::kTypeText, 0, "hi", true, "hi"},
+      {H::kTypeDateTime, 0, "YYYY-MM-DD", true, "2025-01-01"},
+      {H::kTypeDateTime, 2, "YYYY-MM-DD", false, "2025-01-01"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want + (c.pasted ? " pasted" : " typed"));
+    p::sim::Desktop sim;
+    std::vector<std::string> pasted;
+    sim.set_clipboard_app([&](std::uint32_t vk) {
+      if (vk == 0x56) pasted.push_back(p::clipboard_text().value_or(""));
+    });
+    const std::uint32_t before = p::clipboard_sequence_number();
+    auto action = native(c.handler, c.variant);
+    action.text = c.text;
+    EXPECT_THAT(dispatch_action_kind(action, std::nullopt, {}), IsOk());
+    std::string typed;
+    for (const auto& r : sim.logs().injected) {
+      const auto* k = std::get_if<p::KeyInput>(&r.input);
+      if (k && (k->flags & p::kKeyEventUnicode) && !(k->flags & p::kKeyEventKeyUp)) {
+        typed.push_back(static_cast<char>(k->scan));
+      }
+    }
+    if (c.pasted) {
+      EXPECT_THAT(pasted, ElementsAre(c.want));
+      EXPECT_THAT(typed, IsEmpty());
+    } else {
+      EXPECT_EQ(typed, c.want);
+      EXPECT_EQ(p::clipboard_sequence_number(), before);
+    }
+  }
+  p::sim::Desktop sim;
+  auto bad_date = native(H::kTypeDateTime);
+  bad_date.text = "YYYY-'MM";
+  EXPECT_THAT(dispatch_action_kind(bad_date, std::nullopt, {}),
+              ErrText("Unclosed quote in date/time pattern"));
+}
+
 TEST(DispatchActionKind, HandlersWithoutWhatTheyNeedSayWhy) {
   p::sim::Desktop sim;
   EXPECT_THAT(dispatch_action_kind(native(H::kWindowLayout), std::nullopt, {}),
               ErrText("Gesture target window is missing"));
-  for (const H handler : {H::kTypeText, H::kTypeDateTime, H::kCopyPlain, H::kSetVolume,
-                          H::kContrast, H::kAppVolume, H::kMicVolume}) {
+  for (const H handler : {H::kSetVolume, H::kContrast, H::kAppVolume, H::kMicVolume}) {
     const auto number = std::to_underlying(handler);
     SCOPED_TRACE(number);
     EXPECT_THAT(dispatch_action_kind(native(handler), std::nullopt, {}),
