@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,6 +45,11 @@ struct ProcessEntry {
 std::vector<ProcessEntry> process_snapshot();
 
 std::optional<std::string> environment_variable(std::string_view name);
+// ExpandEnvironmentStrings: `text` with every %NAME% of a set variable (the
+// name without regard to case) replaced by its value and the others kept,
+// written with a zero unit into `buffer` when it fits there. Returns the
+// units the result needs, its zero included; 0 on failure.
+std::uint32_t expand_environment_strings(const std::u16string& text, std::span<char16_t> buffer);
 // The user's preferred UI languages as BCP 47 tags, most preferred first.
 std::vector<std::string> preferred_ui_languages();
 

@@ -5,11 +5,13 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <limits>
 
 #include "core/os/files/unique_fd.h"
 
+#include "core/base/text/ascii.h"
 #include "core/gesture/scopes/exe_match.h"
 #include "platform/detail/state.h"
 #include "platform/text/utf16.h"
@@ -108,6 +110,43 @@ std::vector<ProcessEntry> process_snapshot() {
     out.push_back({pid, to_utf8(to_utf16(exe_file_name(p.image_path)), 260)});
   }
   return out;
+}
+
+std::uint32_t expand_environment_strings(const std::u16string& text, std::span<char16_t> buffer) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  const auto value_of = [&](std::u16string_view name) -> std::optional<std::u16string> {
+    const std::string wanted = to_utf8(name);
+    for (const auto& [key, value] : s.environment) {
+      if (text::ascii_iequals(key, wanted)) return to_utf16(value);
+    }
+    return std::nullopt;
+  };
+  std::u16string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const std::size_t open = text.find(u'%', i);
+    const std::size_t close = open == std::u16string::npos ? open : text.find(u'%', open + 1);
+    if (close == std::u16string::npos) {
+      out.append(text, i);
+      break;
+    }
+    out.append(text, i, open - i);
+    const auto value = close > open + 1
+                           ? value_of(std::u16string_view(text).substr(open + 1, close - open - 1))
+                           : std::nullopt;
+    if (value) {
+      out += *value;
+      i = close + 1;
+    } else {
+      // Kept as written; its closing mark may open the next reference.
+      out.append(text, open, close - open);
+      i = close;
+    }
+  }
+  out.push_back(u'\0');
+  if (out.size() <= buffer.size()) std::ranges::copy(out, buffer.begin());
+  return static_cast<std::uint32_t>(out.size());
 }
 
 std::optional<std::string> environment_variable(std::string_view name) {

@@ -185,6 +185,12 @@ std::optional<std::string> environment_variable(std::string_view name) {
   return location::process_environment()(name);
 }
 
+std::uint32_t expand_environment_strings(const std::u16string& text, std::span<char16_t> buffer) {
+  return ::ExpandEnvironmentStringsW(reinterpret_cast<const wchar_t*>(text.c_str()),
+                                     reinterpret_cast<wchar_t*>(buffer.data()),
+                                     static_cast<DWORD>(buffer.size()));
+}
+
 std::vector<std::string> preferred_ui_languages() {
   ULONG count = 0;
   ULONG size = 0;

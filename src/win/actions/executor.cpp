@@ -11,6 +11,7 @@
 #include "core/action/native_action/identifiers.h"
 #include "core/action/presets/action_checks.h"
 #include "core/action/vars/cmd_literal.h"
+#include "core/base/argv/quote.h"
 #include "core/config/i18n/active.h"
 #include "core/config/i18n/translate.h"
 #include "core/gesture/keyseq/key_sequence.h"
@@ -33,7 +34,6 @@
 #include "win/input/injection.h"
 #include "win/input/message_copy.h"
 #include "win/launch/launch.h"
-#include "win/seams/launch_app.h"
 #include "win/seams/lua.h"
 #include "win/seams/system_keys.h"
 #include "win/toast/toast.h"
@@ -132,9 +132,8 @@ std::string key_error_text(const keyseq::KeySeqError& error) {
 // Raises the target (restoring it when minimised) and gives it a moment
 // when the foreground actually changed.
 void bring_to_foreground(p::Window window) {
-  if (p::is_iconic(window)) (void)p::show_window_command(window, p::kSwRestore);
   const p::Window before = p::foreground_window();
-  (void)p::set_foreground_window(window);
+  bring_forward(window);
   if (p::foreground_window() != before) clock().sleep_for(kForegroundSettle);
 }
 
@@ -180,10 +179,24 @@ void run_menu(const config::Menu& action, const std::optional<TargetWindow>& tar
   });
 }
 
+// Inserted values are literal text for the program: one argument where the
+// user wrote no quotes, quoted text that cannot end the user's quotes.
+std::string argument_text(std::string_view value, std::string_view before) {
+  if (vars::inside_double_quotes(before)) return argv::escape_inside_quotes(value);
+  return argv::quote_argument(value);
+}
+
+bool activates_by_identity(const config::LaunchApp& action) {
+  return action.activate_by_identity && !action.elevate &&
+         action.if_running == config::IfRunning::kActivate && !action.args && !action.win_class &&
+         !action.win_title;
+}
+
 void run_launch_app(config::LaunchApp action, vars::Variables variables) {
   (void)fill_text_variables(action.exe + action.args.value_or(""), variables);
   action.exe = vars::expand_variables(action.exe, variables);
-  if (action.args) action.args = vars::expand_variables(*action.args, variables);
+  if (activates_by_identity(action) && activate_program_window(action.exe)) return;
+  if (action.args) action.args = vars::expand_variables(*action.args, variables, argument_text);
   launch_app(action);
 }
 

@@ -1,13 +1,20 @@
 #include "win/launch/launch.h"
 
 #include <fmt/format.h>
+#include <re2/re2.h>
+
+#include <memory>
+#include <vector>
 
 #include "core/base/argv/quote.h"
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
 #include "platform/process/process.h"
 #include "platform/registry/registry.h"
+#include "platform/text/utf16.h"
+#include "platform/window/placement.h"
 #include "platform/window/window.h"
+#include "win/target/target_windows.h"
 
 namespace tw::win {
 namespace {
@@ -19,6 +26,19 @@ std::size_t utf8_chars(std::string_view s) {
   std::size_t n = 0;
   for (const char c : s) n += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
   return n;
+}
+
+// Case-sensitive, unanchored; none for no pattern or one that does not
+// compile.
+TextMatcher matcher_of(const std::optional<std::string>& pattern, bool regex) {
+  if (!pattern) return {};
+  RE2::Options options;
+  options.set_log_errors(false);
+  auto re = std::make_shared<const RE2>(regex ? *pattern : RE2::QuoteMeta(*pattern), options);
+  if (!re->ok()) return {};
+  return [re](std::string_view text) {
+    return RE2::PartialMatch(re2::StringPiece(text.data(), text.size()), *re);
+  };
 }
 
 }  // namespace
@@ -52,6 +72,57 @@ bool launch_program(std::string_view program, std::string_view arguments) {
   std::string line = fmt::format("\"{}\"", program);
   if (!arguments.empty()) line += fmt::format(" {}", arguments);
   return launch_process(std::nullopt, std::move(line));
+}
+
+std::string expand_environment(std::string_view text) {
+  const std::u16string source = p::to_utf16(text);
+  std::vector<char16_t> buffer;
+  std::uint32_t need = p::expand_environment_strings(source, buffer);
+  while (need > buffer.size()) {
+    // Grown when the environment changed between the calls.
+    buffer.assign(need, u'\0');
+    need = p::expand_environment_strings(source, buffer);
+    if (need == 0) break;
+  }
+  if (need == 0) return std::string(text);
+  const std::u16string_view units(buffer.data(), need);
+  return p::to_utf8(units.substr(0, units.find(u'\0')));
+}
+
+std::optional<p::Window> find_window_matching(const std::optional<std::string>& win_class,
+                                              const std::optional<std::string>& win_title,
+                                              bool regex) {
+  return find_window_by_pattern(matcher_of(win_class, regex), matcher_of(win_title, regex));
+}
+
+void bring_forward(p::Window window) {
+  if (p::is_iconic(window)) (void)p::show_window_command(window, p::kSwRestore);
+  (void)p::set_foreground_window(window);
+}
+
+bool activate_program_window(std::string_view exe) {
+  const auto window = find_program_window(list_titled_windows(), expand_environment(exe));
+  if (!window) return false;
+  bring_forward(*window);
+  return true;
+}
+
+void launch_app(const config::LaunchApp& action) {
+  if (action.if_running != config::IfRunning::kRunAgain) {
+    if (const auto window =
+            find_window_matching(action.win_class, action.win_title, action.regex)) {
+      bring_forward(*window);
+      return;
+    }
+  }
+  const std::string path = expand_environment(action.exe);
+  const std::string_view args = action.args ? std::string_view(*action.args) : "";
+  // A quotation mark would end the quoted program name early and make the
+  // rest of it arguments.
+  const bool started =
+      path.find('"') == std::string::npos &&
+      (action.elevate ? shell_open("runas", path, args) : launch_program(path, args));
+  if (!started) log_line(lt::kLaunchFailed, path);
 }
 
 bool shell_open(std::string_view verb, std::string_view file, std::string_view parameters) {

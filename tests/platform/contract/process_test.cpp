@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/contract/support/contract_desktop.h"
+#include "platform/text/utf16.h"
 
 #include "support/expected_matchers.h"
 
@@ -58,6 +59,26 @@ TEST(ContractProcess, TheSessionsLanguagesAndAnUnsetVariable) {
     EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(tag.front()))) << tag;
   }
   EXPECT_EQ(environment_variable("TRACEWHIRL_CONTRACT_UNSET_VARIABLE"), std::nullopt);
+}
+
+// Through the system's size query: too small a buffer gets the size it
+// needs.
+std::string expanded(std::string_view text) {
+  const std::u16string wide = to_utf16(text);
+  std::u16string small(1, u'x');
+  const std::uint32_t need = expand_environment_strings(wide, small);
+  EXPECT_GT(need, 1u);
+  std::u16string buffer(need, u'\0');
+  EXPECT_EQ(expand_environment_strings(wide, buffer), need);
+  return to_utf8(std::u16string_view(buffer).substr(0, buffer.find(u'\0')));
+}
+
+TEST(ContractProcess, EnvironmentReferencesOfSetVariablesAreExpandedAndOthersKept) {
+  contract::Desktop desktop;
+  const auto root = environment_variable("SystemRoot");
+  EXPECT_EQ(expanded("%SystemRoot%\\x"), root ? *root + "\\x" : "%SystemRoot%\\x");
+  EXPECT_EQ(expanded("a %TRACEWHIRL_CONTRACT_UNSET_VARIABLE% b 100%"),
+            "a %TRACEWHIRL_CONTRACT_UNSET_VARIABLE% b 100%");
 }
 
 }  // namespace

@@ -381,6 +381,98 @@ TEST(ExecuteAction, AUrlThatNeedsAMissingSelectionOpensNothing) {
   EXPECT_THAT(sim.logs().shell, IsEmpty());
 }
 
+// ---- launch_app ------------------------------------------------------------
+
+TEST(ExecuteAction, LaunchArgumentsKeepInsertedValuesLiteral) {
+  struct Case {
+    std::string exe;
+    std::optional<std::string> args;
+    std::string selected;
+    std::string want;
+  };
+  const Case cases[] = {
+      {"C:\\x.exe", std::nullopt, "", "\"C:\\x.exe\""},
+      {"C:\\x.exe", "", "", "\"C:\\x.exe\""},
+      {"%SystemRoot%\\System32\\calc.exe", std::nullopt, "", "\"C:\\Windows\\System32\\calc.exe\""},
+      {"C:\\x.exe", "/open %TW_SELECTED_TEXT%", "a b", "\"C:\\x.exe\" /open \"a b\""},
+      {"C:\\x.exe", "/open %TW_SELECTED_TEXT%", "x\" /evil", "\"C:\\x.exe\" /open \"x\\\" /evil\""},
+      {"C:\\x.exe", "/t \"%TW_SELECTED_TEXT%\" \"", "a\\\" /evil \\",
+       "\"C:\\x.exe\" /t \"a\\\\\\\" /evil \\\\\" \""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    p::sim::Desktop sim;
+    sim.set_env("SystemRoot", "C:\\Windows");
+    vars::Variables vars;
+    if (!c.selected.empty()) vars.emplace("TW_SELECTED_TEXT", c.selected);
+    execute_action(config::LaunchApp{.exe = c.exe, .args = c.args}, std::nullopt, vars, 0, 0);
+    const auto launches = sim.logs().launches;
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].command_line, c.want);
+  }
+}
+
+TEST(ExecuteAction, AFailedLaunchIsLoggedWithTheExpandedPathAndAQuotedPathIsNotStarted) {
+  p::sim::Desktop sim;
+  sim.set_env("SystemRoot", "C:\\Windows");
+  const auto log_of = [](const config::LaunchApp& action, const vars::Variables& vars) {
+    LogCapture cap;
+    execute_action(action, std::nullopt, vars, 0, 0);
+    return cap.take();
+  };
+  sim.fail_next(p::sim::Api::kCreateProcess, Error(ErrorCode::kIo, "denied"));
+  EXPECT_THAT(log_of({.exe = "%SystemRoot%\\System32\\calc.exe"}, {}),
+              HasSubstr("应用启动失败: C:\\Windows\\System32\\calc.exe"));
+  sim.fail_next(p::sim::Api::kShellExecute, Error(ErrorCode::kIo, "cancelled"));
+  EXPECT_THAT(log_of({.exe = "C:\\a.exe", .args = "-x", .elevate = true}, {}),
+              HasSubstr("应用启动失败: C:\\a.exe"));
+  EXPECT_THAT(log_of({.exe = "C:\\a.exe", .args = "-x", .elevate = true}, {}),
+              Not(HasSubstr("应用启动失败")));
+  ASSERT_EQ(sim.logs().shell.size(), 1u);
+  EXPECT_EQ(sim.logs().shell[0].verb, "runas");
+  EXPECT_EQ(sim.logs().shell[0].file, "C:\\a.exe");
+  EXPECT_EQ(sim.logs().shell[0].parameters, "-x");
+  // A quote from the selection would end the program's name early.
+  EXPECT_THAT(log_of({.exe = "C:\\%TW_SELECTED_TEXT%.exe"}, {{"TW_SELECTED_TEXT", "a\" b"}}),
+              HasSubstr("应用启动失败: C:\\a\" b.exe"));
+  EXPECT_THAT(sim.logs().launches, IsEmpty());
+}
+
+TEST(ExecuteAction, AnOpenWindowIsRaisedInsteadOfStartingWhenTheActionSaysSo) {
+  using config::IfRunning;
+  struct Case {
+    config::LaunchApp action;
+    bool starts;
+  };
+  const Case cases[] = {
+      {{.exe = "n.exe", .win_title = "Doc", .if_running = IfRunning::kActivate}, false},
+      {{.exe = "n.exe", .win_title = "Doc", .if_running = IfRunning::kSendKeys}, false},
+      {{.exe = "n.exe", .win_title = "Doc", .if_running = IfRunning::kRunAgain}, true},
+      {{.exe = "n.exe", .activate_by_identity = true}, false},
+      {{.exe = "N.EXE", .activate_by_identity = true}, false},
+      // The identity shortcut is for a plain launch only.
+      {{.exe = "n.exe", .args = "", .activate_by_identity = true}, true},
+      {{.exe = "n.exe", .elevate = true, .activate_by_identity = true}, true},
+      {{.exe = "n.exe", .win_title = "nothing", .activate_by_identity = true}, true},
+      {{.exe = "n.exe", .if_running = IfRunning::kSendKeys, .activate_by_identity = true}, true},
+      {{.exe = "n.exe"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.action));
+    p::sim::Desktop sim;
+    sim.add_process(500, {.image_path = "C:\\Apps\\n.exe"});
+    const p::Window w = sim.add_window({.class_name = "N", .title = "Doc 1", .pid = 500});
+    sim.set_show_state(w, 2);
+    execute_action(c.action, std::nullopt, {}, 0, 0);
+    const auto logs = sim.logs();
+    EXPECT_EQ(logs.launches.size() + logs.shell.size(), c.starts ? 1u : 0u);
+    if (!c.starts) {
+      EXPECT_EQ(p::foreground_window(), w);
+      EXPECT_FALSE(p::is_iconic(w));
+    }
+  }
+}
+
 // ---- built-in handlers ------------------------------------------------------
 
 TEST(DispatchActionKind, ControlRequestsArePostedToTheControlWindow) {

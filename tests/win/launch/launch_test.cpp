@@ -5,6 +5,7 @@
 
 #include "platform/process/process.h"
 #include "platform/sim/desktop.h"
+#include "platform/window/window.h"
 #include "support/log_capture.h"
 
 namespace tw::win {
@@ -89,6 +90,63 @@ TEST(OpenUrl, FailuresLogNoUserPartOrQuery) {
   ASSERT_EQ(sim.logs().shell.size(), 1u);
   EXPECT_EQ(sim.logs().shell[0].file, "C:\\b\\browser.exe");
   EXPECT_EQ(sim.logs().shell[0].parameters, "https://example.com");
+}
+
+TEST(FindWindowMatching, PatternsAreCaseSensitiveLiteralUnlessRegexAndBadOnesAreIgnored) {
+  p::sim::Desktop sim;
+  const p::Window dotted = sim.add_window({.class_name = "Notepad", .title = "a.b - Notepad"});
+  const p::Window other = sim.add_window({.class_name = "Notepad", .title = "axb - Notepad"});
+  const p::Window lower = sim.add_window({.class_name = "notepad", .title = "x"});
+  (void)sim.add_window({.class_name = "Notepad", .title = "a.b hidden", .visible = false});
+  struct Case {
+    std::optional<std::string> win_class;
+    std::optional<std::string> win_title;
+    bool regex;
+    std::optional<p::Window> want;
+  };
+  const Case cases[] = {
+      {std::nullopt, "a.b", false, dotted},
+      {std::nullopt, "a.b", true, other},  // the dot is any character; `other` is above
+      {"NOTEPAD", std::nullopt, false, std::nullopt},
+      {"notepad", std::nullopt, false, lower},
+      {"(", "^a.b", true, other},  // the class pattern does not compile
+      {"(", "(", true, std::nullopt},
+      {std::nullopt, std::nullopt, false, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.win_class.value_or("-") + " / " + c.win_title.value_or("-"));
+    EXPECT_EQ(find_window_matching(c.win_class, c.win_title, c.regex), c.want);
+  }
+}
+
+TEST(ActivateProgramWindow, FindsTheProgramByFileNameOrWholePathAndRestoresIt) {
+  p::sim::Desktop sim;
+  sim.set_env("SystemRoot", "C:\\Windows");
+  sim.add_process(500, {.image_path = "C:\\Windows\\notepad.exe"});
+  // The taskbar of the same process is never the program's window.
+  const p::Window bar = sim.add_window({.class_name = "Shell_TrayWnd", .pid = 500});
+  EXPECT_FALSE(activate_program_window("notepad.exe"));
+  const p::Window w = sim.add_window({.class_name = "Notepad", .title = "n", .pid = 500});
+  sim.set_show_state(w, 2);
+  sim.set_foreground(bar);
+  for (const std::string_view exe :
+       {"NOTEPAD.EXE", "C:/Windows/Notepad.exe", "%systemroot%\\notepad.exe"}) {
+    SCOPED_TRACE(exe);
+    EXPECT_TRUE(activate_program_window(exe));
+    EXPECT_EQ(p::foreground_window(), w);
+  }
+  EXPECT_EQ(sim.logs().shows.front().command, 9u);
+  for (const std::string_view exe : {"notepad", "D:\\Windows\\notepad.exe"}) {
+    SCOPED_TRACE(exe);
+    EXPECT_FALSE(activate_program_window(exe));
+  }
+}
+
+TEST(ExpandEnvironment, NamesIgnoreCaseAndUnknownReferencesStay) {
+  p::sim::Desktop sim;
+  sim.set_env("SystemRoot", "C:\\Windows");
+  EXPECT_EQ(expand_environment("%SYSTEMROOT%\\a %NOPE% 5%"), "C:\\Windows\\a %NOPE% 5%");
+  EXPECT_EQ(expand_environment(""), "");
 }
 
 }  // namespace

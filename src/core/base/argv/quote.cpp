@@ -6,7 +6,11 @@ std::string quote_argument(std::string_view arg) {
   if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string_view::npos) {
     return std::string(arg);
   }
-  std::string out = "\"";
+  return "\"" + escape_inside_quotes(arg) + "\"";
+}
+
+std::string escape_inside_quotes(std::string_view arg) {
+  std::string out;
   std::size_t backslashes = 0;
   for (const char c : arg) {
     if (c == '\\') {
@@ -19,7 +23,6 @@ std::string quote_argument(std::string_view arg) {
     out += c;
   }
   out.append(backslashes * 2, '\\');  // before the closing mark
-  out += '"';
   return out;
 }
 

@@ -111,6 +111,8 @@ inline constexpr std::string_view kHookReinstallFailed = "钩子疑似被系统�
 inline constexpr std::string_view kBrowserFailed = "浏览器启动失败: {}";
 // URL.
 inline constexpr std::string_view kOpenUrlFailed = "打开 URL 失败: {}";
+// The program's path as expanded.
+inline constexpr std::string_view kLaunchFailed = "应用启动失败: {}";
 // Characters of the command text (the text itself is never logged).
 inline constexpr std::string_view kCommandFailed = "命令启动失败（{} 字符）";
 inline constexpr std::string_view kNoControlWindow = "引擎控制窗口不可用，无法打开手势列表";
