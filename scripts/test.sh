@@ -11,5 +11,7 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 status=0
 ctest --preset asan --output-on-failure -j"$(nproc)" || status=$?
+# The windows test preset runs a failed test once more: under heavy load a
+# Wine process now and then fails to start or to show its desktop.
 ctest --preset windows --output-on-failure -j"$(nproc)" || status=$?
 exit "$status"
