@@ -2,7 +2,40 @@
 
 namespace tw::json {
 
-HeldReader::HeldReader(const Value& root) : next_(&root) {}
+HeldReader::HeldReader(const Value& root, NullWord null_word)
+    : next_(&root), null_word_(null_word) {}
+
+Status check_nesting(const Value& value) {
+  struct Open {
+    const Value* container;
+    std::size_t index;
+  };
+  std::vector<Open> open;
+  auto enter = [&](const Value& v) -> bool {
+    if (!v.is_array() && !v.is_object()) return true;
+    if (open.size() + 1 > kMaxDepth) return false;
+    open.push_back(Open{&v, 0});
+    return true;
+  };
+  if (!enter(value)) return std::unexpected(JsonError("recursion limit exceeded"));
+  while (!open.empty()) {
+    Open& top = open.back();
+    const Value* next = nullptr;
+    if (top.container->is_array()) {
+      const auto& items = top.container->as_array();
+      if (top.index < items.size()) next = &items[top.index++];
+    } else {
+      const auto& members = top.container->as_object();
+      if (top.index < members.size()) next = &members[top.index++].value;
+    }
+    if (next == nullptr) {
+      open.pop_back();
+    } else if (!enter(*next)) {
+      return std::unexpected(JsonError("recursion limit exceeded"));
+    }
+  }
+  return {};
+}
 
 Parsed<const Value*> HeldReader::take() {
   // Only a reader that asks past the end of what it was given gets here.
@@ -28,14 +61,14 @@ Parsed<Kind> HeldReader::peek() {
 JsonError HeldReader::invalid_type(std::string_view expected) {
   auto v = take();
   if (!v) return std::move(v.error());
-  return error(json::invalid_type(describe(**v), expected));
+  return error(json::invalid_type(describe(**v, null_word_), expected));
 }
 
 Parsed<const Value*> HeldReader::take(Kind kind, std::string_view expected) {
   auto v = take();
   if (!v) return v;
   if ((*v)->kind() != kind) {
-    return std::unexpected(error(json::invalid_type(describe(**v), expected)));
+    return std::unexpected(error(json::invalid_type(describe(**v, null_word_), expected)));
   }
   return v;
 }

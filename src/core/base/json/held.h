@@ -19,7 +19,7 @@ namespace tw::json {
 class HeldReader final : public Source {
  public:
   // Reads `root`, which must outlive the reader.
-  explicit HeldReader(const Value& root);
+  explicit HeldReader(const Value& root, NullWord null_word = NullWord::kNull);
 
   [[nodiscard]] Parsed<Kind> peek() override;
   [[nodiscard]] Status read_null(std::string_view expected) override;
@@ -36,6 +36,7 @@ class HeldReader final : public Source {
   [[nodiscard]] JsonError invalid_type(std::string_view expected) override;
   [[nodiscard]] JsonError error(std::string message) const override;
   [[nodiscard]] JsonError locate(JsonError e) const override;
+  NullWord null_word() const override { return null_word_; }
 
  private:
   struct Frame {
@@ -49,12 +50,18 @@ class HeldReader final : public Source {
 
   const Value* next_;
   std::vector<Frame> frames_;
+  NullWord null_word_;
 };
+
+// Fails with "recursion limit exceeded" when `value` nests arrays and objects
+// deeper than the stream reader admits (127 levels), as a value built
+// otherwise than by parse() can. Iterative.
+[[nodiscard]] Status check_nesting(const Value& value);
 
 // Reads `value` as T through its read_json(); errors are bare.
 template <typename T>
-[[nodiscard]] Parsed<T> read_held(const Value& value) {
-  HeldReader in(value);
+[[nodiscard]] Parsed<T> read_held(const Value& value, NullWord null_word = NullWord::kNull) {
+  HeldReader in(value, null_word);
   T out{};
   if (auto st = read_json(in, out); !st) return std::unexpected(std::move(st.error()));
   return out;

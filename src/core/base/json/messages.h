@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,10 +13,15 @@
 
 namespace tw::json {
 
+// How a found null is named: "null" by the readers of files, "unit value"
+// by the readers of the settings window's arguments, which arrive as a value
+// tree.
+enum class NullWord : std::uint8_t { kNull, kUnitValue };
+
 // What was found, for "invalid type" and "invalid value" texts: "null",
 // "boolean `true`", "integer `5`", "floating point `1.5`", "string \"a\"",
 // "sequence", "map".
-std::string describe(const Value& found);
+std::string describe(const Value& found, NullWord null_word = NullWord::kNull);
 std::string describe(const Number& found);
 
 // "1 element" / "0 elements" / "2 elements": the singular only for one.

@@ -12,8 +12,6 @@ namespace tw::json {
 
 namespace {
 
-constexpr std::size_t kMaxDepth = 127;
-
 // Per byte inside a string: 0 copied as is, 1 ends the plain run (quote,
 // reverse solidus, control character), 2 part of a multi-byte character.
 constexpr std::array<std::uint8_t, 256> kStringClass = [] {

@@ -24,6 +24,9 @@
 
 namespace tw::json {
 
+// How many arrays and objects may nest in one value.
+inline constexpr std::size_t kMaxDepth = 127;
+
 class Source {
  public:
   virtual ~Source() = default;
@@ -72,6 +75,10 @@ class Source {
   [[nodiscard]] virtual JsonError error(std::string message) const = 0;
   // Places a bare error (one from a held reader) here; a placed one is kept.
   [[nodiscard]] virtual JsonError locate(JsonError e) const = 0;
+
+  // How this source names a null it did not expect; readers of values taken
+  // whole (steps, actions) name it alike.
+  virtual NullWord null_word() const { return NullWord::kNull; }
 };
 
 // ---------------------------------------------------------------------------

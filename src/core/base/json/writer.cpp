@@ -104,7 +104,8 @@ void format_double(std::string& out, double v) {
   }
 }
 
-Writer::Writer(std::string& out, Layout layout) : out_(out), layout_(layout) {}
+Writer::Writer(std::string& out, Layout layout, Secrets secrets)
+    : out_(out), layout_(layout), secrets_(secrets) {}
 
 void Writer::newline_indent() {
   out_ += '\n';

@@ -19,12 +19,18 @@ namespace tw::json {
 
 enum class Layout : std::uint8_t { kPretty, kCompact };
 
+// What writers of secrets (the WebDAV password) put out: the sealed form that
+// files hold, or the clear text that the settings window's local exchange
+// carries.
+enum class Secrets : std::uint8_t { kSealed, kClear };
+
 class Writer {
  public:
   // Appends to `out`, which must outlive the writer.
-  Writer(std::string& out, Layout layout);
+  Writer(std::string& out, Layout layout, Secrets secrets = Secrets::kSealed);
 
   Layout layout() const { return layout_; }
+  Secrets secrets() const { return secrets_; }
 
   // Scalars; inside an array each starts a new element.
   void null();
@@ -56,6 +62,7 @@ class Writer {
 
   std::string& out_;
   Layout layout_;
+  Secrets secrets_;
   // One entry per open container: true while it has no member or element yet.
   std::vector<bool> empty_;
   bool after_key_ = false;

@@ -133,7 +133,7 @@ bool is_unknown_preset(const json::Value& object) {
 
 }  // namespace
 
-json::Parsed<Action> read_action(const json::Value& value) {
+json::Parsed<Action> read_action(const json::Value& value, json::NullWord null_word) {
   json::Value object = value.canonical();
   const json::Value* type = object.find(kTagKey);
   if (!type || !type->is_string()) {
@@ -144,7 +144,7 @@ json::Parsed<Action> read_action(const json::Value& value) {
     return Unrecognized{std::move(object)};
   }
   Action action;
-  json::HeldReader in(object);
+  json::HeldReader in(object, null_word);
   if (auto st = json::read_alternative(kVariants, *index, in, action, false); !st)
     return std::unexpected(std::move(st.error()));
   return action;
@@ -153,7 +153,7 @@ json::Parsed<Action> read_action(const json::Value& value) {
 json::Status read_json(json::Source& in, Action& out) {
   auto value = in.read_value();
   if (!value) return std::unexpected(std::move(value.error()));
-  auto action = read_action(*value);
+  auto action = read_action(*value, in.null_word());
   if (!action) return std::unexpected(in.locate(std::move(action.error())));
   out = std::move(*action);
   return {};

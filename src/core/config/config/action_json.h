@@ -4,18 +4,21 @@
 // written back as held. Menu items' form is in menu_json.h.
 #pragma once
 
-#include "core/config/config/action.h"
 #include "core/base/json/fwd.h"
+#include "core/base/json/messages.h"
+#include "core/config/config/action.h"
 
 namespace tw::config {
 
 // Reads an action from a value held whole. Fails with "action.type must be a
 // string" unless it is an object with a string "type"; a variant's field
-// errors are the common record texts. Errors are bare (no position).
-[[nodiscard]] json::Parsed<Action> read_action(const json::Value& value);
+// errors are the common record texts, naming a null by `null_word`. Errors
+// are bare (no position).
+[[nodiscard]] json::Parsed<Action> read_action(const json::Value& value,
+                                               json::NullWord null_word = json::NullWord::kNull);
 
 // Reads the next value whole, then as an action; an error is placed where the
-// action ends.
+// action ends. Nulls are named as `in` names them.
 [[nodiscard]] json::Status read_json(json::Source& in, Action& out);
 
 // Writes "type" and the variant's fields in order (absent optional texts as

@@ -2,11 +2,11 @@
 
 #include <span>
 
+#include "core/base/json/record.h"
 #include "core/config/config/binding_json.h"
 #include "core/config/config/detail/table_size.h"
 #include "core/config/config/scope_json.h"
 #include "core/config/config/settings_json.h"
-#include "core/base/json/record.h"
 
 namespace tw::config {
 
@@ -27,10 +27,7 @@ void write_json(json::Writer& out, const Config& value) {
   kConfig.write(out, value);
 }
 
-std::string config_to_json(const Config& config, std::uint32_t version) {
-  std::string text;
-  text.reserve(128);
-  json::Writer out(text, json::Layout::kPretty);
+void write_config_record(json::Writer& out, const Config& config, std::uint32_t version) {
   out.begin_object();
   out.key("version");
   out.u64(version);
@@ -41,6 +38,13 @@ std::string config_to_json(const Config& config, std::uint32_t version) {
     f.write_fn(out, config);
   }
   out.end_object();
+}
+
+std::string config_to_json(const Config& config, std::uint32_t version) {
+  std::string text;
+  text.reserve(128);
+  json::Writer out(text, json::Layout::kPretty);
+  write_config_record(out, config, version);
   return text;
 }
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string>
 
-#include "core/config/config/config.h"
 #include "core/base/json/fwd.h"
+#include "core/config/config/config.h"
 
 namespace tw::config {
 
@@ -16,8 +16,11 @@ namespace tw::config {
 [[nodiscard]] json::Status read_json(json::Source& in, Config& out);
 void write_json(json::Writer& out, const Config& value);
 
-// The pretty text of config.json with `version` written in place of the
-// stored one (the store passes the effective schema version). Passwords are
+// Writes the record with `version` in place of the stored one (the store and
+// the settings exchange pass the effective schema version).
+void write_config_record(json::Writer& out, const Config& config, std::uint32_t version);
+
+// The pretty text of config.json, through write_config_record. Passwords are
 // written only as sealed texts: seal them first. Cannot fail.
 std::string config_to_json(const Config& config, std::uint32_t version);
 

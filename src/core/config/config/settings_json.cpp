@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "core/base/json/record.h"
 #include "core/config/config/detail/table_size.h"
 #include "core/config/config/labs_settings_json.h"
 #include "core/config/config/webdav_password.h"
-#include "core/base/json/record.h"
 
 namespace tw::config {
 
@@ -39,7 +39,13 @@ json::Status read_password(json::Source& in, WebDav& webdav) {
 }
 
 void write_password(json::Writer& out, const WebDav& webdav) {
-  out.string(stored_password(webdav));
+  // The clear form falls back to the sealed text of a password that did not
+  // open, so that it survives a round trip through the settings window.
+  if (out.secrets() == json::Secrets::kClear && !webdav.password.empty()) {
+    out.string(webdav.password);
+  } else {
+    out.string(stored_password(webdav));
+  }
 }
 
 constexpr auto kWebDav = json::record<WebDav>("WebDav", json::field<&WebDav::enabled>("enabled"),

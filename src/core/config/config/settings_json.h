@@ -1,11 +1,12 @@
 // The JSON form of the settings: `Settings` leaves out labs, language, theme,
 // long_press_ms and webdav at their defaults; `Trail`, `Label` and `WebDav`
-// are written whole. The WebDAV password is written only in its sealed form
-// (webdav_password.h). Each is read from its object or array form.
+// are written whole. The WebDAV password is written in its sealed form
+// (webdav_password.h), or clear by a writer made with json::Secrets::kClear.
+// Each is read from its object or array form.
 #pragma once
 
-#include "core/config/config/settings.h"
 #include "core/base/json/fwd.h"
+#include "core/config/config/settings.h"
 
 namespace tw::config {
 

@@ -42,9 +42,10 @@ json::JsonError bare(std::string message) {
 }
 
 // The variant index named by a tag value; only a string can name one.
-json::Parsed<std::size_t> read_tag(const json::Value& tag) {
+json::Parsed<std::size_t> read_tag(const json::Value& tag, json::NullWord null_word) {
   if (!tag.is_string()) {
-    return std::unexpected(bare(json::invalid_type(json::describe(tag), "variant identifier")));
+    return std::unexpected(
+        bare(json::invalid_type(json::describe(tag, null_word), "variant identifier")));
   }
   for (std::size_t i = 0; i < kTags.size(); ++i) {
     if (kTags[i] == tag.as_string()) return i;
@@ -54,12 +55,12 @@ json::Parsed<std::size_t> read_tag(const json::Value& tag) {
 
 // The tag of the object form: each "type" member is checked as it is met,
 // so a repeat or a bad first tag fails before the variant's members are read.
-json::Parsed<std::size_t> object_tag(const json::Value::Object& members) {
+json::Parsed<std::size_t> object_tag(const json::Value::Object& members, json::NullWord null_word) {
   std::optional<std::size_t> index;
   for (const json::Member& m : members) {
     if (m.key != kTagKey) continue;
     if (index) return std::unexpected(bare(json::duplicate_field(kTagKey)));
-    auto tag = read_tag(m.value);
+    auto tag = read_tag(m.value, null_word);
     if (!tag) return std::unexpected(std::move(tag.error()));
     index = *tag;
   }
@@ -69,11 +70,11 @@ json::Parsed<std::size_t> object_tag(const json::Value::Object& members) {
 
 }  // namespace
 
-json::Parsed<Step> read_step(const json::Value& value) {
+json::Parsed<Step> read_step(const json::Value& value, json::NullWord null_word) {
   Step step;
-  json::HeldReader in(value);
+  json::HeldReader in(value, null_word);
   if (value.is_object()) {
-    auto index = object_tag(value.as_object());
+    auto index = object_tag(value.as_object(), null_word);
     if (!index) return std::unexpected(std::move(index.error()));
     if (auto st = json::read_alternative(kVariants, *index, in, step, false); !st)
       return std::unexpected(std::move(st.error()));
@@ -82,7 +83,7 @@ json::Parsed<Step> read_step(const json::Value& value) {
   if (value.is_array()) {
     const json::Value::Array& elements = value.as_array();
     if (elements.empty()) return std::unexpected(bare(json::missing_field(kTagKey)));
-    auto index = read_tag(elements.front());
+    auto index = read_tag(elements.front(), null_word);
     if (!index) return std::unexpected(std::move(index.error()));
     if (auto st = in.begin_array(""); !st) return std::unexpected(std::move(st.error()));
     auto more = in.next_element();
@@ -93,13 +94,13 @@ json::Parsed<Step> read_step(const json::Value& value) {
     return step;
   }
   return std::unexpected(
-      bare(json::invalid_type(json::describe(value), "internally tagged enum Step")));
+      bare(json::invalid_type(json::describe(value, null_word), "internally tagged enum Step")));
 }
 
 json::Status read_json(json::Source& in, Step& out) {
   auto value = in.read_value();
   if (!value) return std::unexpected(std::move(value.error()));
-  auto step = read_step(*value);
+  auto step = read_step(*value, in.null_word());
   if (!step) return std::unexpected(in.locate(std::move(step.error())));
   out = std::move(*step);
   return {};
