@@ -5,36 +5,33 @@ namespace tw::json {
 HeldReader::HeldReader(const Value& root, NullWord null_word)
     : next_(&root), null_word_(null_word) {}
 
-Status check_nesting(const Value& value) {
-  struct Open {
-    const Value* container;
-    std::size_t index;
-  };
-  std::vector<Open> open;
-  auto enter = [&](const Value& v) -> bool {
-    if (!v.is_array() && !v.is_object()) return true;
-    if (open.size() + 1 > kMaxDepth) return false;
-    open.push_back(Open{&v, 0});
-    return true;
-  };
-  if (!enter(value)) return std::unexpected(JsonError("recursion limit exceeded"));
-  while (!open.empty()) {
-    Open& top = open.back();
-    const Value* next = nullptr;
-    if (top.container->is_array()) {
-      const auto& items = top.container->as_array();
-      if (top.index < items.size()) next = &items[top.index++];
-    } else {
-      const auto& members = top.container->as_object();
-      if (top.index < members.size()) next = &members[top.index++].value;
-    }
-    if (next == nullptr) {
-      open.pop_back();
-    } else if (!enter(*next)) {
-      return std::unexpected(JsonError("recursion limit exceeded"));
-    }
+namespace {
+
+// Recursion bounded by the limit itself, so a deep value cannot overflow the stack.
+bool nests_within(const Value& value, std::size_t levels) {
+  switch (value.kind()) {
+    case Kind::kArray:
+      if (levels == 0) return false;
+      for (const Value& e : value.as_array()) {
+        if (!nests_within(e, levels - 1)) return false;
+      }
+      return true;
+    case Kind::kObject:
+      if (levels == 0) return false;
+      for (const Member& m : value.as_object()) {
+        if (!nests_within(m.value, levels - 1)) return false;
+      }
+      return true;
+    default:
+      return true;
   }
-  return {};
+}
+
+}  // namespace
+
+Status check_nesting(const Value& value) {
+  if (nests_within(value, kMaxDepth)) return {};
+  return std::unexpected(JsonError("recursion limit exceeded"));
 }
 
 Parsed<const Value*> HeldReader::take() {

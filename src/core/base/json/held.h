@@ -37,6 +37,7 @@ class HeldReader final : public Source {
   [[nodiscard]] JsonError error(std::string message) const override;
   [[nodiscard]] JsonError locate(JsonError e) const override;
   NullWord null_word() const override { return null_word_; }
+  const Value* held_next() const override { return next_; }
 
  private:
   struct Frame {
@@ -55,7 +56,7 @@ class HeldReader final : public Source {
 
 // Fails with "recursion limit exceeded" when `value` nests arrays and objects
 // deeper than the stream reader admits (127 levels), as a value built
-// otherwise than by parse() can. Iterative.
+// otherwise than by parse() can. Never recurses deeper than the limit.
 [[nodiscard]] Status check_nesting(const Value& value);
 
 // Reads `value` as T through its read_json(); errors are bare.

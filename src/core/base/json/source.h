@@ -65,6 +65,9 @@ class Source {
   [[nodiscard]] virtual Status skip() = 0;
   // Consumes the next value into a Value (within the nesting limit).
   [[nodiscard]] virtual Parsed<Value> read_value() = 0;
+  // The next value, not consumed, when this source holds it whole already (a
+  // held reader), so that it need not be copied; nullptr otherwise.
+  virtual const Value* held_next() const { return nullptr; }
 
   // Returns "invalid type: {next value}, expected {expected}", consuming the
   // value (the stream reader leaves an array or object where it stands).
@@ -109,6 +112,21 @@ constexpr std::string_view integer_name() {
   }
 }
 }  // namespace detail
+
+// Reads the next value whole through `read` (a function of a const Value&
+// giving Parsed<T>), consuming it: a held source lends its own value, any
+// other reads a copy first.
+template <typename T, typename Read>
+[[nodiscard]] Parsed<T> read_whole(Source& in, Read read) {
+  if (const Value* held = in.held_next()) {
+    Parsed<T> out = read(*held);
+    if (auto st = in.skip(); !st) return std::unexpected(std::move(st.error()));
+    return out;
+  }
+  auto value = in.read_value();
+  if (!value) return std::unexpected(std::move(value.error()));
+  return read(*value);
+}
 
 // Types that have a read_json(), ours found by argument-dependent lookup.
 template <typename T>

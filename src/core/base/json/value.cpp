@@ -1,8 +1,14 @@
 #include "core/base/json/value.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
+#include <numeric>
+#include <span>
+#include <vector>
 
 namespace tw::json {
 
@@ -46,18 +52,34 @@ Value Value::canonical() const {
       return out;
     }
     case Kind::kObject: {
-      Object sorted = as_object();
-      std::stable_sort(sorted.begin(), sorted.end(),
-                       [](const Member& a, const Member& b) { return a.key < b.key; });
+      // Ordered through indices, so that no member is copied before its own
+      // canonical form is made.
+      const Object& members = as_object();
+      auto by_key = [&](std::uint32_t a, std::uint32_t b) {
+        return members[a].key < members[b].key;
+      };
+      // Records are small: their order fits on the stack.
+      constexpr std::size_t kSmall = 32;
+      std::array<std::uint32_t, kSmall> small;
+      std::vector<std::uint32_t> large;
+      std::span<std::uint32_t> order;
+      if (members.size() <= kSmall) {
+        order = std::span(small).first(members.size());
+      } else {
+        large.resize(members.size());
+        order = large;
+      }
+      std::iota(order.begin(), order.end(), std::uint32_t{0});
+      if (!std::is_sorted(order.begin(), order.end(), by_key)) {
+        std::stable_sort(order.begin(), order.end(), by_key);
+      }
       Object out;
-      out.reserve(sorted.size());
-      for (auto& m : sorted) {
+      out.reserve(members.size());
+      for (std::size_t i = 0; i < order.size(); ++i) {
         // Equal keys are adjacent in text order after the stable sort: the last one wins.
-        if (!out.empty() && out.back().key == m.key) {
-          out.back().value = m.value.canonical();
-        } else {
-          out.push_back(Member{std::move(m.key), m.value.canonical()});
-        }
+        if (i + 1 < order.size() && members[order[i + 1]].key == members[order[i]].key) continue;
+        const Member& m = members[order[i]];
+        out.push_back(Member{m.key, m.value.canonical()});
       }
       return out;
     }

@@ -151,9 +151,8 @@ json::Parsed<Action> read_action(const json::Value& value, json::NullWord null_w
 }
 
 json::Status read_json(json::Source& in, Action& out) {
-  auto value = in.read_value();
-  if (!value) return std::unexpected(std::move(value.error()));
-  auto action = read_action(*value, in.null_word());
+  auto action = json::read_whole<Action>(
+      in, [&](const json::Value& value) { return read_action(value, in.null_word()); });
   if (!action) return std::unexpected(in.locate(std::move(action.error())));
   out = std::move(*action);
   return {};

@@ -98,9 +98,8 @@ json::Parsed<Step> read_step(const json::Value& value, json::NullWord null_word)
 }
 
 json::Status read_json(json::Source& in, Step& out) {
-  auto value = in.read_value();
-  if (!value) return std::unexpected(std::move(value.error()));
-  auto step = read_step(*value, in.null_word());
+  auto step = json::read_whole<Step>(
+      in, [&](const json::Value& value) { return read_step(value, in.null_word()); });
   if (!step) return std::unexpected(in.locate(std::move(step.error())));
   out = std::move(*step);
   return {};
