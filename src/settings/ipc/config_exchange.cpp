@@ -26,7 +26,7 @@ ArgumentResult<config::Config> read_config(const json::Value* value, std::string
   // arrays.
   if (value == nullptr || !value->is_object()) {
     const std::string found =
-        value ? json::describe(*value, json::NullWord::kUnitValue) : "unit value";
+        value ? json::describe(*value, json::TreeForm::kArguments) : "unit value";
     return std::unexpected(ArgumentError{std::string(key), json::invalid_type(found, kConfig)});
   }
   auto config = detail::read_value_tree<config::Config>(*value);

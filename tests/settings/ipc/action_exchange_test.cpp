@@ -123,6 +123,9 @@ TEST(ActionExchange, FailsWithTheReaderMessage) {
        "invalid type: integer `5`, expected struct MenuItem"},
       {R"({"type":"menu","columns":1,"items":[["x"]]})",
        "invalid length 1, expected struct MenuItem with 2 elements"},
+      // Members are read in key order, as canonical() gives them.
+      {R"({"type":"key_sequence","secured":null,"keys":5})",
+       "invalid type: integer `5`, expected a string"},
       {R"({"keys":"a"})", "action.type must be a string"},
       {R"({"type":3})", "action.type must be a string"},
       {R"({"type":null})", "action.type must be a string"},

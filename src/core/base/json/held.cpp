@@ -1,9 +1,10 @@
 #include "core/base/json/held.h"
 
+#include <algorithm>
+
 namespace tw::json {
 
-HeldReader::HeldReader(const Value& root, NullWord null_word)
-    : next_(&root), null_word_(null_word) {}
+HeldReader::HeldReader(const Value& root, TreeForm form) : next_(&root), tree_form_(form) {}
 
 namespace {
 
@@ -58,14 +59,14 @@ Parsed<Kind> HeldReader::peek() {
 JsonError HeldReader::invalid_type(std::string_view expected) {
   auto v = take();
   if (!v) return std::move(v.error());
-  return error(json::invalid_type(describe(**v, null_word_), expected));
+  return error(json::invalid_type(describe(**v, tree_form_), expected));
 }
 
 Parsed<const Value*> HeldReader::take(Kind kind, std::string_view expected) {
   auto v = take();
   if (!v) return v;
   if ((*v)->kind() != kind) {
-    return std::unexpected(error(json::invalid_type(describe(**v, null_word_), expected)));
+    return std::unexpected(error(json::invalid_type(describe(**v, tree_form_), expected)));
   }
   return v;
 }
@@ -124,18 +125,42 @@ Status HeldReader::finish_array(std::size_t consumed) {
 Status HeldReader::begin_object(std::string_view expected) {
   auto v = take(Kind::kObject, expected);
   if (!v) return std::unexpected(std::move(v.error()));
-  frames_.push_back(Frame{*v, 0});
+  Frame frame{*v, 0};
+  if (tree_form_ == TreeForm::kArguments) {
+    // The order canonical() gives, without copying the members.
+    const auto& members = (*v)->as_object();
+    frame.first = order_.size();
+    for (std::uint32_t i = 0; i < members.size(); ++i) order_.push_back(i);
+    const auto run = order_.begin() + static_cast<std::ptrdiff_t>(frame.first);
+    auto by_key = [&](std::uint32_t a, std::uint32_t b) { return members[a].key < members[b].key; };
+    if (!std::is_sorted(run, order_.end(), by_key)) std::stable_sort(run, order_.end(), by_key);
+    // Of equal keys, adjacent in text order now, the last one is kept.
+    auto superseded = [&](std::uint32_t a, std::uint32_t b) {
+      return members[a].key == members[b].key;
+    };
+    std::size_t kept = frame.first;
+    for (std::size_t i = frame.first; i < order_.size(); ++i) {
+      if (i + 1 < order_.size() && superseded(order_[i], order_[i + 1])) continue;
+      order_[kept++] = order_[i];
+    }
+    order_.resize(kept);
+    frame.count = kept - frame.first;
+  }
+  frames_.push_back(frame);
   return {};
 }
 
 Parsed<std::optional<std::string_view>> HeldReader::next_key() {
   Frame& f = frames_.back();
   const auto& members = f.container->as_object();
-  if (f.index < members.size()) {
-    const Member& m = members[f.index++];
+  const bool ordered = tree_form_ == TreeForm::kArguments;
+  if (f.index < (ordered ? f.count : members.size())) {
+    const Member& m = members[ordered ? order_[f.first + f.index] : f.index];
+    ++f.index;
     next_ = &m.value;
     return std::optional<std::string_view>(m.key);
   }
+  if (ordered) order_.resize(f.first);
   frames_.pop_back();
   return std::nullopt;
 }

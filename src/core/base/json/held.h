@@ -1,10 +1,12 @@
 // The held reader: reads records from a Value already read whole (steps,
-// actions, menu items, legacy unions) under the same rules as the stream
-// reader. Its errors are bare; the stream reader that read the value places
-// them at the value's end (Source::locate).
+// actions, menu items, legacy unions, the settings window's arguments) under
+// the same rules as the stream reader, in the given TreeForm. Its errors are
+// bare; the stream reader that read the value places them at the value's end
+// (Source::locate).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +21,7 @@ namespace tw::json {
 class HeldReader final : public Source {
  public:
   // Reads `root`, which must outlive the reader.
-  explicit HeldReader(const Value& root, NullWord null_word = NullWord::kNull);
+  explicit HeldReader(const Value& root, TreeForm form = TreeForm::kFile);
 
   [[nodiscard]] Parsed<Kind> peek() override;
   [[nodiscard]] Status read_null(std::string_view expected) override;
@@ -36,13 +38,17 @@ class HeldReader final : public Source {
   [[nodiscard]] JsonError invalid_type(std::string_view expected) override;
   [[nodiscard]] JsonError error(std::string message) const override;
   [[nodiscard]] JsonError locate(JsonError e) const override;
-  NullWord null_word() const override { return null_word_; }
+  TreeForm tree_form() const override { return tree_form_; }
   const Value* held_next() const override { return next_; }
 
  private:
   struct Frame {
     const Value* container;
     std::size_t index;  // next element or member
+    // kArguments objects: the member indices in canonical order are
+    // order_[first, first + count).
+    std::size_t first = 0;
+    std::size_t count = 0;
   };
   // The value to read next; fails when the caller asks for more than there is.
   [[nodiscard]] Parsed<const Value*> take();
@@ -51,7 +57,8 @@ class HeldReader final : public Source {
 
   const Value* next_;
   std::vector<Frame> frames_;
-  NullWord null_word_;
+  std::vector<std::uint32_t> order_;  // a stack, one run per open object
+  TreeForm tree_form_;
 };
 
 // Fails with "recursion limit exceeded" when `value` nests arrays and objects
@@ -61,8 +68,8 @@ class HeldReader final : public Source {
 
 // Reads `value` as T through its read_json(); errors are bare.
 template <typename T>
-[[nodiscard]] Parsed<T> read_held(const Value& value, NullWord null_word = NullWord::kNull) {
-  HeldReader in(value, null_word);
+[[nodiscard]] Parsed<T> read_held(const Value& value, TreeForm form = TreeForm::kFile) {
+  HeldReader in(value, form);
   T out{};
   if (auto st = read_json(in, out); !st) return std::unexpected(std::move(st.error()));
   return out;

@@ -23,10 +23,10 @@ std::string describe(const Number& found) {
   return out;
 }
 
-std::string describe(const Value& found, NullWord null_word) {
+std::string describe(const Value& found, TreeForm form) {
   switch (found.kind()) {
     case Kind::kNull:
-      return null_word == NullWord::kNull ? "null" : "unit value";
+      return form == TreeForm::kFile ? "null" : "unit value";
     case Kind::kBool:
       return found.as_bool() ? "boolean `true`" : "boolean `false`";
     case Kind::kNumber:

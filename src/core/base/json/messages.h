@@ -13,15 +13,17 @@
 
 namespace tw::json {
 
-// How a found null is named: "null" by the readers of files, "unit value"
-// by the readers of the settings window's arguments, which arrive as a value
-// tree.
-enum class NullWord : std::uint8_t { kNull, kUnitValue };
+// Where a value read whole comes from. kFile: a part of a file; a found null
+// is named "null", members are read in their order and a repeated key is an
+// error. kArguments: the settings window's command arguments, handed over as
+// a value tree; a found null is named "unit value" and each object is read as
+// Value::canonical() orders it (one member per key, the last, by key).
+enum class TreeForm : std::uint8_t { kFile, kArguments };
 
 // What was found, for "invalid type" and "invalid value" texts: "null",
 // "boolean `true`", "integer `5`", "floating point `1.5`", "string \"a\"",
-// "sequence", "map".
-std::string describe(const Value& found, NullWord null_word = NullWord::kNull);
+// "sequence", "map"; a null as `form` names it.
+std::string describe(const Value& found, TreeForm form = TreeForm::kFile);
 std::string describe(const Number& found);
 
 // "1 element" / "0 elements" / "2 elements": the singular only for one.

@@ -79,9 +79,9 @@ class Source {
   // Places a bare error (one from a held reader) here; a placed one is kept.
   [[nodiscard]] virtual JsonError locate(JsonError e) const = 0;
 
-  // How this source names a null it did not expect; readers of values taken
-  // whole (steps, actions) name it alike.
-  virtual NullWord null_word() const { return NullWord::kNull; }
+  // The form of the values this source reads; readers of values taken whole
+  // (steps, actions) read them in the same form.
+  virtual TreeForm tree_form() const { return TreeForm::kFile; }
 };
 
 // ---------------------------------------------------------------------------

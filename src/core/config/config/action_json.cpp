@@ -133,7 +133,7 @@ bool is_unknown_preset(const json::Value& object) {
 
 }  // namespace
 
-json::Parsed<Action> read_action(const json::Value& value, json::NullWord null_word) {
+json::Parsed<Action> read_action(const json::Value& value, json::TreeForm form) {
   json::Value object = value.canonical();
   const json::Value* type = object.find(kTagKey);
   if (!type || !type->is_string()) {
@@ -144,7 +144,7 @@ json::Parsed<Action> read_action(const json::Value& value, json::NullWord null_w
     return Unrecognized{std::move(object)};
   }
   Action action;
-  json::HeldReader in(object, null_word);
+  json::HeldReader in(object, form);
   if (auto st = json::read_alternative(kVariants, *index, in, action, false); !st)
     return std::unexpected(std::move(st.error()));
   return action;
@@ -152,7 +152,7 @@ json::Parsed<Action> read_action(const json::Value& value, json::NullWord null_w
 
 json::Status read_json(json::Source& in, Action& out) {
   auto action = json::read_whole<Action>(
-      in, [&](const json::Value& value) { return read_action(value, in.null_word()); });
+      in, [&](const json::Value& value) { return read_action(value, in.tree_form()); });
   if (!action) return std::unexpected(in.locate(std::move(action.error())));
   out = std::move(*action);
   return {};

@@ -12,13 +12,13 @@ namespace tw::config {
 
 // Reads an action from a value held whole. Fails with "action.type must be a
 // string" unless it is an object with a string "type"; a variant's field
-// errors are the common record texts, naming a null by `null_word`. Errors
-// are bare (no position).
+// errors are the common record texts, worded for `form`. Errors are bare (no
+// position).
 [[nodiscard]] json::Parsed<Action> read_action(const json::Value& value,
-                                               json::NullWord null_word = json::NullWord::kNull);
+                                               json::TreeForm form = json::TreeForm::kFile);
 
 // Reads the next value whole, then as an action; an error is placed where the
-// action ends. Nulls are named as `in` names them.
+// action ends. Read in the form `in` reads.
 [[nodiscard]] json::Status read_json(json::Source& in, Action& out);
 
 // Writes "type" and the variant's fields in order (absent optional texts as

@@ -42,10 +42,10 @@ json::JsonError bare(std::string message) {
 }
 
 // The variant index named by a tag value; only a string can name one.
-json::Parsed<std::size_t> read_tag(const json::Value& tag, json::NullWord null_word) {
+json::Parsed<std::size_t> read_tag(const json::Value& tag, json::TreeForm form) {
   if (!tag.is_string()) {
     return std::unexpected(
-        bare(json::invalid_type(json::describe(tag, null_word), "variant identifier")));
+        bare(json::invalid_type(json::describe(tag, form), "variant identifier")));
   }
   for (std::size_t i = 0; i < kTags.size(); ++i) {
     if (kTags[i] == tag.as_string()) return i;
@@ -53,14 +53,20 @@ json::Parsed<std::size_t> read_tag(const json::Value& tag, json::NullWord null_w
   return std::unexpected(bare(json::unknown_variant(tag.as_string(), kTags)));
 }
 
-// The tag of the object form: each "type" member is checked as it is met,
-// so a repeat or a bad first tag fails before the variant's members are read.
-json::Parsed<std::size_t> object_tag(const json::Value::Object& members, json::NullWord null_word) {
+// The tag of the object form. In a file each "type" member is checked as it
+// is met, so a repeat or a bad first tag fails before the variant's members
+// are read; in arguments the last one counts.
+json::Parsed<std::size_t> object_tag(const json::Value& object, json::TreeForm form) {
+  if (form == json::TreeForm::kArguments) {
+    const json::Value* tag = object.find(kTagKey);
+    if (!tag) return std::unexpected(bare(json::missing_field(kTagKey)));
+    return read_tag(*tag, form);
+  }
   std::optional<std::size_t> index;
-  for (const json::Member& m : members) {
+  for (const json::Member& m : object.as_object()) {
     if (m.key != kTagKey) continue;
     if (index) return std::unexpected(bare(json::duplicate_field(kTagKey)));
-    auto tag = read_tag(m.value, null_word);
+    auto tag = read_tag(m.value, form);
     if (!tag) return std::unexpected(std::move(tag.error()));
     index = *tag;
   }
@@ -70,11 +76,11 @@ json::Parsed<std::size_t> object_tag(const json::Value::Object& members, json::N
 
 }  // namespace
 
-json::Parsed<Step> read_step(const json::Value& value, json::NullWord null_word) {
+json::Parsed<Step> read_step(const json::Value& value, json::TreeForm form) {
   Step step;
-  json::HeldReader in(value, null_word);
+  json::HeldReader in(value, form);
   if (value.is_object()) {
-    auto index = object_tag(value.as_object(), null_word);
+    auto index = object_tag(value, form);
     if (!index) return std::unexpected(std::move(index.error()));
     if (auto st = json::read_alternative(kVariants, *index, in, step, false); !st)
       return std::unexpected(std::move(st.error()));
@@ -83,7 +89,7 @@ json::Parsed<Step> read_step(const json::Value& value, json::NullWord null_word)
   if (value.is_array()) {
     const json::Value::Array& elements = value.as_array();
     if (elements.empty()) return std::unexpected(bare(json::missing_field(kTagKey)));
-    auto index = read_tag(elements.front(), null_word);
+    auto index = read_tag(elements.front(), form);
     if (!index) return std::unexpected(std::move(index.error()));
     if (auto st = in.begin_array(""); !st) return std::unexpected(std::move(st.error()));
     auto more = in.next_element();
@@ -94,12 +100,12 @@ json::Parsed<Step> read_step(const json::Value& value, json::NullWord null_word)
     return step;
   }
   return std::unexpected(
-      bare(json::invalid_type(json::describe(value, null_word), "internally tagged enum Step")));
+      bare(json::invalid_type(json::describe(value, form), "internally tagged enum Step")));
 }
 
 json::Status read_json(json::Source& in, Step& out) {
   auto step = json::read_whole<Step>(
-      in, [&](const json::Value& value) { return read_step(value, in.null_word()); });
+      in, [&](const json::Value& value) { return read_step(value, in.tree_form()); });
   if (!step) return std::unexpected(in.locate(std::move(step.error())));
   out = std::move(*step);
   return {};

@@ -14,13 +14,13 @@ namespace tw::config {
 
 // Reads one step from a value held whole: an object whose "type" selects the
 // variant ("dirs" is another name of a trace's "points"; other members are
-// skipped), or an array of the tag and the variant's member. Errors are bare
-// and name a null by `null_word`.
+// skipped), or an array of the tag and the variant's member, in `form`.
+// Errors are bare.
 [[nodiscard]] json::Parsed<Step> read_step(const json::Value& value,
-                                           json::NullWord null_word = json::NullWord::kNull);
+                                           json::TreeForm form = json::TreeForm::kFile);
 
-// Reads the next value whole, then as a step; an error is placed where the
-// step ends. Nulls are named as `in` names them.
+// Reads the next value whole, then as a step in the form `in` reads; an error
+// is placed where the step ends.
 [[nodiscard]] json::Status read_json(json::Source& in, Step& out);
 
 // Writes {"type": tag, member} in the writer's layout; long_press has "type" alone.
