@@ -48,7 +48,6 @@ stroke_right() {
 
 readonly kCtrlA='WM_KEYDOWN vk=17 marked
 WM_KEYDOWN vk=65 marked
-WM_CHAR \u0001
 WM_KEYUP vk=65 marked
 WM_KEYUP vk=17 marked'
 
@@ -62,7 +61,7 @@ case_stroke_fires_keys() {
   stroke_down_right
   await_engine '手势命中: Select all' "$hits"
   await_target 5
-  expect_target "$kCtrlA"
+  expect_target "$kCtrlA" --keys
 
   stroke_right
   await_target 6
@@ -100,6 +99,204 @@ WM_RBUTTONUP keys=0 marked'
   await_target 2
   expect_target 'WM_RBUTTONDOWN keys=2 marked
 WM_RBUTTONUP keys=0 marked'
+}
+
+# The trail in an opaque colour of its own, wide enough to hit.
+readonly kTrail='"trail": {"show": true, "width": 6, "border": 0, "fade_out": true, "color_normal": "#FF00FFFF"}'
+
+is_trail_colour() {
+  local r g b
+  IFS=, read -r r g b <<<"$1"
+  ((r > 200 && g < 90 && b > 200))
+}
+
+case_trail_shows_and_fades() {
+  config_with "$kTargetScope" "$kTrail" | write_config
+  start_engine
+  start_target "Trail target"
+
+  # Two points of each leg, and one away from the stroke.
+  local points away before during after hits
+  # shellcheck disable=SC2046
+  points="$(in_target 200 140) $(in_target 200 180) $(in_target 250 200) $(in_target 290 200)"
+  away="$(in_target 500 120)"
+  before="$(screenshot before)"
+  hits="$(engine_count '手势命中: Select all')"
+  # shellcheck disable=SC2046
+  press_right $(in_target 200 100)
+  # shellcheck disable=SC2046
+  move_to $(in_target 200 200)
+  # shellcheck disable=SC2046
+  settle $(in_target 200 200)
+  # shellcheck disable=SC2046
+  move_to $(in_target 300 200)
+  # shellcheck disable=SC2046
+  settle $(in_target 300 200)
+
+  # While the button is down the trail covers the path; beside it the
+  # window shows through (no compositor: a layered window's clear pixels
+  # must still show what is under them).
+  # Polled in a subshell: the shot's name is fixed.
+  during="$session_state/shots/during.png"
+  drawn() {
+    screenshot during >/dev/null
+    local colour
+    # shellcheck disable=SC2086
+    for colour in $(pixels "$during" $points); do
+      is_trail_colour "$colour" || return 0
+    done
+    echo yes
+  }
+  # shellcheck disable=SC2086
+  poll "$kWait" drawn >/dev/null || fail "no trail along the path: $(pixels "$during" $points | tr '\n' ' ') ($during)"
+  # shellcheck disable=SC2086
+  [[ "$(pixels "$during" $away)" == "$(pixels "$before" $away)" ]] ||
+    fail "the overlay hides the window beside the trail ($during)"
+
+  release_right
+  await_engine '手势命中: Select all' "$hits"
+  # After the release and the fade the window is as it was.
+  after="$session_state/shots/after.png"
+  faded() {
+    screenshot after >/dev/null
+    # shellcheck disable=SC2086
+    [[ "$(pixels "$after" $points)" == "$(pixels "$before" $points)" ]] && echo yes
+  }
+  poll "$kWait" faded >/dev/null || fail "the trail did not fade ($after)"
+  await_target 5
+  expect_target "$kCtrlA" --keys
+}
+
+# Down then right is bound for every program, up nowhere; tw-excluded.exe
+# is switched off, where the first would fire otherwise.
+readonly kUnboundScopes='
+    {"id": "general", "name": "All", "kind": "global",
+     "bindings": [
+       {"name": "Everywhere",
+        "pattern": [{"type": "press", "key": "mouse:right"},
+                    {"type": "trace", "points": [0, 0, 0, 50, 50, 50]}],
+        "action": {"type": "key_sequence", "keys": "^a"}}]},
+    {"id": "excluded", "name": "Excluded", "kind": "app",
+     "app": {"exe": "tw-excluded.exe", "win_class": null, "win_title": null, "regex": false},
+     "inherit_global": false, "disabled": true, "bindings": []}'
+
+# Where a label shows: centred, a fifth of the screen above its bottom.
+readonly kLabelAt='640 640'
+
+case_unbound_and_excluded() {
+  # No arrows: while a stroke is drawn only a bound gesture's name shows.
+  # The notice of a stroke bound to nothing stays 5 s.
+  config_with "$kUnboundScopes" '"label": {"show": true, "arrows": false, "hold_ms": 5000}' |
+    write_config
+  start_engine
+  start_target "Unbound target"
+  local before="$session_state/shots/before.png" now="$session_state/shots/now.png"
+  screenshot before >/dev/null
+  # shellcheck disable=SC2086
+  label_shown() { screenshot now >/dev/null && ! same_area "$before" "$now" $kLabelAt && echo yes; }
+  # shellcheck disable=SC2086
+  label_gone() { screenshot now >/dev/null && same_area "$before" "$now" $kLabelAt && echo yes; }
+
+  # A bound stroke shows its name there, which goes after the release.
+  # shellcheck disable=SC2046
+  press_right $(in_target 200 100)
+  # shellcheck disable=SC2046
+  move_to $(in_target 200 200) $(in_target 300 200)
+  poll "$kWait" label_shown >/dev/null || fail "no label for a bound stroke ($now)"
+  release_right
+  await_target 5
+  expect_target "$kCtrlA" --keys
+  poll "$kWait" label_gone >/dev/null || fail "the label stayed ($now)"
+
+  # Up, bound to nothing: no name while drawn, the notice that it was not
+  # recognised after the release, and no input.
+  local unrecognized
+  unrecognized="$(engine_count '手势未识别')"
+  # shellcheck disable=SC2046
+  press_right $(in_target 200 300)
+  # shellcheck disable=SC2046
+  move_to $(in_target 200 120)
+  # shellcheck disable=SC2046
+  settle $(in_target 200 120)
+  [[ -n "$(label_gone)" ]] || fail "a label shows for a stroke bound to nothing ($now)"
+  release_right
+  await_engine '手势未识别' "$unrecognized"
+  poll "$kWait" label_shown >/dev/null || fail "no notice for a stroke bound to nothing ($now)"
+  expect_target ''
+  poll "$kWait" label_gone >/dev/null || fail "the notice stayed ($now)"
+
+  # The switched-off program gets the button as if no engine ran.
+  start_target "Excluded target" tw-excluded.exe
+  local captures
+  captures="$(engine_count '开始捕获')"
+  pointer_at="$(in_target 200 100)"
+  # shellcheck disable=SC2086
+  xdotool mousemove $pointer_at mousedown 3
+  # shellcheck disable=SC2046
+  move_to $(in_target 200 200) $(in_target 300 200)
+  xdotool mouseup 3
+  await_target 2
+  expect_target 'WM_RBUTTONDOWN keys=2 physical
+WM_RBUTTONUP keys=0 physical'
+  (($(engine_count '开始捕获') == captures)) || fail "the engine captured in a switched-off program"
+}
+
+# The tray menu's Quit, as its command reaches the engine's control window.
+quit_from_tray() {
+  wine "$target_program" --post-command TracewhirlTray 2 9>&- || fail "no control window to quit"
+}
+
+# Waits for the engine process to end; engine_status is its exit code.
+await_engine_exit() {
+  # Ended: gone, or a zombie until it is waited for.
+  ended() {
+    if [[ ! -d "/proc/$engine_pid" ]] || grep -q '^State:[[:space:]]*Z' "/proc/$engine_pid/status"; then
+      echo yes
+    fi
+  }
+  poll "$kWait" ended >/dev/null || fail "the engine did not end: $(cat "$engine_out")"
+  engine_status=0
+  wait "$engine_pid" || engine_status=$?
+}
+
+case_quit_keeps_config() {
+  config_with "$kTargetScope" | write_config
+  cp "$data/config.json" "$session_state/config.written"
+  start_engine
+  quit_from_tray
+  await_engine_exit
+  ((engine_status == 0)) || fail "the engine ended with $engine_status"
+  grep -qF '引擎退出' "$engine_out" || fail "no exit line: $(cat "$engine_out")"
+  cmp "$session_state/config.written" "$data/config.json" || fail "quitting changed config.json"
+}
+
+case_kill_mid_stroke() {
+  config_with "$kTargetScope" | write_config
+  start_engine
+  start_target "Kill target"
+  # shellcheck disable=SC2046
+  press_right $(in_target 200 100)
+  # shellcheck disable=SC2046
+  move_to $(in_target 200 200)
+  # shellcheck disable=SC2046
+  await_cursor $(in_target 200 200)
+  kill -KILL "$engine_pid"
+  await_engine_exit
+  # The person lets go; then the system has no button down: a left click
+  # carries no right button in its flags.
+  release_right
+  sentinel_click
+  local events
+  events="$(target_events)"
+  grep -qx 'WM_LBUTTONDOWN keys=1 physical' <<<"$events" ||
+    fail "a button stayed down after the engine was killed:"$'\n'"$events"
+  : >"$target_log"
+
+  # The next start runs as the first did.
+  start_engine
+  stroke_down_right
+  await_target 5
+  expect_target "$kCtrlA" --keys
 }
 
 [[ $# -eq 3 ]] || {

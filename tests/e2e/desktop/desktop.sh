@@ -37,6 +37,7 @@ desktop_begin() {
   exec 9>"$session_state/lock"
   flock 9
   end_listed
+  # shellcheck disable=SC2154
   trap 'status=$?; desktop_end; exit $status' EXIT
   trap 'exit 130' INT
   trap 'exit 143' TERM
@@ -45,7 +46,6 @@ desktop_begin() {
   session_start || exit 1
   data="$session_prefix/drive_c/users/$(id -un)/AppData/Roaming/tracewhirl"
   mkdir -p "$data" "$session_state/shots"
-  target_log="$session_prefix/drive_c/tw-target.jsonl"
   engine_out="$session_state/engine.out"
 }
 
@@ -81,14 +81,18 @@ await_engine() {
   poll "$kWait" more >/dev/null || fail "the engine never logged \"$text\": $(cat "$engine_out")"
 }
 
-# Starts tw-target titled TITLE and waits until it is in front; target_rect
-# holds "left top right bottom" on the screen.
+# Starts tw-target titled TITLE, or a copy of it named EXE (a program of
+# another name), and waits until it is in front; target_rect holds "left top
+# right bottom" on the screen and target_log its log.
 start_target() {
+  local exe="${2:-tw-target.exe}"
+  [[ -f "$session_prefix/drive_c/$exe" ]] || cp "$target_program" "$session_prefix/drive_c/$exe"
+  target_log="$session_prefix/drive_c/${exe%.exe}.jsonl"
   rm -f "$target_log"
-  wine "$target_program" "$1" 'C:\tw-target.jsonl' >/dev/null 2>&1 9>&- &
+  wine "C:\\$exe" "$1" "C:\\${exe%.exe}.jsonl" >/dev/null 2>&1 9>&- &
   note_pid target $!
   local ready
-  ready="$(poll "$kWait" grep -m1 '"msg":"ready"' "$target_log")" || fail "tw-target did not come to the front"
+  ready="$(poll "$kWait" grep -m1 '"msg":"ready"' "$target_log")" || fail "$exe did not come to the front"
   target_rect="$(sed -E 's/.*"rect":\[([-0-9]+),([-0-9]+),([-0-9]+),([-0-9]+)\].*/\1 \2 \3 \4/' <<<"$ready")"
 }
 
@@ -120,19 +124,22 @@ await_target() {
 # which the engine lets through; once the target has it, every message sent
 # before it has arrived. Waits for it and forgets the target's log so far.
 sentinel_click() {
-  local left top right bottom before
-  read -r left top right bottom <<<"$target_rect"
+  local left bottom before
+  read -r left _ _ bottom <<<"$target_rect"
   before="$(target_count)"
   xdotool mousemove $((left + 20)) $((bottom - 20)) click 1
   await_target $((before + 2))
 }
 
 # Checks that the target's messages, less the sentinel's, are EXPECTED (one a
-# line), then empties its log.
+# line), then empties its log. With --keys, WM_CHAR is left out: which
+# character a key makes is decided when the target reads it, from the keys
+# down then, which Wine may have brought up to date with the desktop's.
 expect_target() {
   local expected="$1" got
   sentinel_click
   got="$(target_events | head -n -2)"
+  if [[ "${2:-}" == --keys ]]; then got="$(grep -v '^WM_CHAR ' <<<"$got" || true)"; fi
   [[ "$got" == "$expected" ]] ||
     fail "the target got:"$'\n'"$got"$'\n'"expected:"$'\n'"$expected"$'\n'"engine:"$'\n'"$(cat "$engine_out")"
   : >"$target_log"
@@ -185,6 +192,20 @@ move_to() {
   pointer_at="$x $y"
 }
 
+# Holds the pointer at X Y while the trail catches up with it: each move
+# draws the trail part of the way to the pointer, so a few moves of one
+# pixel, each read by Wine before the next, bring it there.
+settle() {
+  local i
+  for ((i = 0; i < 6; i++)); do
+    xdotool mousemove $(($1 + 1)) "$2"
+    await_cursor $(($1 + 1)) "$2"
+    xdotool mousemove "$1" "$2"
+    await_cursor "$1" "$2"
+  done
+  pointer_at="$1 $2"
+}
+
 release_right() {
   xdotool mouseup 3
 }
@@ -204,14 +225,19 @@ screenshot() {
   echo "$file"
 }
 
-# The colour "R,G,B" of the pixel at X Y of image FILE.
-pixel() {
-  convert "$1" -format '%[fx:int(255*r+.5)],%[fx:int(255*g+.5)],%[fx:int(255*b+.5)]' \
-    -crop "1x1+$2+$3" info:
+# The colours "R,G,B" of the pixels at each X Y of image FILE, one a line.
+pixels() {
+  local file="$1"
+  shift
+  while (($#)); do
+    convert "$file" -crop "1x1+$1+$2" \
+      -format '%[fx:int(255*r+.5)],%[fx:int(255*g+.5)],%[fx:int(255*b+.5)]\n' info:
+    shift 2
+  done
 }
 
-# The colour "R,G,B" of the screen's pixel at X Y, now.
-screen_pixel() {
-  xwd -root -silent | convert xwd:- -crop "1x1+$1+$2" \
-    -format '%[fx:int(255*r+.5)],%[fx:int(255*g+.5)],%[fx:int(255*b+.5)]' info:
+# Whether the 80 × 40 pixels around X Y are the same in images A and B.
+same_area() {
+  local crop="[80x40+$(($3 - 40))+$(($4 - 20))]"
+  [[ "$(compare -metric AE "$1$crop" "$2$crop" null: 2>&1)" == 0 ]]
 }
