@@ -10,7 +10,9 @@
 #
 #   session_init STATE_DIR       sets WINEPREFIX=STATE_DIR/prefix and the rest
 #   session_make_prefix          makes the prefix unless it is made already
-#   session_start                the server, Xvfb (DISPLAY) and the desktop
+#   session_start                the prefix, the server, Xvfb (DISPLAY) and
+#                                the desktop: session_start_server,
+#                                session_start_xvfb, session_start_desktop
 
 session_need() {
   command -v "$1" >/dev/null && return
@@ -21,7 +23,6 @@ session_need() {
 session_init() {
   session_need wine wine
   session_need wineserver wine
-  session_need Xvfb xvfb
   session_need xdotool xdotool
   mkdir -p "$1"
   session_state="$(cd "$1" && pwd)"
@@ -116,12 +117,18 @@ session_make_prefix() {
   touch "$session_prefix/.ready"
 }
 
-# The limits of its waits are generous: a new session on a loaded machine
-# takes many seconds to start.
+# The limits of the waits below are generous: a new session on a loaded
+# machine takes many seconds to start.
 session_start() {
   session_make_prefix || return 1
-  # The session's server, in the foreground so that its id is ours; ending
-  # it ends every process of the session.
+  session_start_server
+  session_start_xvfb || return 1
+  session_start_desktop
+}
+
+# The session's server, in the foreground so that its id is ours; ending it
+# ends every process of the session.
+session_start_server() {
   mkdir -p "$session_prefix"
   wineserver -f -p >"$session_state/wineserver.log" 2>&1 9>&- &
   local server=$!
@@ -133,8 +140,11 @@ session_start() {
     dir="$(readlink "/proc/$server/cwd")" && [[ -S "$dir/socket" ]] && echo "$dir/socket"
   }
   poll 30 server_socket >/dev/null || true
+}
 
-  # Xvfb writes the display number it took once it accepts connections.
+# Xvfb writes the display number it took once it accepts connections.
+session_start_xvfb() {
+  session_need Xvfb xvfb
   local display_file="$session_state/display" number
   : >"$display_file"
   Xvfb -displayfd 8 -screen 0 1280x800x24 -nolisten tcp 8>"$display_file" 9>&- \
@@ -146,18 +156,21 @@ session_start() {
     return 1
   fi
   export DISPLAY=":$number"
+}
 
-  # The desktop's own process owns its window; the command that asks for it
-  # returns once the session made it.
+# The desktop's own process owns its window (its id: session_explorer); the
+# command that asks for it returns once the session made it.
+session_start_desktop() {
   wine explorer /desktop=tw,1280x800 >"$session_state/explorer.log" 2>&1 9>&- &
   note_pid desktop-request $!
-  local desktop explorer
+  local desktop
   if ! desktop="$(poll 60 xdotool search --limit 1 --name '^tw - Wine desktop$')"; then
     echo "wine-session: the Wine desktop did not appear; see $session_state/explorer.log" >&2
     return 1
   fi
-  if explorer="$(xdotool getwindowpid "$desktop" 2>/dev/null)"; then
-    note_pid explorer "$explorer"
+  session_explorer=""
+  if session_explorer="$(xdotool getwindowpid "$desktop" 2>/dev/null)"; then
+    note_pid explorer "$session_explorer"
   fi
   export TW_XDOTOOL
   TW_XDOTOOL="$(command -v xdotool)"
