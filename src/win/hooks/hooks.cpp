@@ -266,7 +266,9 @@ void check_hook_health() {
     t_hooks.gap_seen = false;
     return;
   }
-  if (!t_hooks.gap_seen) {
+  // Hooks that saw input since the gap began are alive, only behind the
+  // system under load: the gap counts from now.
+  if (!t_hooks.gap_seen || static_cast<std::int32_t>(last_event - t_hooks.gap_start) >= 0) {
     t_hooks.gap_seen = true;
     t_hooks.gap_start = now;
   }

@@ -67,6 +67,21 @@ TEST_F(HookHealth, ReinstallsOneSecondAfterTheGapOnceThirtySecondsPassed) {
   EXPECT_EQ(check_after(5000), "");
 }
 
+// Under load the system records each move a little before the hooks get it:
+// hooks that keep getting input are behind, not gone, however long that lasts.
+TEST_F(HookHealth, HooksThatKeepSeeingInputAreNeverReinstalled) {
+  EXPECT_THAT(sim_.advance(31000), IsOk());
+  for (int i = 0; i < 5; ++i) {
+    (void)sim_.key(0x41, true);
+    (void)sim_.key(0x41, false);
+    EXPECT_THAT(sim_.advance(1), IsOk());
+    unseen_input();
+    EXPECT_EQ(check_after(1000), "") << i;
+  }
+  // Once they miss everything for a second, they are gone.
+  EXPECT_THAT(check_after(1000), HasSubstr(kReinstalled));
+}
+
 TEST_F(HookHealth, NeverWithinThirtySecondsOfAGoodInstall) {
   EXPECT_THAT(sim_.advance(10000), IsOk());
   unseen_input();
