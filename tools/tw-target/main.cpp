@@ -51,6 +51,17 @@ void write_line(const std::string& line) {
   ::WriteFile(g_log, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
 }
 
+// Microseconds since 1970 by the system clock, which Wine takes from the
+// host's: the measuring script compares it with times taken on the host.
+std::string now_us() {
+  FILETIME now{};
+  ::GetSystemTimePreciseAsFileTime(&now);
+  const std::uint64_t ticks =
+      (static_cast<std::uint64_t>(now.dwHighDateTime) << 32) | now.dwLowDateTime;
+  constexpr std::uint64_t kEpochTicks = 116444736000000000ULL;  // 1601 to 1970, in 100 ns
+  return std::to_string((ticks - kEpochTicks) / 10);
+}
+
 std::string extra_info() {
   char hex[24];
   std::snprintf(
@@ -104,7 +115,7 @@ void log_message(UINT message, WPARAM wparam, LPARAM lparam) {
             ",\"x\":" + std::to_string(static_cast<short>(LOWORD(lparam))) +
             ",\"y\":" + std::to_string(static_cast<short>(HIWORD(lparam)));
   }
-  write_line(line + ",\"extra\":\"" + extra_info() + "\"}");
+  write_line(line + ",\"extra\":\"" + extra_info() + "\",\"t\":" + now_us() + "}");
 }
 
 // The cursor as the system has it, when it moved: once it is at a point, the

@@ -299,6 +299,52 @@ case_kill_mid_stroke() {
   expect_target "$kCtrlA" --keys
 }
 
+# Not a case of its own: a run that is killed while its session is up.
+case_hold_session() {
+  touch "$session_state/up"
+  sleep 120
+}
+
+case_stale_session_is_ended() {
+  local stale="$desktop_root/hold_session" run
+  rm -rf "$stale"
+  "$0" "$desktop_root" "$desktop_build" hold_session >"$session_state/stale-run.log" 2>&1 &
+  run=$!
+  # The whole start of a session: as long as the session allows itself.
+  up() { [[ -f "$stale/up" ]] && echo yes; }
+  poll 120 up >/dev/null || fail "the killed run never started: $(cat "$session_state/stale-run.log")"
+  kill -KILL "$run"
+  wait "$run" 2>/dev/null || true
+  local listed=() name pid start
+  while read -r name pid start; do
+    still_running "$pid" "$start" && listed+=("$pid")
+  done <"$stale/pids"
+  ((${#listed[@]} >= 3)) || fail "the killed run left no processes: $(cat "$stale/pids")"
+  # A process that took the id of an ended one is not the one listed.
+  sleep 300 &
+  local bystander=$!
+  note_pid bystander "$bystander"
+  echo "xvfb $bystander 1" >>"$stale/pids"
+
+  # The next run of that state folder ends them, and nothing else.
+  (
+    session_init "$stale"
+    end_listed
+  )
+  gone() {
+    local p
+    for p in "${listed[@]}"; do
+      [[ -d "/proc/$p" ]] && ! grep -q '^State:[[:space:]]*Z' "/proc/$p/status" && return 0
+    done
+    echo yes
+  }
+  poll "$kWait" gone >/dev/null || fail "a process of the killed run is still there"
+  still_running "$bystander" "$(start_time "$bystander")" || fail "a process the killed run did not start was ended"
+  kill "$bystander"
+  xdotool getmouselocation >/dev/null || fail "this case's own display was ended"
+  rm -rf "$stale"
+}
+
 [[ $# -eq 3 ]] || {
   echo "usage: cases.sh STATE_ROOT BUILD_DIR CASE" >&2
   exit 2

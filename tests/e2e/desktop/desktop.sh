@@ -27,6 +27,7 @@ fail() {
 
 desktop_begin() {
   local root="$1" build="$2" name="$3"
+  desktop_root="$root" desktop_build="$build"
   program="$build/tracewhirl.exe"
   target_program="$build/tools/tw-target.exe"
   session_need xwd x11-apps
@@ -102,10 +103,10 @@ start_target() {
 target_events() {
   grep -v -e '"msg":"ready"' -e '"msg":"cursor"' "$target_log" 2>/dev/null | sed -E \
     -e 's/^\{"msg":"(WM_CHAR)","char":"(([^"\\]|\\.)*)".*/\1 \2/' \
-    -e 's/^\{"msg":"([A-Z_]+)","vk":([0-9]+),"extra":"'"$kMarker"'"\}$/\1 vk=\2 marked/' \
-    -e 's/^\{"msg":"([A-Z_]+)","vk":([0-9]+),"extra":"[^"]*"\}$/\1 vk=\2 physical/' \
-    -e 's/^\{"msg":"([A-Z_]+)","keys":([0-9]+),"x":.*"extra":"'"$kMarker"'"\}$/\1 keys=\2 marked/' \
-    -e 's/^\{"msg":"([A-Z_]+)","keys":([0-9]+),"x":.*"extra":"[^"]*"\}$/\1 keys=\2 physical/'
+    -e 's/^\{"msg":"([A-Z_]+)","vk":([0-9]+),"extra":"'"$kMarker"'".*/\1 vk=\2 marked/' \
+    -e 's/^\{"msg":"([A-Z_]+)","vk":([0-9]+),"extra":.*/\1 vk=\2 physical/' \
+    -e 's/^\{"msg":"([A-Z_]+)","keys":([0-9]+),"x":.*"extra":"'"$kMarker"'".*/\1 keys=\2 marked/' \
+    -e 's/^\{"msg":"([A-Z_]+)","keys":([0-9]+),"x":.*"extra":.*/\1 keys=\2 physical/'
 }
 
 target_count() {
