@@ -34,7 +34,8 @@ constexpr std::string_view kLatinNames[] = {
     "Win",       "Windows",    "Workstation", "español", "Русский",  "한국어",     "Qwen",
     "Enter",     "Tab",        "PNG",         "exe",     "Keyviz",   "ERNIE",      "Command",
     "Control",   "Option",     "Backspace",   "Delete",  "Mission",  "Launchpad",  "Sunlogin",
-    "Baidu",     "Bing",       "StrokesPlus", "net",     "日本語",   "简体中文",   "繁體中文",
+    "Baidu",     "Bing",       "StrokesPlus", "net",     "OK",       "日本語",     "简体中文",
+    "繁體中文",
 };
 
 // Whole texts shown as typed, in any language: a macOS path and command.
