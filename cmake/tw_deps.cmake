@@ -22,8 +22,9 @@ if(NOT WIN32)
   find_package(BZip2 REQUIRED)
   if(TW_BUILD_TESTS)
     find_package(GTest REQUIRED)
-    # Only the tests link ICU: they compare core/text's generated tables with it.
-    find_package(ICU REQUIRED COMPONENTS uc)
+    # Only the tests link ICU: they compare core/text's generated tables with
+    # it and check the translation tables' scripts (i18n: its transliterators).
+    find_package(ICU REQUIRED COMPONENTS uc i18n)
     # One core test runs the Lua the importers write through Lua itself.
     pkg_check_modules(LUA REQUIRED IMPORTED_TARGET lua5.4)
   endif()

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/base/json/reader.h"
 #include "core/config/i18n/language.h"
 #include "table_rules.h"
 
@@ -87,16 +86,17 @@ TEST(TableFiles, FixedTextsNameKeysOfKnownLanguages) {
 // Chinese never chooses "_one", so it must read like "_other" wherever a
 // caller asks for it by name.
 TEST(TableFiles, ChineseOneFormsRepeatTheOtherForms) {
-  const auto table = json::parse(read_file(kI18nDir / "tables" / table_file_name(Language::kZhCn)));
-  ASSERT_TRUE(table);
-  const auto text = [&](const std::string& key) -> std::string {
-    for (const json::Member& m : table->as_object()) {
-      if (m.key == key && m.value.is_string()) return m.value.as_string();
+  for (const Language lang : {Language::kZhCn, Language::kZhTw}) {
+    SCOPED_TRACE(language_code(lang));
+    const auto texts = shipped_texts(lang);
+    ASSERT_TRUE(texts);
+    const auto text = [&](const std::string& key) {
+      const auto found = texts->find(key);
+      return found == texts->end() ? std::string() : found->second;
+    };
+    for (const auto& [base, names] : load_manifest().plural_bases) {
+      EXPECT_EQ(text(base + "_one"), text(base + "_other")) << base;
     }
-    return {};
-  };
-  for (const auto& [base, names] : load_manifest().plural_bases) {
-    EXPECT_EQ(text(base + "_one"), text(base + "_other")) << base;
   }
 }
 

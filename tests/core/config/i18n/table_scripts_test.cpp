@@ -3,12 +3,15 @@
 // tokens. Script data comes from ICU, which only the Linux build has (as a
 // test dependency, never core's).
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <unicode/translit.h>
 #include <unicode/uchar.h>
+#include <unicode/unistr.h>
 #include <unicode/uscript.h>
 
 #include <gtest/gtest.h>
@@ -167,6 +170,34 @@ TEST(TableScripts, CompleteTablesAreInTheirScripts) {
     rules.script = [&](std::string_view text) { return script_fault(text, c.script); };
     for (const std::string& f : check_table(file, read_file(kI18nDir / "tables" / file), rules)) {
       ADD_FAILURE() << f;
+    }
+  }
+}
+
+// Traditional Chinese texts are in Traditional characters: ICU's
+// Simplified-to-Traditional transform leaves each of them as it stands, but
+// for the reviewed keys below. Simplified Chinese keeps its own name there.
+constexpr std::string_view kHantExceptions[] = {"lang.name.zh_cn"};
+
+TEST(TableScripts, TraditionalChineseSurvivesTheSimplifiedToTraditionalTransform) {
+  const Language lang = Language::kZhTw;
+  if (!complete_codes().contains(language_code(lang))) GTEST_SKIP() << "zh-TW is not complete";
+  UErrorCode status = U_ZERO_ERROR;
+  const std::unique_ptr<icu::Transliterator> to_traditional(
+      icu::Transliterator::createInstance("Hans-Hant", UTRANS_FORWARD, status));
+  ASSERT_TRUE(U_SUCCESS(status)) << u_errorName(status);
+  const auto texts = table_texts(read_file(kI18nDir / "tables" / table_file_name(lang)));
+  ASSERT_TRUE(texts);
+  for (const auto& [key, text] : *texts) {
+    icu::UnicodeString converted = icu::UnicodeString::fromUTF8(text);
+    to_traditional->transliterate(converted);
+    std::string back;
+    converted.toUTF8String(back);
+    const bool excepted = std::ranges::find(kHantExceptions, key) != std::end(kHantExceptions);
+    if (excepted) {
+      EXPECT_NE(back, text) << key << " is excepted but survives the transform";
+    } else {
+      EXPECT_EQ(back, text) << key;
     }
   }
 }

@@ -138,6 +138,7 @@ TEST_F(Translate, PluralFormsFollowEachLanguagesRule) {
       {Language::kPtBr, 2, "other"}, {Language::kItIt, 1, "one"},   {Language::kItIt, 11, "other"},
       {Language::kRuRu, 1, "one"},   {Language::kRuRu, 3, "few"},   {Language::kRuRu, 5, "many"},
       {Language::kRuRu, 11, "many"}, {Language::kRuRu, 21, "one"},  {Language::kRuRu, 22, "few"},
+      {Language::kJaJp, 1, "other"}, {Language::kKoKr, 1, "other"}, {Language::kZhTw, 1, "other"},
   };
   for (const Case& c : cases) {
     set_active_language(c.lang);
