@@ -22,20 +22,7 @@ source "$root/tests/e2e/desktop/desktop.sh"
 desktop_begin "$state" "$build" measure
 # shellcheck disable=SC2154
 trap 'status=$?; desktop_end; rm -rf "$state/template"; exit $status' EXIT
-cat <<'EOF' | write_config
-{
-  "version": 2,
-  "settings": {"update_check": false, "drag_timeout_ms": 5000},
-  "scopes": [
-    {"id": "target", "name": "Target", "kind": "app",
-     "app": {"exe": "tw-target.exe", "win_class": null, "win_title": null, "regex": false},
-     "bindings": [
-       {"name": "Select all",
-        "pattern": [{"type": "press", "key": "mouse:right"},
-                    {"type": "trace", "points": [0, 0, 0, 50, 50, 50]}],
-        "action": {"type": "key_sequence", "keys": "^a"}}]}]
-}
-EOF
+config_with "$kTargetScope" | write_config
 start_engine
 start_target "Measured target"
 

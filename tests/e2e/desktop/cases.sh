@@ -7,33 +7,6 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/desktop.sh"
 
-# A configuration with the settings every case shares: no update check, and
-# a hold-still time no loaded machine reaches between two moves. $1 is the
-# scopes' JSON, $2 more settings.
-config_with() {
-  cat <<EOF
-{
-  "version": 2,
-  "settings": {"update_check": false, "drag_timeout_ms": 5000${2:+, $2}},
-  "scopes": [$1]
-}
-EOF
-}
-
-# down then right: "^a"; right: types "tw"; both only in tw-target.
-readonly kTargetScope='
-    {"id": "target", "name": "Target", "kind": "app",
-     "app": {"exe": "tw-target.exe", "win_class": null, "win_title": null, "regex": false},
-     "bindings": [
-       {"name": "Select all",
-        "pattern": [{"type": "press", "key": "mouse:right"},
-                    {"type": "trace", "points": [0, 0, 0, 50, 50, 50]}],
-        "action": {"type": "key_sequence", "keys": "^a"}},
-       {"name": "Type tw",
-        "pattern": [{"type": "press", "key": "mouse:right"},
-                    {"type": "trace", "points": [0, 0, 50, 0]}],
-        "action": {"type": "key_sequence", "keys": "tw"}}]}'
-
 # The stroke down then right from a point of the target.
 stroke_down_right() {
   # shellcheck disable=SC2046

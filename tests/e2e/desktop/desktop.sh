@@ -27,6 +27,7 @@ fail() {
 
 desktop_begin() {
   local root="$1" build="$2" name="$3"
+  # shellcheck disable=SC2034  # for the cases
   desktop_root="$root" desktop_build="$build"
   program="$build/tracewhirl.exe"
   target_program="$build/tools/tw-target.exe"
@@ -54,6 +55,34 @@ desktop_end() {
   end_listed
   rm -rf "$session_prefix"
 }
+
+# A configuration with the settings every case shares: no update check, and
+# a hold-still time no loaded machine reaches between two moves. $1 is the
+# scopes' JSON, $2 more settings.
+config_with() {
+  cat <<EOF
+{
+  "version": 2,
+  "settings": {"update_check": false, "drag_timeout_ms": 5000${2:+, $2}},
+  "scopes": [$1]
+}
+EOF
+}
+
+# down then right: "^a"; right: types "tw"; both only in tw-target.
+# shellcheck disable=SC2034  # for the cases
+readonly kTargetScope='
+    {"id": "target", "name": "Target", "kind": "app",
+     "app": {"exe": "tw-target.exe", "win_class": null, "win_title": null, "regex": false},
+     "bindings": [
+       {"name": "Select all",
+        "pattern": [{"type": "press", "key": "mouse:right"},
+                    {"type": "trace", "points": [0, 0, 0, 50, 50, 50]}],
+        "action": {"type": "key_sequence", "keys": "^a"}},
+       {"name": "Type tw",
+        "pattern": [{"type": "press", "key": "mouse:right"},
+                    {"type": "trace", "points": [0, 0, 50, 0]}],
+        "action": {"type": "key_sequence", "keys": "tw"}}]}'
 
 # The configuration the engine reads, from standard input.
 write_config() {
