@@ -242,8 +242,11 @@ SysResult<std::optional<ClipboardFormat>> next_clipboard_format(ClipboardFormat 
     it = std::ranges::find(formats, std::to_underlying(after));
     if (it != formats.end()) ++it;
   }
-  if (it == formats.end()) return std::optional<ClipboardFormat>{};
-  return std::optional<ClipboardFormat>{static_cast<ClipboardFormat>(*it)};
+  // One return built in place: g++ 12 at -O2 takes the copy of an empty
+  // optional for a read of its unset value.
+  SysResult<std::optional<ClipboardFormat>> next{std::in_place};
+  if (it != formats.end()) next->emplace(static_cast<ClipboardFormat>(*it));
+  return next;
 }
 
 }  // namespace tw::platform
