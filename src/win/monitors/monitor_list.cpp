@@ -1,6 +1,6 @@
 #include "win/monitors/monitor_list.h"
 
-#include <algorithm>
+#include <utility>
 
 #include "platform/monitor/monitor.h"
 
@@ -14,12 +14,10 @@ std::vector<LabsMonitor> labs_monitor_list() {
     const auto& w = info->work;
     out.push_back({.name = info->device,
                    .work_area = {w.left, w.top, w.width(), w.height()},
-                   .scale = std::clamp(info->dpi / 96.0, 1.0, 4.0),
+                   .scale = labs::monitor_scale(info->dpi),
                    .primary = info->primary});
   }
-  if (out.empty())
-    out.push_back({.name = {}, .work_area = {0, 0, 800, 600}, .scale = 1.0, .primary = true});
-  return out;
+  return labs::finish_monitor_list(std::move(out));
 }
 
 }  // namespace tw::win

@@ -179,6 +179,10 @@ std::optional<char32_t> final_form(std::string_view text, char32_t capital, std:
 
 }  // namespace
 
+bool is_white_space(char32_t code_point) {
+  return is_white_space(Utf8Char{code_point, 1, Utf8Status::kWellFormed});
+}
+
 std::string_view trim_white_space(std::string_view text) {
   std::size_t begin = 0;
   while (begin < text.size()) {

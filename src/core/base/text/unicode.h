@@ -13,6 +13,9 @@ namespace tw::text {
 // Unicode White_Space property (space, tab, U+3000, U+00A0, …). Borrows `text`.
 std::string_view trim_white_space(std::string_view text);
 
+// Whether the code point has the White_Space property.
+bool is_white_space(char32_t code_point);
+
 // Lower-cases the whole text with the full mappings and their context rules
 // (a final capital sigma becomes "ς"); U+0130 becomes "i" + U+0307.
 // Ill-formed bytes are copied unchanged.
