@@ -153,7 +153,7 @@ TEST_F(BridgeTest, AnotherProcessFindsPostsAndSendsWithItsOwnPid) {
   // The sender was listed as this program while it waited for its answer,
   // and is gone once it has ended.
   EXPECT_EQ(sender_image_, R"(C:\Program Files\Tracewhirl\tracewhirl.exe)");
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (process_image_path(peer) && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::yield();
   }

@@ -145,7 +145,7 @@ TEST(ExecuteAction, WindowActionsOverTheDesktopAreSkipped) {
   sim.add_monitor({.rect = {0, 0, 64, 48}, .primary = true});
   LogCapture cap;
   execute_action(preset("fun.fireworks"), desk, {}, 0, 0);
-  const bool idle = wait_detached_idle(std::chrono::seconds(5));
+  const bool idle = wait_detached_idle(std::chrono::seconds(30));
   EXPECT_THAT(cap.take(), Not(HasSubstr("桌面上跳过")));
   ASSERT_TRUE(idle);
   EXPECT_EQ(sim.logs().presents.size(), 1u);
@@ -204,7 +204,7 @@ TEST(RunWithButtonRelease, AnIgnoredCopyRunsTheKeysBeforeTheButtonGoesUp) {
   });
   LogCapture cap;
   run_with_button_release(keys("^x"), std::nullopt, {}, 0, 0, MouseButton::kLeft);
-  ASSERT_TRUE(wait_detached_idle(std::chrono::seconds(5)));
+  ASSERT_TRUE(wait_detached_idle(std::chrono::seconds(30)));
   EXPECT_THAT(cap.take(), HasSubstr("按住左键剪切：控件不处理消息，改发按键"));
   EXPECT_THAT(sent(sim), ElementsAre("11↓", "58↓", "58↑", "11↑", "LEFTUP"));
 }

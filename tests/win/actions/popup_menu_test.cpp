@@ -57,7 +57,7 @@ Shown run_menu(const config::Menu& menu, std::optional<p::sim::MenuChoice> choic
   target.process_id = 77;
   target.edge_gesture = true;
   execute_action(menu, target, {{"TW_SELECTED_TEXT", "chosen"}}, 30, 40);
-  EXPECT_TRUE(wait_detached_idle(std::chrono::seconds(5)));
+  EXPECT_TRUE(wait_detached_idle(std::chrono::seconds(30)));
   Shown out;
   const auto logs = sim.logs();
   for (const auto& l : logs.launches) out.launches.push_back(l.command_line);

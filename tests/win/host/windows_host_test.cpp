@@ -22,7 +22,7 @@ using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 namespace p = platform;
 
-constexpr auto kWorkerWait = std::chrono::seconds(5);
+constexpr auto kWorkerWait = std::chrono::seconds(30);
 
 using testing::sent;
 

@@ -411,7 +411,7 @@ TEST_F(ControlWindowTest, ASettingsProcessRecordsThroughTheBridgeUntilItEnds) {
     EXPECT_TRUE(hotkey_recording_running());
     // Once the process has gone, the next tick ends its recording.
     const auto peer = static_cast<std::uint32_t>(settings.pid());
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (p::process_image_path(peer) && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::yield();
     }

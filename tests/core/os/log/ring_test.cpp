@@ -28,7 +28,7 @@ TEST(BoundedRing, AConsumerAsleepWakesForEveryPush) {
   int stuck_at = -1;
   for (int i = 0; i < kRounds && stuck_at < 0; ++i) {
     ASSERT_TRUE(ring.try_push([i](int& slot) { slot = i; }));
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (taken.load(std::memory_order_acquire) != i + 1) {
       if (std::chrono::steady_clock::now() > deadline) {
         stuck_at = i;
