@@ -3,6 +3,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -74,15 +75,25 @@ bool StatsSender::open() const {
 
 namespace {
 
+// A started thread, joined once its body has ended: the process must not
+// exit while a thread is still on its way out (an exit ends such a thread
+// wherever it is, maybe holding a lock of the runtime the exit needs next).
+struct StartedThread {
+  std::thread thread;
+  std::shared_ptr<bool> body_ended;  // under Registry::mutex
+};
+
 // The process's statistics threads, for stop_stats at exit.
 struct Registry {
   std::mutex mutex;
   std::condition_variable ended;
   std::vector<std::weak_ptr<StatsChannel>> channels;
+  std::vector<StartedThread> threads;
   int running = 0;
 };
 
-// Never destroyed: a detached thread may end during static destruction.
+// Never destroyed: a thread past stop_stats's wait may end during static
+// destruction.
 Registry& registry() {
   static Registry& instance = *new Registry;
   return instance;
@@ -135,7 +146,7 @@ class ChannelSource final : public UsageSource {
 // Counts the thread as running from before its start until its body ends,
 // however it ends.
 struct RunningMark {
-  RunningMark() {
+  explicit RunningMark(std::shared_ptr<bool> ended) : body_ended(std::move(ended)) {
     std::lock_guard lock(registry().mutex);
     ++registry().running;
   }
@@ -143,12 +154,29 @@ struct RunningMark {
     {
       std::lock_guard lock(registry().mutex);
       --registry().running;
+      *body_ended = true;
     }
     registry().ended.notify_all();
   }
   RunningMark(const RunningMark&) = delete;
   RunningMark& operator=(const RunningMark&) = delete;
+
+  std::shared_ptr<bool> body_ended;
 };
+
+// Joins the threads whose body has ended; they have only their own end
+// left, so this returns soon.
+void join_ended_threads(std::unique_lock<std::mutex>& lock) {
+  std::vector<std::thread> ended;
+  std::erase_if(registry().threads, [&](StartedThread& t) {
+    if (!*t.body_ended) return false;
+    ended.push_back(std::move(t.thread));
+    return true;
+  });
+  lock.unlock();
+  for (std::thread& t : ended) t.join();
+  lock.lock();
+}
 
 }  // namespace
 
@@ -199,15 +227,17 @@ void run_stats_loop(UsageSource& source, const std::filesystem::path& path, Stat
 
 std::optional<StatsSender> start_stats_thread(const std::filesystem::path& path, StatsIo io) {
   auto channel = std::make_shared<StatsChannel>();
-  auto mark = std::make_shared<RunningMark>();
+  auto body_ended = std::make_shared<bool>(false);
+  auto mark = std::make_shared<RunningMark>(body_ended);
   auto thread = spawn_named_thread(std::string(kStatsThreadName), [channel, path, io, mark] {
     ChannelSource source(channel, *io.clock);
     run_stats_loop(source, path, io);
   });
   if (!thread) return std::nullopt;  // statistics are off for the run
-  thread->detach();
   {
-    std::lock_guard lock(registry().mutex);
+    std::unique_lock lock(registry().mutex);
+    join_ended_threads(lock);
+    registry().threads.push_back({std::move(*thread), std::move(body_ended)});
     std::erase_if(registry().channels, [](const auto& weak) { return weak.expired(); });
     registry().channels.push_back(channel);
   }
@@ -219,7 +249,10 @@ bool stop_stats(std::chrono::milliseconds wait_up_to) {
   for (const auto& weak : registry().channels) {
     if (auto channel = weak.lock()) channel->close();
   }
-  return registry().ended.wait_for(lock, wait_up_to, [] { return registry().running == 0; });
+  const bool none_running =
+      registry().ended.wait_for(lock, wait_up_to, [] { return registry().running == 0; });
+  join_ended_threads(lock);
+  return none_running;
 }
 
 }  // namespace tw::engine

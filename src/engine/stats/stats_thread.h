@@ -69,14 +69,15 @@ struct StatsIo {
 // first save replaces it; while that rename fails the save counts as failed.
 void run_stats_loop(UsageSource& source, const std::filesystem::path& path, StatsIo io = {});
 
-// Starts the detached thread on `path` and gives its sender; nothing when
+// Starts the thread on `path` and gives its sender; nothing when
 // the thread cannot be started. On the real clock a timed receive ends as an
 // event arrives; on another clock it waits through the clock's wait_until.
 std::optional<StatsSender> start_stats_thread(const std::filesystem::path& path, StatsIo io = {});
 
 // For the process's exit: closes every statistics channel still open (later
-// sends are dropped), so a pending batch is saved at once, and waits up to
-// `wait_up_to` for every statistics thread to end. True when none runs.
+// sends are dropped), so a pending batch is saved at once, waits up to
+// `wait_up_to` for every statistics thread to end and joins those that did.
+// True when none runs.
 bool stop_stats(std::chrono::milliseconds wait_up_to);
 
 }  // namespace tw::engine
