@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/os/log/log.h"
+#include "engine/support/stats_exit.h"
 
 namespace tw::win::testing {
 namespace {
@@ -69,6 +70,7 @@ class ProcessStateReset final : public ::testing::EmptyTestEventListener {
 [[maybe_unused]] const bool g_made = [] {
   (void)folders();
   ::testing::UnitTest::GetInstance()->listeners().Append(new ProcessStateReset);
+  ::testing::AddGlobalTestEnvironment(new engine::testing::WaitForStatisticsThreads);
   return true;
 }();
 
