@@ -15,7 +15,9 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 # shellcheck source=../cmake/wine-session.sh
 source "$root/cmake/wine-session.sh"
 
-# What a run needs besides the build, said before the long build.
+# What a run needs besides the build (Wine, Xvfb, xdotool and the screenshot
+# tools are among the test packages), said before the long build.
+"$root/scripts/deps.sh" --test
 if [[ -z "${DISPLAY:-}" ]]; then
   session_need Xvfb xvfb
   session_need xwd x11-apps
@@ -23,7 +25,6 @@ if [[ -z "${DISPLAY:-}" ]]; then
 fi
 session_need wine wine
 session_need xdotool xdotool
-"$root/scripts/deps.sh"
 "$root/scripts/build.sh" windows >&2
 program="$root/build/windows/tracewhirl.exe"
 
