@@ -28,4 +28,20 @@ EnvLookup process_environment() {
   };
 }
 
+Result<void> set_process_variable(std::string_view name, std::string_view value) {
+  if (name.empty() || name.find_first_of(std::string_view("=\0", 2)) != std::string_view::npos ||
+      value.find('\0') != std::string_view::npos) {
+    return fail(ErrorCode::kInvalidArgument, "not a usable variable: " + std::string(name));
+  }
+  auto wide_name = os::wide_from_utf8(name);
+  if (!wide_name) return std::unexpected(wide_name.error());
+  auto wide_value = os::wide_from_utf8(value);
+  if (!wide_value) return std::unexpected(wide_value.error());
+  if (!::SetEnvironmentVariableW(wide_name->c_str(), wide_value->c_str())) {
+    return fail(ErrorCode::kIo,
+                "setting " + std::string(name) + ": error " + std::to_string(::GetLastError()));
+  }
+  return {};
+}
+
 }  // namespace tw::location

@@ -1,16 +1,21 @@
 #include "core/os/thread/named_thread.h"
 
+#include <pthread.h>
+
 #include <atomic>
+#include <cstring>
 #include <exception>
+#include <future>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include <fmt/format.h>
 
+#include "core/base/text/utf8.h"
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
 #include "core/os/thread/detail/system_name.h"
-#include "core/base/text/utf8.h"
 
 namespace tw {
 
@@ -68,14 +73,60 @@ void run_named(const std::string& name, const std::function<void()>& body) {
   }
 }
 
+struct StackedStart {
+  std::string name;
+  std::function<void()> body;
+};
+
+void* run_stacked(void* arg) {
+  std::unique_ptr<StackedStart> start(static_cast<StackedStart*>(arg));
+  run_named(start->name, start->body);
+  return nullptr;
+}
+
+// Runs the body on a pthread with the asked stack and waits for it; the
+// creation's outcome reaches `created` before anything else happens.
+void run_with_stack(std::string name, std::function<void()> body, std::size_t stack_bytes,
+                    std::promise<int>& created) {
+  pthread_attr_t attr;
+  int rc = pthread_attr_init(&attr);
+  if (rc == 0) {
+    rc = pthread_attr_setstacksize(&attr, stack_bytes);
+    pthread_t inner{};
+    auto* start = new StackedStart{std::move(name), std::move(body)};
+    if (rc == 0) rc = pthread_create(&inner, &attr, &run_stacked, start);
+    pthread_attr_destroy(&attr);
+    if (rc != 0) delete start;
+    created.set_value(rc);
+    if (rc == 0) pthread_join(inner, nullptr);
+    return;
+  }
+  created.set_value(rc);
+}
+
 }  // namespace
 
-Result<std::thread> spawn_named_thread(std::string name, std::function<void()> body) {
+Result<std::thread> spawn_named_thread(std::string name, std::function<void()> body,
+                                       ThreadOptions options) {
   if (fail_spawns.load(std::memory_order_relaxed)) {
     return fail(ErrorCode::kIo, fmt::format("cannot start thread {}: refused for a test", name));
   }
   try {
-    return std::thread([name, body = std::move(body)] { run_named(name, body); });
+    if (!options.stack_bytes) {
+      return std::thread([name, body = std::move(body)] { run_named(name, body); });
+    }
+    std::promise<int> created;
+    auto outcome = created.get_future();
+    std::thread waiter([created = std::move(created), name, body = std::move(body),
+                        bytes = *options.stack_bytes]() mutable {
+      run_with_stack(std::move(name), std::move(body), bytes, created);
+    });
+    if (const int rc = outcome.get(); rc != 0) {
+      waiter.join();
+      return fail(ErrorCode::kIo, fmt::format("cannot start thread {} with a stack of {} bytes: {}",
+                                              name, *options.stack_bytes, std::strerror(rc)));
+    }
+    return waiter;
   } catch (const std::exception& e) {
     return fail(ErrorCode::kIo, fmt::format("cannot start thread {}: {}", name, e.what()));
   }

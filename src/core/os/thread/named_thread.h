@@ -19,10 +19,19 @@ namespace tw {
 // Linux keeps at most this many bytes of a thread's name.
 inline constexpr std::size_t kSystemThreadNameLimit = 15;
 
+struct ThreadOptions {
+  // The stack of the thread that runs the body; the system's default when
+  // none. The returned std::thread then waits for that thread, which is
+  // started with these pthread attributes.
+  std::optional<std::size_t> stack_bytes{};
+};
+
 // Starts `body` on a new thread named `name`. The thread's entry catches every
 // exception and logs it with the name. Fails with kIo when the system cannot
-// create the thread (or when failures are switched on for a test).
-[[nodiscard]] Result<std::thread> spawn_named_thread(std::string name, std::function<void()> body);
+// create the thread, or one with the asked stack (or when failures are
+// switched on for a test).
+[[nodiscard]] Result<std::thread> spawn_named_thread(std::string name, std::function<void()> body,
+                                                     ThreadOptions options = {});
 
 // The full name of the calling thread, or empty for a thread not started by
 // spawn_named_thread. Lock-free: readable from a crash path.
