@@ -1,0 +1,174 @@
+#include "settings/app/settings_program.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "core/config/i18n/setting.h"
+#include "core/config/i18n/translate.h"
+#include "core/os/files/path_text.h"
+#include "core/os/location/environment.h"
+#include "core/os/location/locations.h"
+#include "core/os/thread/named_thread.h"
+#include "platform/clock/desktop_clock.h"
+#include "platform/process/process.h"
+
+namespace tw::settings {
+namespace {
+
+constexpr std::string_view kTitleKey = "ui.window_title";
+
+bool has_about(const std::vector<std::string>& args) {
+  return std::ranges::find(args, kAboutArgument) != args.end();
+}
+
+int fatal(std::string_view message) {
+  std::fprintf(stderr, "tracewhirl: %.*s\n", static_cast<int>(message.size()), message.data());
+  std::fflush(stderr);
+  return 1;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> webview_data_folder(
+    const std::optional<location::PortablePaths>& portable) {
+  if (!portable) return std::nullopt;
+  return portable->local_dir.value_or(portable->data_dir) / "webview";
+}
+
+Result<void> prepare_webview_folder(const std::optional<location::PortablePaths>& portable) {
+  const auto folder = webview_data_folder(portable);
+  if (!folder) return {};
+  std::error_code ignored;
+  std::filesystem::create_directories(*folder, ignored);
+  return location::set_process_variable(kWebViewFolderVariable, files::path_text(*folder));
+}
+
+SettingsProgram::SettingsProgram() : current_(platform::desktop_clock()) {}
+
+SettingsProgram::~SettingsProgram() {
+  stop_threads();
+}
+
+int SettingsProgram::run(const SettingsStart& start) {
+  const std::filesystem::path config = start.config_path.value_or(location::config_path());
+  if (auto ready = prepare_webview_folder(location::portable_paths()); !ready) {
+    return fatal(ready.error().text());
+  }
+  i18n::init_language(config, platform::preferred_ui_languages());
+  state_.about_requested.store(has_about(start.args), std::memory_order_release);
+
+  // The application context: the shell and its window, built on a thread
+  // with a large stack as the browser's runtime needs.
+  std::unique_ptr<InProcessShell> shell;
+  auto context = spawn_named_thread("settings-context",
+                                    [&] { shell = std::make_unique<InProcessShell>(start.shell); },
+                                    {.stack_bytes = kContextStackBytes});
+  if (!context) return fatal("unable to create thread with 8MiB stack");
+  context->join();
+  if (!shell) return fatal("the generated application context failed during creation");
+  {
+    std::lock_guard lock(mutex_);
+    shell_ = std::move(shell);
+    dispatcher_ = std::make_unique<Dispatcher>(*shell_, state_, current_);
+    made_shell_ = true;
+  }
+  made_.notify_all();
+
+  ShellSetup setup{
+      .on_second_instance = [this](Shell& s, std::vector<std::string> args,
+                                   std::string) { on_second_instance(s, args); },
+      .paths = AppPaths{config},
+      .invoke = [this](Invoke& invoke) { return dispatcher_->handle(invoke); },
+      .setup = [this](Shell& s) { return setup_main_window(s); },
+  };
+  auto ran = shell_->run(std::move(setup));
+  stop_threads();
+  if (!ran) return fatal(fmt::format("设置程序启动失败: {}", ran.error().text()));
+  return 0;
+}
+
+InProcessShell* SettingsProgram::wait_running(std::uint32_t limit_ms) {
+  InProcessShell* shell = nullptr;
+  {
+    std::unique_lock lock(mutex_);
+    if (!made_.wait_for(lock, std::chrono::milliseconds(limit_ms),
+                        [this] { return made_shell_; })) {
+      return nullptr;
+    }
+    shell = shell_.get();
+  }
+  return shell->wait_running(limit_ms) ? shell : nullptr;
+}
+
+Result<void> SettingsProgram::setup_main_window(Shell& shell) {
+  Clock& clock = platform::desktop_clock();
+  heartbeat_ = std::make_unique<Heartbeat>(clock);
+  heartbeat_->beat();
+  // Without the watchdog the program runs on, unwatched.
+  if (auto t = spawn_named_thread("settings-watchdog", [this, &shell, &clock] {
+        SettingsWatchdog watchdog(*heartbeat_, current_, [&clock](std::string_view line) {
+          append_settings_log(clock, line);
+        });
+        const PostToLoop post = [&shell](std::function<void()> task) {
+          return shell.run_on_loop(std::move(task));
+        };
+        while (!platform::wait_until_or_stopped(clock.steady_now() + kWatchdogPeriod, stop_)) {
+          if (!watchdog.round(post)) return;
+        }
+      })) {
+    watchdog_ = std::move(*t);
+  }
+
+  ShellWindow* main = shell.window(kMainWindowLabel);
+  if (main == nullptr) return fail(ErrorCode::kInternal, "main 窗口");
+  (void)main->set_title(i18n::lookup_text(kTitleKey).value_or(kTitleKey));
+  state_.recorder.send(*main, ClearArea{});
+  main->listen([this, main](WindowEvent event) {
+    if (event == WindowEvent::kMoved || event == WindowEvent::kResized ||
+        event == WindowEvent::kScaleChanged) {
+      state_.recorder.send(*main, KeepArea{});
+    }
+  });
+  // Measured from now, however late the thread starts.
+  const auto show_at = clock.steady_now() + kShowDelay;
+  if (auto t = spawn_named_thread("settings-show", [this, &shell, show_at, main] {
+        if (platform::wait_until_or_stopped(show_at, stop_)) return;
+        (void)shell.run_on_loop([main] { (void)main->show(); });
+      })) {
+    show_ = std::move(*t);
+  }
+  return {};
+}
+
+void SettingsProgram::on_second_instance(Shell& shell, const std::vector<std::string>& args) {
+  if (has_about(args)) {
+    state_.about_requested.store(true, std::memory_order_release);
+    shell.emit(kShowAboutEvent, "null");
+  }
+  if (ShellWindow* main = shell.window(kMainWindowLabel)) {
+    (void)main->unminimize();
+    (void)main->show();
+    (void)main->focus();
+  }
+}
+
+void SettingsProgram::stop_threads() {
+  stop_.store(true);
+  platform::wake_desktop_waiters();
+  if (watchdog_.joinable()) watchdog_.join();
+  if (show_.joinable()) show_.join();
+}
+
+int settings_main(std::optional<std::filesystem::path> config_path, std::vector<std::string> args) {
+  std::error_code ec;
+  const auto cwd = std::filesystem::current_path(ec);
+  SettingsProgram program;
+  return program.run({.config_path = std::move(config_path),
+                      .args = std::move(args),
+                      .working_folder = ec ? std::string() : files::path_text(cwd)});
+}
+
+}  // namespace tw::settings

@@ -1,0 +1,89 @@
+// The settings program from its start to the closing of its window: the
+// WebView2 data folder of portable mode, the interface language, the About
+// request, the application context built on a thread with an 8 MiB stack,
+// the shell configured with the dispatch, the main window's set-up (the
+// watchdog, title, recorder area, the delayed show) and a second start.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/base/error/error.h"
+#include "core/os/location/portable.h"
+#include "settings/app/program_state.h"
+#include "settings/dispatch/dispatch.h"
+#include "settings/log/settings_log.h"
+#include "settings/shell/in_process_shell.h"
+
+namespace tw::settings {
+
+inline constexpr std::string_view kAboutArgument = "--about";
+inline constexpr std::string_view kShowAboutEvent = "show-about";
+inline constexpr std::string_view kWebViewFolderVariable = "WEBVIEW2_USER_DATA_FOLDER";
+inline constexpr std::size_t kContextStackBytes = 0x800000;
+inline constexpr std::chrono::milliseconds kShowDelay{1500};
+
+// Portable mode's browser profile: "webview" in the local runtime folder,
+// else in the data folder; none outside portable mode.
+std::optional<std::filesystem::path> webview_data_folder(
+    const std::optional<location::PortablePaths>& portable);
+// Creates that folder (a failure is ignored) and names it in the process
+// environment for the browser; nothing outside portable mode. An error
+// when the variable cannot be set.
+[[nodiscard]] Result<void> prepare_webview_folder(
+    const std::optional<location::PortablePaths>& portable);
+
+struct SettingsStart {
+  std::optional<std::filesystem::path> config_path{};  // the command line's
+  std::vector<std::string> args{};                     // the process's arguments
+  std::string working_folder{};
+  InProcessShellOptions shell{};
+};
+
+class SettingsProgram {
+ public:
+  SettingsProgram();
+  // Stops the watchdog and the show thread.
+  ~SettingsProgram();
+  SettingsProgram(const SettingsProgram&) = delete;
+  SettingsProgram& operator=(const SettingsProgram&) = delete;
+
+  // Runs the program on the calling thread until its window closes: 0, or
+  // 1 after a fatal start-up failure, whose message is on standard error.
+  int run(const SettingsStart& start);
+
+  // Waits (real time) until the shell's loop runs; nullptr when it did not.
+  InProcessShell* wait_running(std::uint32_t limit_ms = 10'000);
+  ProgramState& state() { return state_; }
+  Dispatcher* dispatcher() { return dispatcher_.get(); }
+
+ private:
+  Result<void> setup_main_window(Shell& shell);
+  void on_second_instance(Shell& shell, const std::vector<std::string>& args);
+  void stop_threads();
+
+  ProgramState state_;
+  CurrentCommand current_;
+  std::unique_ptr<InProcessShell> shell_;
+  std::unique_ptr<Dispatcher> dispatcher_;
+  std::mutex mutex_;
+  std::condition_variable made_;
+  bool made_shell_ = false;
+  std::atomic<bool> stop_{false};
+  std::unique_ptr<Heartbeat> heartbeat_;
+  std::thread watchdog_;
+  std::thread show_;
+};
+
+// The settings mode of the command line: SettingsProgram::run with this
+// process's arguments and working folder.
+int settings_main(std::optional<std::filesystem::path> config_path, std::vector<std::string> args);
+
+}  // namespace tw::settings
