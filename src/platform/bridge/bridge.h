@@ -25,10 +25,12 @@
 // other users' connections unanswered.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "core/base/error/error.h"
@@ -96,5 +98,23 @@ struct PeerWindow {
 // a time-out or, with abort_if_hung, a window thread that does not pump.
 [[nodiscard]] Result<LResult> send_timeout(const PeerWindow& to, std::uint32_t message,
                                            WParam wparam, LParam lparam, SendTimeout how);
+
+// ---- copy-data requests ----
+
+inline constexpr std::size_t kMaxCopyData = 64 * 1024;
+
+// What a window's procedure gets as kWmCopyData from another process: its
+// lparam points here during the call; message_sender_pid() is the sender.
+struct CopyData {
+  std::uint64_t tag = 0;
+  std::span<const std::byte> bytes{};
+};
+
+// Sends `bytes` (at most 64 KiB) with `tag` to the window, as WM_COPYDATA
+// does, and waits at most `how.timeout_ms` for the procedure's result.
+// kInvalidArgument for more bytes; otherwise the failures of send_timeout.
+// The listener drops a request whose bytes do not arrive whole.
+[[nodiscard]] Result<LResult> send_copy_data(const PeerWindow& to, std::uint64_t tag,
+                                             std::span<const std::byte> bytes, SendTimeout how);
 
 }  // namespace tw::platform::bridge

@@ -131,7 +131,8 @@ Result<UniqueFd> connect_to(const std::filesystem::path& path) {
 
 // One request and its reply over a new connection to `path`.
 Result<std::pair<Reply, std::uint32_t>> exchange(const std::filesystem::path& path,
-                                                 const Request& request, int timeout_ms) {
+                                                 const Request& request, int timeout_ms,
+                                                 std::span<const std::byte> payload = {}) {
   auto fd = connect_to(path);
   if (!fd) return std::unexpected(fd.error());
   auto peer = peer_of(fd->get());
@@ -141,6 +142,11 @@ Result<std::pair<Reply, std::uint32_t>> exchange(const std::filesystem::path& pa
                 fmt::format("{} belongs to another user (uid {})", path.string(), peer->uid));
   }
   if (auto w = write_frame(fd->get(), encode(request)); !w) return std::unexpected(w.error());
+  if (!payload.empty()) {
+    if (auto w = write_all(fd->get(), payload.data(), payload.size()); !w) {
+      return std::unexpected(w.error());
+    }
+  }
   std::array<std::byte, kReplySize> bytes{};
   if (auto r = read_exact(fd->get(), bytes.data(), bytes.size(), timeout_ms); !r) {
     return std::unexpected(r.error());
@@ -258,7 +264,13 @@ class ListenerImpl final : public Listener {
     std::uint32_t pid = 0;
     std::array<std::byte, kRequestSize> bytes{};
     std::size_t got = 0;
+    // A copy-data request's bytes, sized once its request has arrived.
+    std::vector<std::byte> payload{};
+    std::size_t payload_got = 0;
     std::chrono::steady_clock::time_point deadline{};
+
+    bool request_done() const { return got == bytes.size(); }
+    bool done() const { return request_done() && payload_got == payload.size(); }
   };
 
   // Until the nearest deadline, rounded up; -1 (no limit) with none pending.
@@ -280,19 +292,36 @@ class ListenerImpl final : public Listener {
     for (std::size_t i = 0; i < pending_.size(); ++i) {
       Pending& c = pending_[i];
       if (polled[i].revents != 0) {
-        const ssize_t r =
-            ::recv(c.conn.get(), c.bytes.data() + c.got, c.bytes.size() - c.got, MSG_DONTWAIT);
+        const bool into_request = !c.request_done();
+        std::byte* at = into_request ? c.bytes.data() + c.got : c.payload.data() + c.payload_got;
+        const std::size_t room =
+            into_request ? c.bytes.size() - c.got : c.payload.size() - c.payload_got;
+        const ssize_t r = ::recv(c.conn.get(), at, room, MSG_DONTWAIT);
         if (r == 0 || (r < 0 && errno != EAGAIN && errno != EINTR)) continue;
-        if (r > 0) c.got += static_cast<std::size_t>(r);
+        if (r > 0) (into_request ? c.got : c.payload_got) += static_cast<std::size_t>(r);
+        if (into_request && c.request_done() && !size_payload(c)) continue;
       }
-      if (c.got == c.bytes.size()) {
+      if (c.done()) {
         complete.push_back(std::move(c));
       } else if (now < c.deadline) {
         waiting.push_back(std::move(c));
       }
     }
     pending_ = std::move(waiting);
-    for (Pending& c : complete) serve(std::move(c.conn), c.pid, c.bytes);
+    for (Pending& c : complete) serve(std::move(c.conn), c.pid, c.bytes, std::move(c.payload));
+  }
+
+  // Makes room for the bytes a copy-data request announces; false (the
+  // connection is dropped) for a malformed request or more than 64 KiB.
+  static bool size_payload(Pending& c) {
+    const auto request = decode_request(c.bytes);
+    if (!request) return false;
+    if (request->kind != RequestKind::kCopyData) return true;
+    if (request->lparam < 0 || static_cast<std::uint64_t>(request->lparam) > kMaxCopyData) {
+      return false;
+    }
+    c.payload.resize(static_cast<std::size_t>(request->lparam));
+    return true;
   }
 
   void accept_one() {
@@ -326,8 +355,8 @@ class ListenerImpl final : public Listener {
     if (detail::add_peer_process(pid, peer_image(pid))) peers_.emplace(pid, std::move(process));
   }
 
-  void serve(UniqueFd conn, std::uint32_t sender,
-             const std::array<std::byte, kRequestSize>& bytes) {
+  void serve(UniqueFd conn, std::uint32_t sender, const std::array<std::byte, kRequestSize>& bytes,
+             std::vector<std::byte> payload) {
     auto request = decode_request(bytes);
     if (!request) return;
     track_peer(sender);
@@ -338,6 +367,24 @@ class ListenerImpl final : public Listener {
       auto posted = detail::post_from_peer(window_, request->message, request->wparam,
                                            request->lparam, sender);
       if (!posted) reply.status = status_of(posted.error());
+    } else if (request->kind == RequestKind::kCopyData) {
+      // The bytes live until the procedure has answered.
+      struct Held {
+        std::vector<std::byte> bytes;
+        CopyData data;
+      };
+      auto held = std::make_shared<Held>(Held{std::move(payload), {}});
+      held->data = CopyData{.tag = request->wparam, .bytes = held->bytes};
+      auto shared = std::make_shared<UniqueFd>(std::move(conn));
+      auto queued = detail::send_from_peer(
+          window_, kWmCopyData, 0, reinterpret_cast<LParam>(&held->data), sender, false,
+          [shared, held, window = window_.id](LResult result) {
+            (void)write_frame(shared->get(), encode(Reply{.window = window, .result = result}));
+          });
+      if (queued) return;
+      reply.status = status_of(queued.error());
+      (void)write_frame(shared->get(), encode(reply));
+      return;
     } else if (request->kind == RequestKind::kSend) {
       // The window's thread answers when its pump runs the message; the
       // sender bounds its own wait.
@@ -491,6 +538,30 @@ Result<LResult> send_timeout(const PeerWindow& to, std::uint32_t message, WParam
                                  .wparam = wparam,
                                  .lparam = lparam},
                          static_cast<int>(std::min<std::uint32_t>(how.timeout_ms, INT32_MAX)));
+  if (!answer) {
+    if (answer.error().code() == ErrorCode::kNotFound) {
+      return fail(ErrorCode::kNotFound, "invalid window handle");
+    }
+    return std::unexpected(answer.error());
+  }
+  if (auto ok = check_status(answer->first); !ok) return std::unexpected(ok.error());
+  return static_cast<LResult>(answer->first.result);
+}
+
+Result<LResult> send_copy_data(const PeerWindow& to, std::uint64_t tag,
+                               std::span<const std::byte> bytes, SendTimeout how) {
+  if (bytes.size() > kMaxCopyData) {
+    return fail(ErrorCode::kInvalidArgument,
+                fmt::format("{} bytes are more than a copy carries", bytes.size()));
+  }
+  auto answer =
+      exchange(to.socket,
+               Request{.kind = RequestKind::kCopyData,
+                       .timeout_ms = how.timeout_ms,
+                       .window = to.window.id,
+                       .wparam = tag,
+                       .lparam = static_cast<std::int64_t>(bytes.size())},
+               static_cast<int>(std::min<std::uint32_t>(how.timeout_ms, INT32_MAX)), bytes);
   if (!answer) {
     if (answer.error().code() == ErrorCode::kNotFound) {
       return fail(ErrorCode::kNotFound, "invalid window handle");

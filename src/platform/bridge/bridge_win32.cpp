@@ -5,6 +5,8 @@
 #include <array>
 #include <atomic>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
@@ -80,13 +82,16 @@ class ListenerImpl final : public Listener {
     DWORD pid = 0;
     if (requester != nullptr) ::GetWindowThreadProcessId(requester, &pid);
     std::optional<Request> request;
-    if (data.dwData == kCopyDataTag && data.cbData == kRequestSize && data.lpData != nullptr) {
+    if (data.dwData == kCopyDataTag && data.cbData >= kRequestSize && data.lpData != nullptr) {
       std::array<std::byte, kRequestSize> bytes{};
       std::memcpy(bytes.data(), data.lpData, bytes.size());
       request = decode_request(bytes);
     }
-    if (!request || request->kind != RequestKind::kSend ||
-        request->window != detail::from_hwnd(window_).id) {
+    const std::size_t extra = data.cbData - (request ? kRequestSize : 0);
+    const bool send = request && request->kind == RequestKind::kSend && extra == 0;
+    const bool copy = request && request->kind == RequestKind::kCopyData && request->lparam >= 0 &&
+                      extra <= kMaxCopyData && static_cast<std::uint64_t>(request->lparam) == extra;
+    if ((!send && !copy) || request->window != detail::from_hwnd(window_).id) {
       refused_.fetch_add(1);
       if (!logged_.exchange(true)) {
         log_line(logtext::platform::kBridgeDroppedCopyData, data.dwData, data.cbData, pid);
@@ -94,6 +99,12 @@ class ListenerImpl final : public Listener {
       return 0;
     }
     detail::set_next_sender_pid(pid);
+    if (copy) {
+      const CopyData bytes{
+          .tag = request->wparam,
+          .bytes = {static_cast<const std::byte*>(data.lpData) + kRequestSize, extra}};
+      return ::DefSubclassProc(window_, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&bytes));
+    }
     return ::DefSubclassProc(window_, request->message, static_cast<WPARAM>(request->wparam),
                              static_cast<LPARAM>(request->lparam));
   }
@@ -153,30 +164,60 @@ Result<void> post(const PeerWindow& to, std::uint32_t message, WParam wparam, LP
   return {};
 }
 
-Result<LResult> send_timeout(const PeerWindow& to, std::uint32_t message, WParam wparam,
-                             LParam lparam, SendTimeout how) {
+namespace {
+
+// Sends a request frame with `extra` bytes after it as WM_COPYDATA.
+Result<LResult> send_frame(const PeerWindow& to, const Request& request,
+                           std::span<const std::byte> extra, SendTimeout how) {
   const HWND sender = sender_window();
   if (sender == nullptr) return detail::fail_last(ErrorCode::kIo);
-  auto frame = encode(Request{.kind = RequestKind::kSend,
-                              .abort_if_hung = how.abort_if_hung,
-                              .message = message,
-                              .timeout_ms = how.timeout_ms,
-                              .window = to.window.id,
-                              .wparam = wparam,
-                              .lparam = lparam});
-  COPYDATASTRUCT data{};
-  data.dwData = kCopyDataTag;
-  data.cbData = static_cast<DWORD>(frame.size());
-  data.lpData = frame.data();
+  const auto frame = encode(request);
+  std::vector<std::byte> data(frame.begin(), frame.end());
+  data.insert(data.end(), extra.begin(), extra.end());
+  COPYDATASTRUCT copy{};
+  copy.dwData = kCopyDataTag;
+  copy.cbData = static_cast<DWORD>(data.size());
+  copy.lpData = data.data();
   DWORD_PTR result = 0;
   ::SetLastError(ERROR_SUCCESS);
   const UINT flags = SMTO_NORMAL | (how.abort_if_hung ? SMTO_ABORTIFHUNG : 0);
   if (!::SendMessageTimeoutW(detail::to_hwnd(to.window), WM_COPYDATA,
-                             reinterpret_cast<WPARAM>(sender), reinterpret_cast<LPARAM>(&data),
+                             reinterpret_cast<WPARAM>(sender), reinterpret_cast<LPARAM>(&copy),
                              flags, how.timeout_ms, &result)) {
     return delivery_failure(::GetLastError());
   }
   return static_cast<LResult>(result);
+}
+
+}  // namespace
+
+Result<LResult> send_timeout(const PeerWindow& to, std::uint32_t message, WParam wparam,
+                             LParam lparam, SendTimeout how) {
+  return send_frame(to,
+                    Request{.kind = RequestKind::kSend,
+                            .abort_if_hung = how.abort_if_hung,
+                            .message = message,
+                            .timeout_ms = how.timeout_ms,
+                            .window = to.window.id,
+                            .wparam = wparam,
+                            .lparam = lparam},
+                    {}, how);
+}
+
+Result<LResult> send_copy_data(const PeerWindow& to, std::uint64_t tag,
+                               std::span<const std::byte> bytes, SendTimeout how) {
+  if (bytes.size() > kMaxCopyData) {
+    return fail(ErrorCode::kInvalidArgument,
+                std::to_string(bytes.size()) + " bytes are more than a copy carries");
+  }
+  return send_frame(to,
+                    Request{.kind = RequestKind::kCopyData,
+                            .abort_if_hung = how.abort_if_hung,
+                            .timeout_ms = how.timeout_ms,
+                            .window = to.window.id,
+                            .wparam = tag,
+                            .lparam = static_cast<std::int64_t>(bytes.size())},
+                    bytes, how);
 }
 
 }  // namespace tw::platform::bridge

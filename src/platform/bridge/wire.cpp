@@ -47,7 +47,7 @@ std::array<std::byte, kReplySize> encode(const Reply& r) {
 std::optional<Request> decode_request(const std::array<std::byte, kRequestSize>& bytes) {
   if (get<std::uint32_t>(bytes, 0) != kRequestMagic) return std::nullopt;
   const auto kind = get<std::uint8_t>(bytes, 4);
-  if (kind < 1 || kind > 3) return std::nullopt;
+  if (kind < 1 || kind > 4) return std::nullopt;
   const auto flags = get<std::uint8_t>(bytes, 5);
   if ((flags & ~1u) != 0 || get<std::uint16_t>(bytes, 6) != 0) return std::nullopt;
   return Request{.kind = static_cast<RequestKind>(kind),

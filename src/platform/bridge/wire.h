@@ -13,7 +13,9 @@ namespace tw::platform::bridge {
 inline constexpr std::uint32_t kRequestMagic = 0x31425754;  // "TWB1"
 inline constexpr std::uint32_t kReplyMagic = 0x32425754;    // "TWB2"
 
-enum class RequestKind : std::uint8_t { kFind = 1, kPost = 2, kSend = 3 };
+// kCopyData: `wparam` is the tag, `lparam` the size of the bytes that follow
+// the request, at most bridge.h's kMaxCopyData.
+enum class RequestKind : std::uint8_t { kFind = 1, kPost = 2, kSend = 3, kCopyData = 4 };
 
 enum class ReplyStatus : std::uint32_t {
   kOk = 0,

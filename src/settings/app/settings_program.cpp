@@ -83,11 +83,13 @@ int SettingsProgram::run(const SettingsStart& start) {
       .paths = AppPaths{config},
       .invoke = [this](Invoke& invoke) { return dispatcher_->handle(invoke); },
       .setup = [this](Shell& s) { return setup_main_window(s); },
+      .args = start.args,
+      .working_folder = start.working_folder,
   };
   auto ran = shell_->run(std::move(setup));
   stop_threads();
   if (!ran) return fatal(fmt::format("设置程序启动失败: {}", ran.error().text()));
-  return 0;
+  return 0;  // closed, or handed over to the running program
 }
 
 InProcessShell* SettingsProgram::wait_running(std::uint32_t limit_ms) {

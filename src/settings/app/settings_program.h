@@ -55,8 +55,9 @@ class SettingsProgram {
   SettingsProgram(const SettingsProgram&) = delete;
   SettingsProgram& operator=(const SettingsProgram&) = delete;
 
-  // Runs the program on the calling thread until its window closes: 0, or
-  // 1 after a fatal start-up failure, whose message is on standard error.
+  // Runs the program on the calling thread until its window closes, or
+  // hands this start to the settings program that runs already: 0, or 1
+  // after a fatal start-up failure, whose message is on standard error.
   int run(const SettingsStart& start);
 
   // Waits (real time) until the shell's loop runs; nullptr when it did not.

@@ -5,7 +5,11 @@
 
 #include <fmt/format.h>
 
+#include "core/base/json/reader.h"
+#include "core/base/json/record.h"
 #include "core/base/json/writer.h"
+#include "core/os/location/environment.h"
+#include "core/os/log/log.h"
 #include "platform/message/message.h"
 #include "platform/window/window.h"
 
@@ -16,6 +20,39 @@ namespace p = platform;
 
 // Asks the loop to run the queued tasks.
 constexpr std::uint32_t kRunTasksMessage = p::kWmApp + 1;
+constexpr std::uint32_t kHandOverWaitMs = 5000;
+
+// What a second start copies to the running program.
+struct SecondStart {
+  std::vector<std::string> args;
+  std::string cwd;
+};
+
+constexpr auto kSecondStart =
+    json::record<SecondStart>("SecondStart", json::field<&SecondStart::args>("args").required(),
+                              json::field<&SecondStart::cwd>("cwd").required());
+
+json::Status read_json(json::Source& in, SecondStart& out) {
+  return kSecondStart.read(in, out);
+}
+void write_json(json::Writer& out, const SecondStart& value) {
+  kSecondStart.write(out, value);
+}
+
+// Copies this start's arguments to the settings program listening in `folder`.
+Result<void> hand_over(const std::filesystem::path& folder, std::vector<std::string> args,
+                       std::string cwd) {
+  auto peer = p::bridge::find_window(folder, kSettingsWindowClass);
+  if (!peer) return std::unexpected(peer.error());
+  if (!*peer) return fail(ErrorCode::kNotFound, "the running settings program has gone");
+  const std::string text = json::to_compact(SecondStart{std::move(args), std::move(cwd)});
+  auto sent = p::bridge::send_copy_data(
+      **peer, kSecondStartTag,
+      std::span(reinterpret_cast<const std::byte*>(text.data()), text.size()),
+      {.timeout_ms = kHandOverWaitMs});
+  if (!sent) return std::unexpected(sent.error());
+  return {};
+}
 
 }  // namespace
 
@@ -139,13 +176,29 @@ InProcessShell::InProcessShell(InProcessShellOptions options)
 
 InProcessShell::~InProcessShell() = default;
 
-Result<void> InProcessShell::run(ShellSetup setup) {
+Result<InProcessShell::Outcome> InProcessShell::run(ShellSetup setup) {
   setup_ = std::move(setup);
   auto made = p::create_window({.class_name = std::string(kSettingsWindowClass),
                                 .title = "Tracewhirl",
                                 .proc = [this](p::Window w, std::uint32_t m, p::WParam wp,
                                                p::LParam lp) { return procedure(w, m, wp, lp); }});
   if (!made) return std::unexpected(made.error());
+  const auto folder = p::bridge::bridge_folder(location::process_environment());
+  auto listener = p::bridge::listen(*made, kSettingsWindowClass, folder);
+  if (!listener && listener.error().code() == ErrorCode::kIo) {
+    p::destroy_window(*made);
+    {
+      std::lock_guard lock(mutex_);
+      phase_ = Phase::kEnded;
+      changed_.notify_all();
+    }
+    if (auto handed = hand_over(folder, setup_.args, setup_.working_folder); !handed) {
+      return std::unexpected(handed.error());
+    }
+    return Outcome::kHandedOver;
+  }
+  // Without the channel the program still runs; a later start opens a second one.
+  if (!listener) log_line(listener.error().text());
   {
     std::lock_guard lock(mutex_);
     handle_ = *made;
@@ -158,7 +211,7 @@ Result<void> InProcessShell::run(ShellSetup setup) {
       phase_ = Phase::kEnded;
       tasks_.clear();
       changed_.notify_all();
-      return ready;
+      return std::unexpected(ready.error());
     }
   }
   {
@@ -176,8 +229,9 @@ Result<void> InProcessShell::run(ShellSetup setup) {
     dropped.swap(tasks_);
     changed_.notify_all();
   }
+  if (listener) listener->reset();
   if (p::is_window(*made)) p::destroy_window(*made);
-  return {};
+  return Outcome::kClosed;
 }
 
 p::LResult InProcessShell::procedure(p::Window w, std::uint32_t message, p::WParam wparam,
@@ -186,12 +240,26 @@ p::LResult InProcessShell::procedure(p::Window w, std::uint32_t message, p::WPar
     run_tasks();
     return 0;
   }
+  if (message == p::kWmCopyData && lparam != 0) {
+    const auto& copy = *reinterpret_cast<const p::bridge::CopyData*>(lparam);
+    if (copy.tag != kSecondStartTag) return 0;
+    take_second_start(copy);
+    return 1;
+  }
   if (message == p::kWmClose) {
     p::destroy_window(w);
     p::post_quit_message(0);
     return 0;
   }
   return p::default_window_proc(w, message, wparam, lparam);
+}
+
+void InProcessShell::take_second_start(const p::bridge::CopyData& copy) {
+  const std::string_view text(reinterpret_cast<const char*>(copy.bytes.data()), copy.bytes.size());
+  auto start = json::read<SecondStart>(text);
+  // A malformed start is dropped; the running window stays as it is.
+  if (!start || !setup_.on_second_instance) return;
+  setup_.on_second_instance(*this, std::move(start->args), std::move(start->cwd));
 }
 
 void InProcessShell::run_tasks() {

@@ -1,6 +1,9 @@
 // The shell of the settings program in this process: the window "main" is
 // a platform window of class "TracewhirlSettings" whose thread runs the
-// event loop; its position, scale and monitors are kept here, dialogs are
+// event loop, and it listens on the message bridge, which makes it the one
+// settings program of the user: a later start copies it its arguments and
+// working folder as {"args": […], "cwd": …} and ends. Its position, scale
+// and monitors are kept here, dialogs are
 // answered from a scripted queue and every request is recorded, emitted
 // events are recorded. The page's front (and a test) invokes commands
 // through invoke() from any thread.
@@ -17,12 +20,15 @@
 #include <vector>
 
 #include "core/base/error/error.h"
+#include "platform/bridge/bridge.h"
 #include "platform/types/types.h"
 #include "settings/shell/shell.h"
 
 namespace tw::settings {
 
 inline constexpr std::string_view kSettingsWindowClass = "TracewhirlSettings";
+// The tag of a second start's copy.
+inline constexpr std::uint64_t kSecondStartTag = 0x54575353;  // "TWSS"
 
 // What the window "main" looks like to the person, and the order of the
 // operations asked of it ("show", "unminimize", "minimize", "focus", "title").
@@ -53,10 +59,13 @@ class InProcessShell final : public Shell {
   InProcessShell(const InProcessShell&) = delete;
   InProcessShell& operator=(const InProcessShell&) = delete;
 
+  enum class Outcome : std::uint8_t { kClosed, kHandedOver };
   // Makes the window "main" on the calling thread, runs the set-up there
-  // and then the loop until the window closes. Fails when the window cannot
-  // be made or the set-up fails.
-  [[nodiscard]] Result<void> run(ShellSetup setup);
+  // and then the loop until the window closes (kClosed). When another
+  // settings program listens already, hands it the start's arguments
+  // instead (kHandedOver). Fails when the window cannot be made, the
+  // set-up fails or the hand-over is not delivered.
+  [[nodiscard]] Result<Outcome> run(ShellSetup setup);
 
   ShellWindow* window(std::string_view label) override;
   bool run_on_loop(std::function<void()> task) override;
@@ -99,6 +108,7 @@ class InProcessShell final : public Shell {
   enum class Phase : std::uint8_t { kNotStarted, kRunning, kEnded };
 
   void fire(WindowEvent event);
+  void take_second_start(const platform::bridge::CopyData& copy);
   void run_tasks();
   platform::LResult procedure(platform::Window w, std::uint32_t message, platform::WParam wparam,
                               platform::LParam lparam);

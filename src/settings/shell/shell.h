@@ -128,6 +128,9 @@ struct ShellSetup {
   InvokeHandler invoke{};
   // Runs once on the loop before it takes messages; an error ends the run.
   std::function<Result<void>(Shell&)> setup{};
+  // What this start hands over when another settings program runs.
+  std::vector<std::string> args{};
+  std::string working_folder{};
 };
 
 }  // namespace tw::settings

@@ -242,6 +242,59 @@ TEST_F(BridgeTest, ASilentConnectionNeverDelaysAnother) {
       seen_, ::testing::ElementsAre(Seen{kRequest, 6, 0, static_cast<std::uint32_t>(child.pid())}));
 }
 
+TEST_F(BridgeTest, CopiedBytesArriveWholeOrNotAtAll) {
+  Child child([this]() -> std::string {
+    auto found = find_window(folder(), kClass);
+    if (!found || !*found) return "not found";
+    const auto socket = folder() / "TracewhirlTray.sock";
+    std::string out;
+    // Announces more than a copy may carry: dropped unanswered.
+    const int big = raw_connection(socket);
+    const auto big_frame = encode(Request{.kind = RequestKind::kCopyData,
+                                          .window = (*found)->window.id,
+                                          .lparam = std::int64_t{kMaxCopyData} + 1});
+    (void)!::send(big, big_frame.data(), big_frame.size(), MSG_NOSIGNAL);
+    char reply[kReplySize];
+    out += ::read(big, reply, sizeof reply) <= 0 ? "big closed" : "big answered";
+    ::close(big);
+    // Stops short of the bytes it announced: nothing reaches the window.
+    const int cut = raw_connection(socket);
+    const auto cut_frame = encode(Request{
+        .kind = RequestKind::kCopyData, .window = (*found)->window.id, .wparam = 9, .lparam = 4});
+    (void)!::send(cut, cut_frame.data(), cut_frame.size(), MSG_NOSIGNAL);
+    (void)!::send(cut, "ab", 2, MSG_NOSIGNAL);
+    ::close(cut);
+    const std::byte bytes[] = {std::byte{'x'}, std::byte{'y'}, std::byte{'z'}};
+    auto sent = send_copy_data(**found, 7, bytes, {.timeout_ms = 5000});
+    out += "; sent " + (sent ? std::to_string(*sent) : sent.error().text());
+    const std::vector<std::byte> too_many(kMaxCopyData + 1);
+    auto refused = send_copy_data(**found, 7, too_many, {.timeout_ms = 5000});
+    out += refused ? "; too many sent" : "; too many refused";
+    return out;
+  });
+  sim::Desktop sim;
+  std::vector<std::pair<std::uint64_t, std::string>> copies;
+  std::vector<std::uint32_t> senders;
+  auto w =
+      create_window({.class_name = std::string(kClass),
+                     .proc = [&](Window self, std::uint32_t m, WParam wp, LParam lp) {
+                       if (m != kWmCopyData) return default_window_proc(self, m, wp, lp);
+                       const auto* data = reinterpret_cast<const CopyData*>(lp);
+                       copies.emplace_back(
+                           data->tag, std::string(reinterpret_cast<const char*>(data->bytes.data()),
+                                                  data->bytes.size()));
+                       senders.push_back(message_sender_pid());
+                       return LResult{5};
+                     }});
+  ASSERT_THAT(w, IsOk());
+  auto listener = listen(*w, kClass, folder());
+  ASSERT_THAT(listener, IsOk());
+  child.go();
+  EXPECT_EQ(pump_until_done(child, *w), "big closed; sent 5; too many refused");
+  EXPECT_THAT(copies, ::testing::ElementsAre(std::pair<std::uint64_t, std::string>{7, "xyz"}));
+  EXPECT_THAT(senders, ::testing::ElementsAre(static_cast<std::uint32_t>(child.pid())));
+}
+
 TEST_F(BridgeTest, FindsNothingWithoutAListenerAndReplacesAStaleSocket) {
   sim::Desktop sim;
   EXPECT_THAT(find_window(folder(), kClass), IsOkAnd(std::nullopt));

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include "core/os/files/path_text.h"
 #include "core/os/location/environment.h"
 #include "platform/sim/desktop.h"
+#include "support/child_process.h"
 #include "support/fake_engine.h"
 #include "support/running_shell.h"
 #include "support/temp_dir.h"
@@ -114,6 +116,31 @@ TEST(SettingsProgram, StartTellsARunningEngineThereIsNoArea) {
   FakeEngine engine;
   RunningProgram app({.config_path = dir / "config.json", .args = {"settings"}});
   EXPECT_THAT(engine.wait_for(1), ElementsAre(Pair(4u, 0)));
+}
+
+TEST(SettingsProgram, ASecondProcessHandsItsAboutStartToTheRunningOne) {
+  tw::testing::TempDir dir;
+  const auto config = dir / "config.json";
+  // Forked before this test makes a thread; it runs a desktop of its own.
+  tw::testing::Child second([config]() -> std::string {
+    platform::sim::Desktop own;
+    SettingsProgram program;
+    const int code = program.run(
+        {.config_path = config, .args = {"settings", "--about"}, .working_folder = "C:\\work"});
+    return fmt::format("exit {}, ran {}", code, program.wait_running(0) != nullptr);
+  });
+  platform::sim::Desktop sim;
+  RunningProgram app({.config_path = config, .args = {"settings"}});
+  ASSERT_NE(app.shell, nullptr);
+  second.go();
+  // The copy is answered once the running program has taken it.
+  EXPECT_EQ(second.report(), "exit 0, ran false");
+  EXPECT_THAT(app.shell->emitted(), ElementsAre(EmittedEvent{"show-about", "null"}));
+  const auto calls = app.shell->main_state().calls;
+  ASSERT_GE(calls.size(), 3u);
+  EXPECT_EQ(std::vector(calls.end() - 3, calls.end()),
+            (std::vector<std::string>{"unminimize", "show", "focus"}));
+  EXPECT_EQ(app.invoke("take_about_request").json, "true");
 }
 
 TEST(WebViewFolder, OnlyPortableModeNamesTheBrowserProfile) {

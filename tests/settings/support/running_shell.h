@@ -67,7 +67,7 @@ class RunningShell {
   ProgramState state;
   CurrentCommand current{platform::desktop_clock()};
   Dispatcher dispatcher{shell, state, current};
-  std::optional<Result<void>> run_result;
+  std::optional<Result<InProcessShell::Outcome>> run_result;
 
  private:
   std::thread loop_;

@@ -1,5 +1,7 @@
 #include "platform/contract/support/bridge_peer.h"
 
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "platform/bridge/bridge.h"
@@ -11,8 +13,15 @@ std::string send_as_peer(const std::filesystem::path& folder, std::string_view c
   auto found = bridge::find_window(folder, class_name);
   if (!found) return "find failed: " + found.error().text();
   if (!*found) return "no window";
-  auto result =
-      bridge::send_timeout(**found, message, wparam, lparam, SendTimeout{.timeout_ms = 5000});
+  const SendTimeout how{.timeout_ms = 5000};
+  if (message == kWmCopyData) {
+    std::vector<std::byte> bytes(static_cast<std::size_t>(lparam));
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = copy_pattern(i);
+    auto copied = bridge::send_copy_data(**found, wparam, bytes, how);
+    if (!copied) return "send failed: " + copied.error().text();
+    return fmt::format("result {}", *copied);
+  }
+  auto result = bridge::send_timeout(**found, message, wparam, lparam, how);
   if (!result) return "send failed: " + result.error().text();
   return fmt::format("result {}", *result);
 }

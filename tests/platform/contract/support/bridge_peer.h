@@ -3,6 +3,7 @@
 // before its main and ends. One header; a file per backend.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -34,7 +35,13 @@ class BridgePeer {
   std::unique_ptr<Impl> impl_;
 };
 
-// What the peer does, in its own process.
+// The byte at `index` of what a peer copies.
+inline std::byte copy_pattern(std::size_t index) {
+  return static_cast<std::byte>(index % 251);
+}
+
+// What the peer does, in its own process: with kWmCopyData it copies
+// `lparam` bytes of copy_pattern tagged `wparam` instead of sending.
 std::string send_as_peer(const std::filesystem::path& folder, std::string_view class_name,
                          std::uint32_t message, WParam wparam, LParam lparam);
 
