@@ -72,8 +72,10 @@ class SettingsProgram {
 
   ProgramState state_;
   CurrentCommand current_;
-  std::unique_ptr<InProcessShell> shell_;
+  // Before the shell: its runtime's tasks may still run a body while the
+  // shell is destroyed.
   std::unique_ptr<Dispatcher> dispatcher_;
+  std::unique_ptr<InProcessShell> shell_;
   std::mutex mutex_;
   std::condition_variable made_;
   bool made_shell_ = false;
