@@ -170,6 +170,22 @@ Result<void> check_status(const Reply& reply) {
   return fail(ErrorCode::kIo, "the window refused the message");
 }
 
+// A request that waits for the procedure's result, at most its time-out.
+Result<LResult> send_request(const PeerWindow& to, const Request& request,
+                             std::span<const std::byte> payload) {
+  auto answer =
+      exchange(to.socket, request,
+               static_cast<int>(std::min<std::uint32_t>(request.timeout_ms, INT32_MAX)), payload);
+  if (!answer) {
+    if (answer.error().code() == ErrorCode::kNotFound) {
+      return fail(ErrorCode::kNotFound, "invalid window handle");
+    }
+    return std::unexpected(answer.error());
+  }
+  if (auto ok = check_status(answer->first); !ok) return std::unexpected(ok.error());
+  return static_cast<LResult>(answer->first.result);
+}
+
 // The peer's executable as the process table should show it: none when it
 // is this program's own file, its path otherwise; empty when unreadable.
 std::optional<std::string> peer_image(std::uint32_t pid) {
@@ -529,23 +545,15 @@ Result<void> post(const PeerWindow& to, std::uint32_t message, WParam wparam, LP
 
 Result<LResult> send_timeout(const PeerWindow& to, std::uint32_t message, WParam wparam,
                              LParam lparam, SendTimeout how) {
-  auto answer = exchange(to.socket,
-                         Request{.kind = RequestKind::kSend,
-                                 .abort_if_hung = how.abort_if_hung,
-                                 .message = message,
-                                 .timeout_ms = how.timeout_ms,
-                                 .window = to.window.id,
-                                 .wparam = wparam,
-                                 .lparam = lparam},
-                         static_cast<int>(std::min<std::uint32_t>(how.timeout_ms, INT32_MAX)));
-  if (!answer) {
-    if (answer.error().code() == ErrorCode::kNotFound) {
-      return fail(ErrorCode::kNotFound, "invalid window handle");
-    }
-    return std::unexpected(answer.error());
-  }
-  if (auto ok = check_status(answer->first); !ok) return std::unexpected(ok.error());
-  return static_cast<LResult>(answer->first.result);
+  return send_request(to,
+                      Request{.kind = RequestKind::kSend,
+                              .abort_if_hung = how.abort_if_hung,
+                              .message = message,
+                              .timeout_ms = how.timeout_ms,
+                              .window = to.window.id,
+                              .wparam = wparam,
+                              .lparam = lparam},
+                      {});
 }
 
 Result<LResult> send_copy_data(const PeerWindow& to, std::uint64_t tag,
@@ -554,22 +562,13 @@ Result<LResult> send_copy_data(const PeerWindow& to, std::uint64_t tag,
     return fail(ErrorCode::kInvalidArgument,
                 fmt::format("{} bytes are more than a copy carries", bytes.size()));
   }
-  auto answer =
-      exchange(to.socket,
-               Request{.kind = RequestKind::kCopyData,
-                       .timeout_ms = how.timeout_ms,
-                       .window = to.window.id,
-                       .wparam = tag,
-                       .lparam = static_cast<std::int64_t>(bytes.size())},
-               static_cast<int>(std::min<std::uint32_t>(how.timeout_ms, INT32_MAX)), bytes);
-  if (!answer) {
-    if (answer.error().code() == ErrorCode::kNotFound) {
-      return fail(ErrorCode::kNotFound, "invalid window handle");
-    }
-    return std::unexpected(answer.error());
-  }
-  if (auto ok = check_status(answer->first); !ok) return std::unexpected(ok.error());
-  return static_cast<LResult>(answer->first.result);
+  return send_request(to,
+                      Request{.kind = RequestKind::kCopyData,
+                              .timeout_ms = how.timeout_ms,
+                              .window = to.window.id,
+                              .wparam = tag,
+                              .lparam = static_cast<std::int64_t>(bytes.size())},
+                      bytes);
 }
 
 }  // namespace tw::platform::bridge
