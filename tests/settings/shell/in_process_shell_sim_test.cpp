@@ -55,5 +55,35 @@ TEST(InProcessShell, TakesOnlyWellFormedSecondStarts) {
   EXPECT_THAT(starts, ElementsAre(Start{{"settings", "--about"}, "D:\\w"}));
 }
 
+TEST(InProcessShell, AnswersDialogsFromItsQueueAndRecordsEachRequest) {
+  p::sim::Desktop sim;
+  InProcessShell shell;
+  shell.answer_next_dialog(std::filesystem::path("C:\\a.json"));
+  shell.answer_next_dialog(std::nullopt);
+  const DialogRequest open{
+      .kind = DialogKind::kOpenFile, .title = "Import", .filters = {{"JSON", {"json"}}}};
+  const DialogRequest folder{.kind = DialogKind::kFolder};
+  EXPECT_EQ(shell.show_dialog(open), std::filesystem::path("C:\\a.json"));
+  EXPECT_EQ(shell.show_dialog(folder), std::nullopt);  // the person cancelled
+  EXPECT_EQ(shell.show_dialog(open), std::nullopt);    // nothing queued
+  EXPECT_THAT(shell.dialog_requests(), ElementsAre(open, folder, open));
+}
+
+TEST(InProcessShell, RefusesTasksOnceTheLoopHasEnded) {
+  p::sim::Desktop sim;
+  InProcessShell shell;
+  int ran = 0;
+  EXPECT_TRUE(shell.run_on_loop([&] { ++ran; }));  // queued before the loop runs
+  std::thread loop([&] { (void)shell.run({}); });
+  ASSERT_TRUE(shell.wait_running());
+  shell.close_main();
+  loop.join();
+  EXPECT_EQ(ran, 1);
+  EXPECT_FALSE(shell.run_on_loop([&] { ++ran; }));
+  const Answer late = shell.invoke_and_wait("take_about_request", json::Value::Object{});
+  EXPECT_FALSE(late.ok);
+  EXPECT_EQ(ran, 1);
+}
+
 }  // namespace
 }  // namespace tw::settings
