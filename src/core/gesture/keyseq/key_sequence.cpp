@@ -209,8 +209,10 @@ Failure error(std::size_t pos, std::string_view key, std::string_view param, std
   return Failure(KeySeqError{pos, std::string(key), {{std::string(param), std::move(value)}}});
 }
 
-// At most this many steps come out of one text; no person types more, and the
-// limit bounds what a worker holds for one action.
+// At most this many steps come out of one text, each modifier a chord holds
+// counted as a step of its own (a key pressed); no person types more, and
+// the limit bounds what a worker holds for one action, nested groups of
+// modifiers included.
 constexpr std::size_t kMaxSteps = 65536;
 
 // An open group: where its steps start in the one step list, the modifiers
@@ -231,6 +233,7 @@ struct Node {
   std::vector<Modifier> modifiers;
   std::uint32_t first = kNoNode;  // this node when it has modifiers, else `next`
   std::uint32_t next = kNoNode;   // the parent's `first`
+  std::size_t chain_size = 0;     // the modifiers along the walk from `first`
 };
 
 std::optional<Modifier> modifier_of(char32_t c) {
@@ -260,7 +263,8 @@ class Parser {
  private:
   // Parses the braced item that starts at pos_ and leaves pos_ after its '}'.
   BracedResult braced(const std::vector<Modifier>& pending);
-  // Adds a step made in the innermost group; false when the list is full.
+  // Adds a step made in the group of `node`; false when the result would
+  // pass kMaxSteps.
   bool push(KeyStep step, std::uint32_t node);
   // Gives every chord the modifiers of the groups around it.
   void apply_enclosing_modifiers();
@@ -269,6 +273,7 @@ class Parser {
   KeySequence steps_;
   std::vector<std::uint32_t> step_nodes_;  // the group node each step was made in
   std::vector<Node> nodes_;
+  std::size_t result_size_ = 0;  // steps and the modifiers their chords will hold
   std::size_t pos_ = 0;
   bool literal_;
 };
@@ -289,8 +294,9 @@ std::expected<KeySequence, KeySeqError> Parser::run() {
     } else if (c == U'(') {
       const std::uint32_t next = nodes_[group.node].first;
       const auto node = static_cast<std::uint32_t>(nodes_.size());
-      Node& added = nodes_.emplace_back(Node{std::move(group.pending), kNoNode, next});
+      Node& added = nodes_.emplace_back(Node{std::move(group.pending), kNoNode, next, 0});
       added.first = added.modifiers.empty() ? next : node;
+      added.chain_size = added.modifiers.size() + (next == kNoNode ? 0 : nodes_[next].chain_size);
       group.pending.clear();
       groups.push_back(Group{steps_.size(), {}, node});
       ++pos_;
@@ -327,7 +333,12 @@ std::expected<KeySequence, KeySeqError> Parser::run() {
 }
 
 bool Parser::push(KeyStep step, std::uint32_t node) {
-  if (steps_.size() == kMaxSteps) return false;
+  std::size_t size = 1;
+  if (const auto* chord = std::get_if<Chord>(&step)) {
+    size += chord->modifiers.size() + nodes_[node].chain_size;
+  }
+  if (size > kMaxSteps - result_size_) return false;
+  result_size_ += size;
   steps_.push_back(std::move(step));
   step_nodes_.push_back(node);
   return true;

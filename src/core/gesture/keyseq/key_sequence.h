@@ -74,7 +74,7 @@ inline constexpr std::string_view kTooManySteps = "keyseq.error.too_many_steps";
 // Parses a whole key-sequence text (UTF-8). With `literal`, characters outside
 // braces and modifiers become text steps instead of keys. Fails with the
 // first error found; no partial steps survive. A text giving more than 65,536
-// steps is refused. Trailing modifiers are
+// steps is refused, each modifier a chord holds counted as a step. Trailing modifiers are
 // ignored, and a `)` outside any group ends the sequence.
 [[nodiscard]] std::expected<KeySequence, KeySeqError> parse_key_sequence(std::string_view text,
                                                                          bool literal);

@@ -228,6 +228,15 @@ TEST(KeySequence, RefusesMoreThan65536Steps) {
               IsOkAnd(KeySequence{key(0x0D, {}, 70000)}));
   EXPECT_THAT(parse_key_sequence(std::string(70000, 'a'), true),
               IsOkAnd(KeySequence{text(std::string(70000, 'a'))}));
+  // Each modifier a chord holds is a key pressed: 300 chords in 300 nested
+  // groups of Ctrl are 90,300 of them, and 64 KB of that form would be 256
+  // million.
+  EXPECT_THAT(parse_key_sequence(repeated("^a", 32768), false), IsOkAnd(::testing::SizeIs(32768)));
+  EXPECT_THAT(parse_key_sequence(repeated("^a", 32768) + "b", false),
+              IsErr(err(65537, kTooManySteps)));
+  EXPECT_THAT(
+      parse_key_sequence(repeated("^(", 300) + repeated("a", 300) + repeated(")", 300), false),
+      IsErr(::testing::Field(&KeySeqError::key, kTooManySteps)));
 }
 
 TEST(KeySequence, CharToKeyStepFollowsTheUsLayout) {
