@@ -21,6 +21,16 @@ Status read_json(Source& in, double& out) {
   return {};
 }
 
+Status read_json(Source& in, float& out) {
+  auto n = in.read_number("f32");
+  if (!n) return std::unexpected(std::move(n.error()));
+  const double v = n->to_double();
+  if (std::isinf(v)) return std::unexpected(in.error("number out of range"));
+  // Beyond the float range the value becomes infinite, as a cast makes it.
+  out = static_cast<float>(v);
+  return {};
+}
+
 Status read_json(Source& in, std::string& out) {
   auto v = in.read_string("a string");
   if (!v) return std::unexpected(std::move(v.error()));

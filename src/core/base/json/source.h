@@ -5,6 +5,7 @@
 // Also the readers of the standard types, found through read_json().
 #pragma once
 
+#include <array>
 #include <bit>
 #include <concepts>
 #include <cstddef>
@@ -92,6 +93,7 @@ class Source {
 
 [[nodiscard]] Status read_json(Source& in, bool& out);         // "a boolean"
 [[nodiscard]] Status read_json(Source& in, double& out);       // "f64"; integers accepted
+[[nodiscard]] Status read_json(Source& in, float& out);        // "f32"; integers accepted
 [[nodiscard]] Status read_json(Source& in, std::string& out);  // "a string"
 [[nodiscard]] Status read_json(Source& in, Value& out);        // any value
 [[nodiscard]] Status read_json(Source& in, Number& out);       // any number
@@ -203,6 +205,21 @@ template <Readable A, Readable B>
     if (!st) return st;
   }
   return in.finish_array(2);
+}
+
+// "an array of length N"; a missing element fails with "invalid length {i}, …",
+// an extra one as finish_array() says.
+template <Readable T, std::size_t N>
+[[nodiscard]] Status read_json(Source& in, std::array<T, N>& out) {
+  const std::string expected = "an array of length " + std::to_string(N);
+  if (auto st = in.begin_array(expected); !st) return st;
+  for (std::size_t i = 0; i < N; ++i) {
+    auto more = in.next_element();
+    if (!more) return std::unexpected(std::move(more.error()));
+    if (!*more) return std::unexpected(in.error(invalid_length(i, expected)));
+    if (auto st = read_json(in, out[i]); !st) return st;
+  }
+  return in.finish_array(N);
 }
 
 // "a map" with text keys; a repeated key keeps its last value.
