@@ -18,11 +18,14 @@ constexpr std::string_view kCapWithSix = "tuple struct Cap with 6 elements";
 constexpr auto kLayout =
     json::record<Layout>("Layout", json::field<&Layout::bounds>("bounds").required().read_only(),
                          json::field<&Layout::units>("units").required().read_only(),
-                         json::field<&Layout::keys>("keys").required().read_only());
+                         json::field<&Layout::keys>("keys").required().read_only())
+        .short_array_counts_elements();
 
-constexpr auto kLayouts = json::record<Layouts>(
-    "Layouts", json::field<&Layouts::layouts>("layouts").required().read_only(),
-    json::field<&Layouts::keycaps>("keycaps").required().read_only());
+constexpr auto kLayouts =
+    json::record<Layouts>("Layouts",
+                          json::field<&Layouts::layouts>("layouts").required().read_only(),
+                          json::field<&Layouts::keycaps>("keycaps").required().read_only())
+        .short_array_counts_elements();
 
 template <typename T>
 json::Status element(json::Source& in, std::size_t index, T& out) {

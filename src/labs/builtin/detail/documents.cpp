@@ -2,9 +2,10 @@
 
 namespace tw::labs::detail {
 
-std::string_view embedded_document(std::string_view stem) {
-  for (const EmbeddedFile& file : embedded_documents()) {
-    if (file.key == stem) return file.bytes;
+std::string_view find_embedded(std::span<const EmbeddedFile> files, std::string_view key) {
+  // Lengths first: most keys differ there.
+  for (const EmbeddedFile& file : files) {
+    if (file.key.size() == key.size() && file.key == key) return file.bytes;
   }
   return {};
 }

@@ -15,13 +15,14 @@ struct EmbeddedFile {
 std::span<const EmbeddedFile> embedded_documents();
 std::span<const EmbeddedFile> embedded_assets();
 
-// The document of that stem; empty when the build has none.
-std::string_view embedded_document(std::string_view stem);
+// The bytes of the file whose key is exactly `key`, or empty bytes.
+std::string_view find_embedded(std::span<const EmbeddedFile> files, std::string_view key);
+
 inline std::string_view layouts_document() {
-  return embedded_document("layouts");
+  return find_embedded(embedded_documents(), "layouts");
 }
 inline std::string_view manifest_document() {
-  return embedded_document("manifest");
+  return find_embedded(embedded_documents(), "manifest");
 }
 
 }  // namespace tw::labs::detail
