@@ -214,12 +214,14 @@ Result<InProcessShell::Outcome> InProcessShell::run(ShellSetup setup) {
       return std::unexpected(ready.error());
     }
   }
+  // Posted before anyone can see the loop running, so the tasks queued until
+  // now come before a close sent by someone who waited for it.
+  (void)p::post_message(*made, kRunTasksMessage, 0, 0);
   {
     std::lock_guard lock(mutex_);
     phase_ = Phase::kRunning;
     changed_.notify_all();
   }
-  (void)p::post_message(*made, kRunTasksMessage, 0, 0);
   p::Message m;
   while (p::get_message(m)) p::dispatch_message(m);
   std::deque<std::function<void()>> dropped;
