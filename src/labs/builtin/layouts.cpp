@@ -1,6 +1,5 @@
 #include "labs/builtin/layouts.h"
 
-#include <mutex>
 #include <optional>
 #include <utility>
 
@@ -66,11 +65,7 @@ Result<Layouts> parse_layouts(std::string_view document) {
 }
 
 Result<const Layouts*> built_in_layouts() {
-  static std::once_flag once;
-  static std::optional<Result<Layouts>> parsed;
-  std::call_once(once, [] { parsed.emplace(parse_layouts(detail::layouts_document())); });
-  if (!*parsed) return std::unexpected(parsed->error());
-  return &**parsed;
+  return detail::parse_once(&parse_layouts, detail::layouts_document());
 }
 
 }  // namespace tw::labs

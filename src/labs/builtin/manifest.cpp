@@ -1,6 +1,5 @@
 #include "labs/builtin/manifest.h"
 
-#include <mutex>
 #include <utility>
 
 #include "core/base/json/reader.h"
@@ -90,11 +89,7 @@ Result<Manifest> parse_manifest(std::string_view document) {
 }
 
 Result<const Manifest*> built_in_manifest() {
-  static std::once_flag once;
-  static std::optional<Result<Manifest>> parsed;
-  std::call_once(once, [] { parsed.emplace(parse_manifest(detail::manifest_document())); });
-  if (!*parsed) return std::unexpected(parsed->error());
-  return &**parsed;
+  return detail::parse_once(&parse_manifest, detail::manifest_document());
 }
 
 const Part* find_part(const std::vector<Part>& parts, std::string_view id) {

@@ -1,7 +1,7 @@
 // The pet's gesture hints (the labs reactions): for every active binding its
 // action and a fixed-size hint (the binding's label and its arrows), so that
-// an action about to run can be traced back to its binding and shown. The table lives
-// on the engine thread; a hint travels to the labs thread by copy.
+// an action about to run can be traced back to its binding and shown. The
+// table lives on the engine thread; a hint travels to the labs thread by copy.
 #pragma once
 
 #include <array>

@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "builtin/document_cases.h"
 #include "labs/builtin/detail/documents.h"
 
 namespace tw::labs {
@@ -126,16 +127,9 @@ TEST(ParseLayouts, ArrayFormsSkippedMembersAndRepeatedNamesReadAlike) {
 TEST(ParseLayouts, MutatedDocumentsNameTheItem) {
   const std::string_view doc = detail::layouts_document();
   const auto replaced = [doc](std::string_view from, std::string_view to) {
-    std::string copy(doc);
-    const std::size_t at = copy.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return copy.replace(at, from.size(), to);
+    return testing::replaced(doc, from, to);
   };
-  struct Case {
-    std::string text;
-    std::string message;
-  };
-  const Case cases[] = {
+  const testing::BadDocument cases[] = {
       {replaced(R"(["Escape",0,0,1,1,"rect"])", R"(["Escape",0,0,1,1])"),
        "invalid length 5, expected tuple struct Cap with 6 elements"},
       {replaced(R"(["Escape",0,0,1,1,"rect"])", R"(["Escape",0,0,1,1,"rect",0])"),
@@ -159,12 +153,7 @@ TEST(ParseLayouts, MutatedDocumentsNameTheItem) {
        "invalid type: map, expected a sequence"},
       {R"("x")", "invalid type: string \"x\", expected struct Layouts"},
   };
-  for (const Case& c : cases) {
-    auto got = parse_layouts(c.text);
-    ASSERT_FALSE(got.has_value()) << c.message;
-    EXPECT_THAT(got.error().message(), StartsWith("built-in layouts: "));
-    EXPECT_THAT(got.error().message(), HasSubstr(c.message));
-  }
+  testing::expect_failures(&parse_layouts, "built-in layouts: ", cases);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "builtin/document_cases.h"
 #include "core/config/i18n/translate.h"
 #include "labs/builtin/detail/documents.h"
 
@@ -147,16 +148,9 @@ TEST(ParseManifest, SkippedMembersNullsAndArrayFormsReadAlike) {
 TEST(ParseManifest, MutatedDocumentsNameTheItem) {
   const std::string_view doc = detail::manifest_document();
   const auto replaced = [doc](std::string_view from, std::string_view to) {
-    std::string copy(doc);
-    const std::size_t at = copy.find(from);
-    EXPECT_NE(at, std::string::npos) << from;
-    return copy.replace(at, from.size(), to);
+    return testing::replaced(doc, from, to);
   };
-  struct Case {
-    std::string text;
-    std::string message;
-  };
-  const Case cases[] = {
+  const testing::BadDocument cases[] = {
       {replaced("\"tile\": [\n        8,", "\"tile\": [\n        1.5,"),
        "invalid type: floating point `1.5`, expected u32"},
       {replaced("\"tap\": [\n          137,", "\"tap\": [\n          -1,"),
@@ -185,12 +179,7 @@ TEST(ParseManifest, MutatedDocumentsNameTheItem) {
        R"("mouse":[],"pad":[],"board":[],"anchors":[[[1,2],[3,4]],[[5,6],[7,8]],[9,10]]})",
        "invalid length 3, expected struct Poses with 11 elements"},
   };
-  for (const Case& c : cases) {
-    auto got = parse_manifest(c.text);
-    ASSERT_FALSE(got.has_value()) << c.message;
-    EXPECT_THAT(got.error().message(), StartsWith("pet manifest: "));
-    EXPECT_THAT(got.error().message(), HasSubstr(c.message));
-  }
+  testing::expect_failures(&parse_manifest, "pet manifest: ", cases);
 }
 
 }  // namespace
