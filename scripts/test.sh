@@ -11,7 +11,8 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 status=0
 ctest --preset asan --output-on-failure -j"$(nproc)" || status=$?
-# The windows test preset runs a failed test once more: under heavy load a
-# Wine process now and then fails to start or to show its desktop.
+# Both test presets run a failed test once more before calling it failed:
+# under heavy load a Wine process now and then fails to start or to show its
+# desktop, and a thread test can miss a deadline; a second failure stands.
 ctest --preset windows --output-on-failure -j"$(nproc)" || status=$?
 exit "$status"
