@@ -169,6 +169,49 @@ void fill_heart(Canvas canvas, float cx, float cy, float size, float angle, Rgb 
   }
 }
 
+void stroke_discs(Canvas canvas, float x0, float y0, float x1, float y1, float radius, Rgb colour,
+                  float alpha, Blend blend) {
+  detail::check_canvas(canvas);
+  const float dx = x1 - x0;
+  const float dy = y1 - y0;
+  float length = std::sqrt(dx * dx + dy * dy);
+  // Squares past the float range: a huge disc every huge step, not 2^31 of them.
+  if (std::isinf(length)) length = static_cast<float>(std::hypot<double>(dx, dy));
+  const std::int32_t n =
+      std::max(1, saturating_int(std::ceil(length / std::max(0.6f * radius, 0.5f))));
+  const float a = alpha / (0.02f * static_cast<float>(n) + 1.0f);
+  // Only the discs that can reach the canvas, so a stroke far across or off
+  // it costs no more than one over it; a step's margin covers rounding.
+  double lo = 0;
+  double hi = 1;
+  // A disc of a negative radius still lights the pixel under its centre.
+  const double reach = std::max(static_cast<double>(radius), 0.0) + 2.0;
+  const auto keep_inside = [&](double start, double delta, std::int32_t extent) {
+    if (delta == 0.0) {
+      if (!(start >= -reach && start <= extent + reach)) hi = -1;
+      return;
+    }
+    const double a0 = (-reach - start) / delta;
+    const double a1 = (extent + reach - start) / delta;
+    // NaN or an infinite start: no disc of it lands on the canvas.
+    if (!std::isfinite(a0) || !std::isfinite(a1)) {
+      hi = -1;
+      return;
+    }
+    lo = std::max(lo, std::min(a0, a1));
+    hi = std::min(hi, std::max(a0, a1));
+  };
+  keep_inside(x0, dx, canvas.width);
+  keep_inside(y0, dy, canvas.height);
+  if (!(lo <= hi)) return;
+  const auto first = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor(lo * n)) - 1);
+  const auto last = std::min<std::int64_t>(n, static_cast<std::int64_t>(std::ceil(hi * n)) + 1);
+  for (std::int64_t i = first; i <= last; ++i) {
+    const float along = static_cast<float>(i) / static_cast<float>(n);
+    fill_disc(canvas, x0 + along * dx, y0 + along * dy, radius, colour, a, blend);
+  }
+}
+
 void draw_line(Canvas canvas, float x0, float y0, float x1, float y1, Rgb colour, float alpha,
                Blend blend) {
   detail::check_canvas(canvas);

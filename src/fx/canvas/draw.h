@@ -42,6 +42,11 @@ void fill_ellipse(Canvas canvas, float cx, float cy, float radius_x, float radiu
 // A shaded heart, its point down at angle 0; nothing below size 0.5.
 void fill_heart(Canvas canvas, float cx, float cy, float size, float angle, Rgb colour,
                 float alpha);
+// A soft thick line: discs of `radius` from (x0, y0) to (x1, y1), both ends
+// included, n + 1 of them for n = ceil(length / max(0.6 radius, 0.5)) (at
+// least 1), each at alpha / (1 + 0.02 n) so a long stroke does not burn out.
+void stroke_discs(Canvas canvas, float x0, float y0, float x1, float y1, float radius, Rgb colour,
+                  float alpha, Blend blend);
 // A one-pixel anti-aliased line (Xiaolin Wu's scheme).
 void draw_line(Canvas canvas, float x0, float y0, float x1, float y1, Rgb colour, float alpha,
                Blend blend);

@@ -166,16 +166,8 @@ Result<bool> Crack::render(Canvas canvas, float t, float dt) {
       }
       if (std::abs(px) + std::abs(py) < 0.5f) continue;
       if (seg.width > 1.2f) {
-        const float r = 0.55f * seg.width;
-        const float length = std::sqrt(px * px + py * py);
-        const std::int32_t n =
-            std::max(1, saturating_int(std::ceil(length / std::max(0.6f * r, 0.5f))));
-        const float alpha = 0.75f * m / (0.02f * static_cast<float>(n) + 1.0f);
-        for (std::int32_t i = 0; i <= n; ++i) {
-          const float along = static_cast<float>(i) / static_cast<float>(n);
-          fill_disc(canvas, start.x + along * px, start.y + along * py, r, kDark, alpha,
-                    Blend::kOver);
-        }
+        stroke_discs(canvas, start.x, start.y, start.x + px, start.y + py, 0.55f * seg.width, kDark,
+                     0.75f * m, Blend::kOver);
       } else {
         draw_line(canvas, start.x, start.y, start.x + px, start.y + py, kDark, 0.8f * m,
                   Blend::kOver);

@@ -6,12 +6,15 @@
 
 #include "core/base/clock/clock.h"
 #include "fx/crack/crack.h"
+#include "fx/hearts/hearts.h"
+#include "fx/meteors/meteors.h"
 #include "fx/rng/rng.h"
+#include "fx/snow/snow.h"
 
 namespace tw::fx {
 namespace {
 
-// Placeholder until the drawn effects land: it draws nothing and asks for no
+// Placeholder until the bomb and the black hole land: it draws nothing and asks for no
 // second frame, so the window shows one transparent frame and closes.
 class PlaceholderEffect final : public Effect {
  public:
@@ -39,6 +42,19 @@ std::unique_ptr<Effect> make_crack(EffectArgs& args) {
                                  clock_seed(real_clock()));
 }
 
+std::unique_ptr<Effect> make_snow(EffectArgs& args) {
+  return std::make_unique<Snow>(args.width, args.height);
+}
+
+std::unique_ptr<Effect> make_hearts(EffectArgs& args) {
+  return std::make_unique<Hearts>(args.height, args.origin_x, args.origin_y,
+                                  clock_seed(real_clock()));
+}
+
+std::unique_ptr<Effect> make_meteors(EffectArgs& args) {
+  return std::make_unique<Meteors>(args.width, args.height, clock_seed(real_clock()));
+}
+
 struct Entry {
   std::string_view name;
   Maker make;
@@ -50,11 +66,11 @@ constexpr std::array<Entry, 9> kEffects = {{
     {"confetti", make_placeholder},
     {"bomb", make_placeholder},
     {"money_rain", make_placeholder},
-    {"hearts", make_placeholder},
+    {"hearts", make_hearts},
     {"black_hole", make_placeholder},
-    {"snow", make_placeholder},
+    {"snow", make_snow},
     {"crack", make_crack},
-    {"meteors", make_placeholder},
+    {"meteors", make_meteors},
 }};
 
 }  // namespace

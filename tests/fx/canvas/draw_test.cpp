@@ -1,5 +1,6 @@
 #include "fx/canvas/draw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -88,6 +89,10 @@ const std::vector<Primitive>& primitives() {
       {"heart", true,
        [](Canvas c, float x, float y, float r) {
          fill_heart(c, x, y, r, 0.3f, Rgb{255, 40, 80}, 1);
+       }},
+      {"stroke", true,
+       [](Canvas c, float x, float y, float r) {
+         stroke_discs(c, x - r, y - r / 3, x + r, y + r / 3, r / 3, kWhite, 1, Blend::kAdd);
        }},
       {"line", false,
        [](Canvas c, float x, float y, float r) {
@@ -200,6 +205,32 @@ TEST(Draw, ALineFarLongerThanTheCanvasDrawsItsPartOnTheCanvas) {
   draw_line(endless.canvas(), 3e9f, 3.5f, -3e9f, 3.5f, kWhite, 1, Blend::kOver);
   EXPECT_TRUE(endless.guards_intact());
   EXPECT_EQ(endless.lit(), 12);
+}
+
+TEST(Draw, AStrokeClippedToTheCanvasDrawsWhatAllItsDiscsWould) {
+  const struct {
+    float x0, y0, x1, y1, r;
+  } strokes[] = {{4.5f, 8.5f, 27.5f, 8.5f, 2}, {-300.3f, 5.2f, 500.7f, 12.9f, 1.5f},
+                 {10, -900, 20, 900, 0.4f},    {31.9f, 15.9f, 31.9f, 15.9f, 3},
+                 {-50, 4, -10, 12, 2},         {40, -5, 40, 30, 6}};
+  for (const auto& s : strokes) {
+    SCOPED_TRACE(::testing::Message() << s.x0 << "," << s.y0 << " " << s.x1 << "," << s.y1);
+    Guarded clipped(32, 16);
+    stroke_discs(clipped.canvas(), s.x0, s.y0, s.x1, s.y1, s.r, kWhite, 0.6f, Blend::kAdd);
+    Guarded every(32, 16);
+    const float dx = s.x1 - s.x0;
+    const float dy = s.y1 - s.y0;
+    const std::int32_t n =
+        std::max(1, static_cast<std::int32_t>(
+                        std::ceil(std::sqrt(dx * dx + dy * dy) / std::max(0.6f * s.r, 0.5f))));
+    for (std::int32_t i = 0; i <= n; ++i) {
+      const float along = static_cast<float>(i) / static_cast<float>(n);
+      fill_disc(every.canvas(), s.x0 + along * dx, s.y0 + along * dy, s.r, kWhite,
+                0.6f / (0.02f * static_cast<float>(n) + 1.0f), Blend::kAdd);
+    }
+    EXPECT_EQ(clipped.words, every.words);
+    EXPECT_TRUE(clipped.guards_intact());
+  }
 }
 
 TEST(Draw, GlowsFadeToNothingAtTheirRadius) {

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "effect_frames.h"
 #include "fx/effect/headless.h"
 #include "support/expected_matchers.h"
 
@@ -16,30 +17,6 @@ namespace {
 using tw::testing::IsOkAnd;
 
 constexpr std::uint64_t kSeed = 0x2545F4914F6CDD1Du;
-
-struct Frame {
-  std::int32_t width;
-  std::int32_t height;
-  std::vector<std::uint32_t> pixels;
-  Frame(std::int32_t w, std::int32_t h)
-      : width(w), height(h), pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h)) {}
-  Canvas canvas() { return {pixels, width, height}; }
-};
-
-bool premultiplied(std::span<const std::uint32_t> pixels) {
-  for (std::uint32_t px : pixels) {
-    const std::uint32_t a = px >> 24;
-    if ((px & 0xFF) > a || ((px >> 8) & 0xFF) > a || ((px >> 16) & 0xFF) > a) return false;
-  }
-  return true;
-}
-
-// FNV-1a over a frame's words.
-std::uint64_t digest(std::span<const std::uint32_t> pixels) {
-  std::uint64_t h = 14695981039346656037u;
-  for (std::uint32_t px : pixels) h = (h ^ px) * 1099511628211u;
-  return h;
-}
 
 TEST(Crack, AtTheStartOnlyTheImpactLightAndTheChipsAtTheOriginShow) {
   for (const auto& [w, h] : {std::pair{320, 180}, std::pair{1920, 1080}}) {

@@ -1,5 +1,6 @@
 #include "fx/effect/effect.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -52,17 +53,25 @@ TEST(MakeEffect, ACaptureOfTheWrongLengthIsDroppedAndTheEffectStillMade) {
   }
 }
 
-TEST(MakeEffect, CrackDrawsItsFirstFrameAndTheOthersAreStillPlaceholders) {
-  const std::int32_t w = 1920;
-  const std::int32_t h = 1080;
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, 0);
-  auto crack = make_effect("crack", w, h, 960, 540, std::nullopt);
-  ASSERT_NE(crack, nullptr);
-  EXPECT_THAT(crack->render({pixels, w, h}, 0, 0), IsOkAnd(true));
-  EXPECT_NE(pixels[static_cast<std::size_t>(540) * w + 960], 0u);
+TEST(MakeEffect, EveryNameButTheBombAndTheBlackHoleMakesADrawnEffect) {
+  const std::int32_t w = 160;
+  const std::int32_t h = 90;
+  for (const char* name : {"crack", "snow", "hearts", "meteors"}) {
+    SCOPED_TRACE(name);
+    // A capture of the right size reaches none of these; it is released.
+    auto effect =
+        make_effect(name, w, h, 80, 45, std::vector<std::uint32_t>(std::size_t{w * h}, ~0u));
+    ASSERT_NE(effect, nullptr);
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, 0);
+    bool lit = false;
+    for (const float t : {0.0f, 0.5f, 1.0f, 2.0f}) {
+      ASSERT_THAT(effect->render({pixels, w, h}, t, 0.05f), IsOkAnd(true)) << t;
+      lit = lit || std::ranges::any_of(pixels, [](std::uint32_t px) { return px != 0; });
+    }
+    EXPECT_TRUE(lit);
+  }
 
-  for (const char* name :
-       {"fireworks", "confetti", "bomb", "money_rain", "hearts", "black_hole", "snow", "meteors"}) {
+  for (const char* name : {"fireworks", "confetti", "bomb", "money_rain", "black_hole"}) {
     std::vector<std::uint32_t> small(16, 0);
     auto placeholder = make_effect(name, 4, 4, 1, 1, std::nullopt);
     ASSERT_NE(placeholder, nullptr) << name;

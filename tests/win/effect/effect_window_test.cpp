@@ -238,6 +238,29 @@ TEST(EffectWindowCrack, PlaysOnTheMonitorAroundItsPointAndIsGoneWhenDone) {
   EXPECT_FALSE(effect_window_left());
 }
 
+TEST(EffectWindowSnow, FallsVisiblyAndEndsWithinTenSeconds) {
+  p::sim::Desktop sim;
+  sim.add_monitor({.rect = {0, 0, 1280, 720}, .primary = true});
+  sim.set_settle_limit(60s);  // a loaded machine draws slowly under the sanitizers
+  launch_effect(6, std::nullopt);
+  ASSERT_TRUE(sim.wait_blocked(1));
+  ASSERT_TRUE(sim.advance(1000));
+  const auto presents = sim.logs().presents;
+  ASSERT_FALSE(presents.empty());
+  const p::Window window = presents.back().window;
+  bool lit = false;
+  for (std::int32_t y = 0; y < 720 && !lit; y += 2) {
+    for (std::int32_t x = 0; x < 1280 && !lit; x += 2)
+      lit = sim.pixel(window, x, y).value_or(0) != 0;
+  }
+  EXPECT_TRUE(lit);
+
+  ASSERT_TRUE(sim.advance(9100));
+  ASSERT_TRUE(wait_detached_idle(60s));
+  EXPECT_FALSE(effect_playing());
+  EXPECT_FALSE(effect_window_left());
+}
+
 TEST_F(EffectWindow, OneEffectAtATimeOnTheFxThread) {
   launch_effect(2, p::PointI{1, 1}, p::desktop_clock(), fake_factory(played_, endless()));
   ASSERT_TRUE(sim_.wait_blocked(1));  // the fx thread paces its second frame
