@@ -1,8 +1,13 @@
 // tw-target: a window for the desktop tests to aim gestures at. It shows one
 // top-level window titled by its first argument, brings it to the front, and
 // appends one JSON line per key, character and mouse button message it gets
-// to the file named by its second argument. With --post-command it posts a
-// WM_COMMAND to another program's window instead (tools/README.md).
+// to the file named by its second argument. Its other forms post a
+// WM_COMMAND to another program's window, tell whether a window of a class
+// is shown, or send a request through the message bridge as another program
+// would (tools/README.md).
+#include "platform/bridge/bridge.h"
+
+// Last: its near and far macros would break the platform's headers.
 #include <windows.h>
 
 #include <cstdint>
@@ -172,6 +177,32 @@ int post_command(const wchar_t* window_class, const wchar_t* id) {
   return ::PostMessageW(window, WM_COMMAND, command, 0) ? 0 : 1;
 }
 
+// 0 when a visible top-level window of `window_class` exists, else 1.
+int has_window(const wchar_t* window_class) {
+  for (HWND w = nullptr; (w = ::FindWindowExW(nullptr, w, window_class, nullptr)) != nullptr;) {
+    if (::IsWindowVisible(w)) return 0;
+  }
+  return 1;
+}
+
+// Sends `message` with `wparam` and `lparam` through the bridge to the
+// window of `window_class`, as the settings program sends its requests;
+// prints the procedure's result. 1 when it did not arrive.
+int send_request(const wchar_t* window_class, const wchar_t* message, const wchar_t* wparam,
+                 const wchar_t* lparam) {
+  namespace bridge = tw::platform::bridge;
+  const std::string cls = utf8(window_class);
+  auto found = bridge::find_window({}, cls);
+  if (!found || !*found) return 1;
+  auto result =
+      bridge::send_timeout(**found, static_cast<std::uint32_t>(std::wcstoul(message, nullptr, 0)),
+                           std::wcstoull(wparam, nullptr, 0), std::wcstoll(lparam, nullptr, 0),
+                           {.timeout_ms = 2000, .abort_if_hung = true});
+  if (!result) return 1;
+  std::printf("%lld\n", static_cast<long long>(*result));
+  return 0;
+}
+
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
@@ -179,6 +210,12 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   wchar_t** argv = ::CommandLineToArgvW(::GetCommandLineW(), &argc);
   if (argv != nullptr && argc == 4 && std::wstring(argv[1]) == L"--post-command") {
     return post_command(argv[2], argv[3]);
+  }
+  if (argv != nullptr && argc == 3 && std::wstring(argv[1]) == L"--has-window") {
+    return has_window(argv[2]);
+  }
+  if (argv != nullptr && argc == 6 && std::wstring(argv[1]) == L"--send-request") {
+    return send_request(argv[2], argv[3], argv[4], argv[5]);
   }
   if (argv == nullptr || argc != 3) return 2;
   g_log = ::CreateFileW(argv[2], FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,

@@ -156,6 +156,20 @@ readonly kUnboundScopes='
 # Where a label shows: centred, a fifth of the screen above its bottom.
 readonly kLabelAt='640 640'
 
+# Whether image FILE shows a label pill with text in it near kLabelAt: a
+# dark pill at least 40 × 16 px that holds the label's centre line, with
+# light text covering part of it (the pill's rounded ends left out).
+label_has_text() {
+  local area='400x80+440+584' box width height left light
+  box="$(convert "$1" -crop "$area" +repage -colorspace gray -threshold 25% -negate \
+    -format '%@' info: 2>/dev/null)" || return 1
+  IFS='x+' read -r width height left _ <<<"$box"
+  ((width >= 40 && height >= 16 && left < 200 && left + width > 200)) || return 1
+  light="$(convert "$1" -crop "$area" +repage -crop "$box" +repage -shave 8x4 -colorspace gray \
+    -threshold 70% -format '%[fx:int(1000*mean)]' info:)"
+  ((light > 20 && light < 600))
+}
+
 case_unbound_and_excluded() {
   # No arrows: while a stroke is drawn only a bound gesture's name shows.
   # The notice of a stroke bound to nothing stays 5 s.
@@ -176,6 +190,8 @@ case_unbound_and_excluded() {
   # shellcheck disable=SC2046
   move_to $(in_target 200 200) $(in_target 300 200)
   poll "$kWait" label_shown >/dev/null || fail "no label for a bound stroke ($now)"
+  has_text() { screenshot now >/dev/null && label_has_text "$now" && echo yes; }
+  poll "$kWait" has_text >/dev/null || fail "the label shows no text ($now)"
   release_right
   await_target 5
   expect_target "$kCtrlA" --keys
@@ -241,6 +257,95 @@ case_quit_keeps_config() {
   ((engine_status == 0)) || fail "the engine ended with $engine_status"
   grep -qF '引擎退出' "$engine_out" || fail "no exit line: $(cat "$engine_out")"
   cmp "$session_state/config.written" "$data/config.json" || fail "quitting changed config.json"
+}
+
+# The tray area at the right end of the Wine desktop's taskbar, where the
+# engine's icon is the only one.
+readonly kTrayAt='1270 790'
+
+# Waits until the desktop has drawn its taskbar, tray area included.
+await_taskbar() {
+  local shot="$session_state/shots/taskbar.png"
+  drawn() {
+    screenshot taskbar >/dev/null
+    [[ "$(pixels "$shot" 640 790 1270 790)" != *0,0,0* ]] && echo yes
+  }
+  poll "$kWait" drawn >/dev/null || fail "the desktop drew no taskbar ($shot)"
+}
+
+# Whether a popup menu of the engine is on the screen (Wine draws its
+# windows into the desktop's one X window, so Windows is asked).
+menu_shown() { wine "$target_program" --has-window '#32768' 9>&- && echo yes; }
+menu_gone() { wine "$target_program" --has-window '#32768' 9>&- || echo yes; }
+
+case_tray_icon_pause_and_menu() {
+  config_with "$kTargetScope" '"pause_hotkey": "^%p"' | write_config
+  await_taskbar
+  local before="$session_state/shots/before.png" now="$session_state/shots/now.png"
+  local normal="$session_state/shots/normal.png"
+  screenshot before >/dev/null
+  start_engine
+  # shellcheck disable=SC2086
+  changed_from() { screenshot now >/dev/null && ! same_area "$1" "$now" $kTrayAt && echo yes; }
+  # shellcheck disable=SC2086
+  same_as() { screenshot now >/dev/null && same_area "$1" "$now" $kTrayAt && echo yes; }
+  poll "$kWait" changed_from "$before" >/dev/null || fail "no tray icon ($now)"
+  cp "$now" "$normal"
+
+  # The pause hotkey, pressed on the X server's keyboard, pauses and resumes,
+  # and the icon shows which.
+  local paused resumed
+  paused="$(engine_count '已暂停')"
+  xdotool key ctrl+alt+p
+  await_engine '已暂停' "$paused"
+  poll "$kWait" changed_from "$normal" >/dev/null || fail "the paused icon looks as before ($now)"
+  resumed="$(engine_count '已恢复')"
+  xdotool key ctrl+alt+p
+  await_engine '已恢复' "$resumed"
+  poll "$kWait" same_as "$normal" >/dev/null || fail "the icon did not come back ($now)"
+
+  # Another program asking to start a key recording is refused and logged.
+  local refused answer
+  refused="$(engine_count '拒绝进程')"
+  answer="$(wine "$target_program" --send-request TracewhirlTray 0x8007 5 1 9>&- | tr -d '\r')" ||
+    fail "the request did not reach the control window"
+  [[ "$answer" == 0 ]] || fail "another program's recording request was answered $answer"
+  await_engine '拒绝进程' "$refused"
+  (($(engine_count '录制快捷键：开始') == 0)) || fail "another program started a recording"
+
+  # A right click on the icon opens the menu; a click elsewhere closes it.
+  # Wine draws that menu black and gives it no keys, so its Quit is sent as
+  # the menu sends it once it has closed.
+  # shellcheck disable=SC2086
+  xdotool mousemove $kTrayAt click 3
+  poll "$kWait" menu_shown >/dev/null || fail "no menu after a right click on the icon"
+  xdotool mousemove 640 300 click 1
+  poll "$kWait" menu_gone >/dev/null || fail "the menu stayed after a click elsewhere"
+  quit_from_tray
+  await_engine_exit
+  ((engine_status == 0)) || fail "the engine ended with $engine_status"
+  grep -qF '引擎退出' "$engine_out" || fail "no exit line: $(cat "$engine_out")"
+  poll "$kWait" same_as "$before" >/dev/null || fail "the icon stayed after the engine ended ($now)"
+}
+
+# Start with Windows: the Run value in the prefix's own registry, read with
+# the system's reg tool. Needs no desktop but the case's prefix.
+case_autostart_in_registry() {
+  local run='HKCU\Software\Microsoft\Windows\CurrentVersion\Run' value
+  [[ "$(wine "$program" autostart on 9>&- | tr -d '\r')" == 'Autostart: on' ]] ||
+    fail "autostart on did not say so"
+  [[ "$(wine "$program" autostart status 9>&- | tr -d '\r')" == 'Autostart: on (toggle with on|off)' ]] ||
+    fail "autostart status does not say on"
+  value="$(wine reg query "$run" /v Tracewhirl 9>&- | tr -d '\r' | grep -F Tracewhirl)" ||
+    fail "no Run value after autostart on"
+  local exe
+  exe="$(winepath -w "$program" 2>/dev/null)"
+  [[ "$value" == *REG_SZ*"\"$exe\" run" ]] || fail "the Run value is $value, not \"$exe\" run"
+  [[ "$(wine "$program" autostart off 9>&- | tr -d '\r')" == 'Autostart: off' ]] ||
+    fail "autostart off did not say so"
+  ! wine reg query "$run" /v Tracewhirl >/dev/null 2>&1 9>&- || fail "the Run value stayed after off"
+  [[ "$(wine "$program" autostart status 9>&- | tr -d '\r')" == 'Autostart: off (toggle with on|off)' ]] ||
+    fail "autostart status does not say off"
 }
 
 case_kill_mid_stroke() {
