@@ -15,6 +15,7 @@
 #include "hook_bench.h"
 #include "matching_alloc.h"
 #include "platform/clock/desktop_clock.h"
+#include "support/bench_desktop.h"
 #include "support/fake_env.h"
 #include "win/hooks/hook_event.h"
 #include "win/hooks/hooks.h"
@@ -41,7 +42,7 @@ namespace p = tw::platform;
 // Outside a hook call the platform's call_next_hook has no event to pass on
 // and returns at once: what is timed is our code alone.
 void run_moves(benchmark::State& state, std::uint64_t extra_info) {
-  const auto desktop = tw::bench::open_hook_desktop();
+  const auto desktop = tw::bench::open_bench_desktop();
   if (!tw::bench::start_idle_engine()) {
     state.SkipWithError("no engine");
     return;

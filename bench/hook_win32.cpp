@@ -5,8 +5,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include "hook_bench.h"
 #include "platform/input/input.h"
 #include "win/hooks/hook_event.h"
@@ -14,14 +12,6 @@
 
 // Last: its near and far macros would break the engine's headers.
 #include <windows.h>
-
-namespace tw::bench {
-
-std::shared_ptr<void> open_hook_desktop() {
-  return {};  // the system's
-}
-
-}  // namespace tw::bench
 
 namespace {
 

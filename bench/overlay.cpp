@@ -1,4 +1,5 @@
-// The trail overlay on a 1920 × 1080 simulated desktop: one trail segment of
+// The trail overlay on the simulated 1920 × 1080 desktop or the system's
+// (support/bench_desktop.h): one trail segment of
 // a 20 px move at radius 2.4 (a circle of 20 px chords, so the smoothed path
 // settles at that length), and a label with its font already made.
 
@@ -8,8 +9,8 @@
 #include <memory>
 #include <numbers>
 
-#include "platform/sim/desktop.h"
 #include "platform/text_raster/text_raster.h"
+#include "support/bench_desktop.h"
 #include "win/overlay/trail_overlay.h"
 
 namespace {
@@ -17,8 +18,7 @@ namespace {
 namespace p = tw::platform;
 
 void BM_ExtendTrail20px(benchmark::State& state) {
-  p::sim::Desktop sim;
-  sim.add_monitor({.rect = {0, 0, 1920, 1080}, .primary = true});
+  const auto desktop = tw::bench::open_bench_desktop();
   auto overlay = tw::win::create_trail_overlay("#3A7BFF", 4);  // radius 2.4
   if (!overlay) {
     state.SkipWithError("no overlay");
@@ -42,8 +42,7 @@ void BM_ExtendTrail20px(benchmark::State& state) {
 BENCHMARK(BM_ExtendTrail20px);
 
 void run_label(benchmark::State& state, const char* text) {
-  p::sim::Desktop sim;
-  sim.add_monitor({.rect = {0, 0, 1920, 1080}, .primary = true});
+  const auto desktop = tw::bench::open_bench_desktop();
   p::FontCache fonts;
   auto overlay = tw::win::create_trail_overlay("#3A7BFF", 4, {&fonts});
   if (!overlay) {

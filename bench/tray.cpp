@@ -1,6 +1,7 @@
-// One 250 ms tick of the control window against the simulated desktop with
-// an idle engine behind the slot: the update notice check, the engine's tick,
-// the hook health check (hooks installed) and the key recorder's owner check.
+// One 250 ms tick of the control window with an idle engine behind the
+// slot, on the simulated desktop or the system's (support/bench_desktop.h): the update notice
+// check, the engine's tick, the hook health check (hooks installed) and the key recorder's owner
+// check.
 
 #include <benchmark/benchmark.h>
 
@@ -12,7 +13,8 @@
 #include "engine/support/fake_host.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/message/message.h"
-#include "platform/sim/desktop.h"
+#include "platform/window/window.h"
+#include "support/bench_desktop.h"
 #include "support/fake_env.h"
 #include "win/hooks/hooks.h"
 #include "win/tray/control_window.h"
@@ -22,8 +24,7 @@ namespace {
 namespace p = tw::platform;
 
 void BM_TrayTickIdleEngine(benchmark::State& state) {
-  p::sim::Desktop sim;
-  sim.add_monitor({.rect = {0, 0, 1920, 1080}, .primary = true});
+  const auto desktop = tw::bench::open_bench_desktop();
   tw::win::begin_hook_thread(p::desktop_clock());
   auto log = std::make_shared<tw::engine::testing::CallLog>();
   auto engine =
@@ -42,6 +43,8 @@ void BM_TrayTickIdleEngine(benchmark::State& state) {
   }
   tw::win::remove_hooks();
   tw::win::remove_tray_icon(true);
+  // The next run's window takes the hotkey again.
+  (void)p::destroy_window(window);
 }
 BENCHMARK(BM_TrayTickIdleEngine);
 
