@@ -115,4 +115,23 @@ std::size_t promote_to_library(config::Config& config, bool all_scopes) {
   return added;
 }
 
+std::optional<LibraryIssue> check_library(const config::Config& config) {
+  std::unordered_set<std::string_view> seen;
+  for (const config::Gesture& g : config.gestures) {
+    if (g.pattern.empty() || !library_pattern_ok(g.pattern))
+      return LibraryIssue{LibraryIssueKind::kInvalidPattern, g.id};
+    if (!seen.insert(g.id).second) return LibraryIssue{LibraryIssueKind::kDuplicateId, g.id};
+  }
+  for (const config::Scope& scope : config.scopes) {
+    for (const config::Binding& b : scope.bindings) {
+      if (!b.gesture) continue;
+      const bool sound = std::ranges::any_of(config.gestures, [&](const config::Gesture& g) {
+        return g.id == *b.gesture && patterns_equal(g.pattern, b.pattern);
+      });
+      if (!sound) return LibraryIssue{LibraryIssueKind::kDanglingReference, *b.gesture};
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace tw::library

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -35,5 +37,19 @@ std::size_t drop_stale_gesture_refs(config::Config& config);
 // `all_scopes`; then links every eligible binding of any scope to the first
 // library gesture with an equal pattern. Returns the number added.
 std::size_t promote_to_library(config::Config& config, bool all_scopes);
+
+enum class LibraryIssueKind : std::uint8_t { kInvalidPattern, kDuplicateId, kDanglingReference };
+
+struct LibraryIssue {
+  LibraryIssueKind kind;
+  std::string id;
+
+  friend bool operator==(const LibraryIssue&, const LibraryIssue&) = default;
+};
+
+// The first unsound spot before a save: a library gesture with an empty or
+// unacceptable pattern or an id seen before (in library order), else a
+// binding whose `gesture` names no library gesture with an equal pattern.
+std::optional<LibraryIssue> check_library(const config::Config& config);
 
 }  // namespace tw::library

@@ -8,6 +8,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/config/store/default_config.h"
+
 namespace tw::library {
 namespace {
 
@@ -161,6 +163,39 @@ TEST(GestureLibrary, PromotionAddsGlobalPatternsAndLinksEveryScope) {
   EXPECT_EQ(promote_to_library(config, true), 1u);
   EXPECT_EQ(config.gestures.back().pattern, c);
   EXPECT_EQ(config.scopes[0].bindings[1].gesture, "g7");
+}
+
+TEST(GestureLibrary, SaveCheckReportsTheFirstIssue) {
+  const std::vector<Step> a{trace({0, 0, 50, 0})};
+  const std::vector<Step> b{trace({0, 0, 0, 50})};
+  auto with = [&](std::vector<Gesture> library, std::vector<Binding> bindings) {
+    Config c;
+    c.gestures = std::move(library);
+    c.scopes.push_back(scope(config::ScopeKind::kGlobal, std::move(bindings)));
+    return c;
+  };
+  using enum LibraryIssueKind;
+  struct Case {
+    const char* name;
+    Config config;
+    std::optional<LibraryIssue> issue;
+  };
+  const Case cases[] = {
+      {"short trace", with({{"g1", "", a}, {"g2", "", {trace({0, 0, 50})}}}, {}),
+       LibraryIssue{kInvalidPattern, "g2"}},
+      {"empty pattern", with({{"g1", "", {}}}, {}), LibraryIssue{kInvalidPattern, "g1"}},
+      {"repeated id", with({{"g1", "", a}, {"g1", "", b}}, {}), LibraryIssue{kDuplicateId, "g1"}},
+      // Library issues come before binding ones, whatever the order found.
+      {"library first", with({{"g1", "", a}, {"g1", "", a}}, {binding(a, "g9")}),
+       LibraryIssue{kDuplicateId, "g1"}},
+      {"missing id", with({{"g1", "", a}}, {binding(a, "g1"), binding(a, "g9")}),
+       LibraryIssue{kDanglingReference, "g9"}},
+      {"other pattern", with({{"g1", "", a}}, {binding(b, "g1")}),
+       LibraryIssue{kDanglingReference, "g1"}},
+      {"sound", with({{"g1", "", a}, {"g2", "", b}}, {binding(b, "g2"), binding(a)}), std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(check_library(c.config), c.issue) << c.name;
+  EXPECT_EQ(check_library(store::default_config()), std::nullopt);
 }
 
 }  // namespace
