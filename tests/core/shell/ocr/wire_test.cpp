@@ -23,7 +23,6 @@ std::vector<std::string> entries(std::vector<std::uint8_t> message) {
 }
 
 TEST(OcrWire, ResultEntriesUpToTheFirstMalformedField) {
-  const std::vector<std::uint8_t> ff9(9, 0xFF);
   struct Case {
     const char* name;
     std::vector<std::uint8_t> message;
@@ -48,10 +47,8 @@ TEST(OcrWire, ResultEntriesUpToTheFirstMalformedField) {
     EXPECT_THAT(entries(c.message), ElementsAreArray(c.entries)) << c.name;
 
   // A length of 2^64 - 1 must not wrap the position back into the message.
-  std::vector<std::uint8_t> huge{0x1A, 1, 'a', 0x1A};
-  huge.insert(huge.end(), ff9.begin(), ff9.end());
-  huge.push_back(0x01);
-  huge.insert(huge.end(), {0x1A, 1, 'b'});
+  const std::vector<std::uint8_t> huge{0x1A, 1,    'a',  0x1A, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF,
+                                       0xFF, 0xFF, 0xFF, 0xFF, 0x01, 0x1A, 1,    'b'};
   EXPECT_THAT(entries(huge), ElementsAre("a"));
 }
 
