@@ -397,6 +397,27 @@ TEST(JsonRecord, HeldReaderUsesTheSameRules) {
               IsOkAnd(T{.text = "a", .count = 7, .list = {"x"}}));
 }
 
+// The settings window's arguments: each object read as canonical() orders it,
+// nested ones too, and a null out of place named "unit value".
+TEST(JsonRecord, HeldArgumentsReadInCanonicalOrder) {
+  EXPECT_THAT(read_held<T>(*parse(R"({"text":"a","list":[],"text":"b"})"), TreeForm::kArguments),
+              IsOkAnd(T{.text = "b", .count = 7, .list = {}}));
+  Rich expected;
+  expected.kind = Kind4::kGlobal;
+  expected.items = {T{.text = "y", .count = 7, .list = {}}};
+  EXPECT_THAT(read_held<Rich>(*parse(R"({"items":[{"list":[],"text":"x","text":"y"}],)"
+                                     R"("kind":"group","kind":"global"})"),
+                              TreeForm::kArguments),
+              IsOkAnd(expected));
+  EXPECT_THAT(read_held<Dock>(*parse(R"({"taskbar":null,"taskbar":null})"), TreeForm::kArguments),
+              IsOkAnd(Dock::kTaskbar));
+  // Of two faults, the one whose key sorts first is met first.
+  const auto two_faults = parse(R"({"text":5,"list":null})");
+  EXPECT_THAT(read_held<T>(*two_faults, TreeForm::kArguments),
+              ErrText("invalid type: unit value, expected a sequence"));
+  EXPECT_THAT(read_held<T>(*two_faults), ErrText("invalid type: integer `5`, expected a string"));
+}
+
 TEST(JsonRecord, ErrorsConvertIntoProjectErrors) {
   Result<T> r = []() -> Result<T> {
     auto t = read<T>("[");

@@ -1,5 +1,7 @@
 #include "core/base/json/value.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 #include "core/base/json/reader.h"
@@ -18,6 +20,20 @@ TEST(JsonValue, CanonicalKeepsTheLastOfRepeatedKeysInByteOrder) {
             R"({"Z":0,"a":2,"b":[3,1,{"a":2,"z":3}],"type":"x","é":0})");
   // The original keeps its order and repeats.
   EXPECT_EQ(v->as_object().size(), 6u);
+}
+
+TEST(JsonValue, CanonicalOrdersLargeObjectsToo) {
+  Value::Object members;
+  for (int i = 39; i >= 0; --i) {
+    members.push_back(Member{"k" + std::to_string(100 + i), Number::u64(i)});
+  }
+  members.push_back(Member{"k105", "last"});
+  const Value c = Value(members).canonical();
+  ASSERT_EQ(c.as_object().size(), 40u);
+  for (std::size_t i = 1; i < 40; ++i) {
+    EXPECT_LT(c.as_object()[i - 1].key, c.as_object()[i].key);
+  }
+  EXPECT_EQ(*c.find("k105"), Value("last"));
 }
 
 TEST(JsonValue, FindGivesTheLastMember) {
