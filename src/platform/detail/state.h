@@ -38,7 +38,14 @@ struct WindowRec {
   Window parent;
   bool visible = true;
   std::uint32_t show_cmd = 1;  // the placement's: 1 normal, 2 minimised, 3 maximised
-  bool local = false;          // made by a thread of this process: has a queue
+  RectI normal_rect;           // where a maximised window goes back to
+  // The invisible borders (left, top, right, bottom insets); none: the
+  // frame bounds cannot be read.
+  std::optional<RectI> frame_margins = RectI{};
+  std::int32_t min_width = 0;
+  std::int32_t min_height = 0;
+  bool cannot_restore = false;
+  bool local = false;  // made by a thread of this process: has a queue
   std::thread::id thread;
   WindowProc proc;
   std::map<std::string, LParam, std::less<>> props;
@@ -206,6 +213,7 @@ struct State {
   std::map<std::uint64_t, MonitorRec> monitors;  // in enumeration order by id
   std::uint64_t next_monitor = 0x20001;
 
+  std::map<std::thread::id, std::intptr_t> dpi_contexts;
   std::map<std::uint32_t, ProcessRec> processes;
   // Processes of other programs that the bridge put in `processes` while
   // they talk to us.
@@ -328,6 +336,10 @@ Queue* queue_of(State& s, std::thread::id thread);
 // thread as blocked for sim::Desktop::advance while it waits. Lock held.
 void wait_platform(State& s, std::unique_lock<std::mutex>& lock, const std::function<bool()>& ready,
                    std::optional<std::int64_t> deadline);
+
+// Gives a window a placement show state; maximised, it covers the work area
+// of its monitor, restored it goes back to its normal place. Lock held.
+void set_show_cmd(State& s, WindowRec& rec, std::uint32_t show_cmd);
 
 // A live window record, or null for none or a destroyed one. Lock held.
 WindowRec* find_window(State& s, Window w);

@@ -171,6 +171,27 @@ Window add_window(State& s, WindowRec rec) {
   return w;
 }
 
+void set_show_cmd(State& s, WindowRec& rec, std::uint32_t show_cmd) {
+  constexpr std::uint32_t kMaximised = 3;
+  if (show_cmd == kMaximised && rec.show_cmd != kMaximised) {
+    rec.normal_rect = rec.rect;
+    // The monitor with the largest overlap, else the first.
+    const MonitorRec* best = s.monitors.empty() ? nullptr : &s.monitors.begin()->second;
+    std::int64_t best_area = 0;
+    for (const auto& [id, m] : s.monitors) {
+      const std::int64_t w =
+          std::min(rec.rect.right, m.rect.right) - std::max(rec.rect.left, m.rect.left);
+      const std::int64_t h =
+          std::min(rec.rect.bottom, m.rect.bottom) - std::max(rec.rect.top, m.rect.top);
+      if (w > 0 && h > 0 && w * h > best_area) best_area = w * h, best = &m;
+    }
+    if (best != nullptr) rec.rect = best->work;
+  } else if (show_cmd != kMaximised && rec.show_cmd == kMaximised) {
+    rec.rect = rec.normal_rect;
+  }
+  rec.show_cmd = show_cmd;
+}
+
 RectI monitors_bounds(const State& s) {
   if (s.monitors.empty()) return RectI{};
   RectI out = s.monitors.begin()->second.rect;

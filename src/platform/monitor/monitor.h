@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/base/error/error.h"
 #include "platform/types/types.h"
 
 namespace tw::platform {
@@ -19,7 +20,9 @@ struct MonitorInfo {
   std::string device{};  // "\\.\DISPLAY1"
 };
 
-// Monitors in enumeration order.
+// Monitors in enumeration order; an error when the enumeration failed.
+[[nodiscard]] Result<std::vector<Monitor>> enumerate_monitors();
+// The same, none when it failed.
 std::vector<Monitor> monitors();
 std::optional<MonitorInfo> monitor_info(Monitor m);
 // The monitor holding the point, else the nearest one (0 when none exist).
@@ -28,5 +31,16 @@ Monitor monitor_from_point(PointI p);
 Monitor monitor_from_window(Window w);
 // The bounding rectangle of all monitors (empty when there are none).
 RectI virtual_screen();
+
+// A thread's DPI awareness context, as the system hands it out.
+struct DpiContext {
+  std::intptr_t value = 0;
+  friend bool operator==(const DpiContext&, const DpiContext&) = default;
+};
+// Per-monitor aware, version 2: rectangles in physical pixels.
+inline constexpr DpiContext kDpiPerMonitorV2{-4};
+// Switches the calling thread's context; the previous one, or none when
+// the system refused.
+std::optional<DpiContext> set_thread_dpi_context(DpiContext context);
 
 }  // namespace tw::platform

@@ -5,8 +5,14 @@
 
 #include "platform/detail/state.h"
 
+#include <thread>
+#include <utility>
+
 namespace tw::platform {
 namespace {
+
+// What a thread starts with: unaware.
+constexpr std::intptr_t kDpiUnawareValue = -1;
 
 std::int64_t distance2(const RectI& r, PointI p) {
   const std::int64_t dx = p.x < r.left ? r.left - p.x : (p.x >= r.right ? p.x - r.right + 1 : 0);
@@ -26,10 +32,13 @@ Monitor nearest(detail::State& s, PointI p) {
 
 }  // namespace
 
-std::vector<Monitor> monitors() {
+Result<std::vector<Monitor>> enumerate_monitors() {
   detail::deliver_held_event();
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
+  if (auto e = detail::take_failure(s, sim::Api::kEnumMonitors)) {
+    return std::unexpected(std::move(*e));
+  }
   std::vector<Monitor> out;
   for (const auto& entry : s.monitors) out.push_back(Monitor{entry.first});
   return out;
@@ -74,6 +83,19 @@ RectI virtual_screen() {
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
   return detail::monitors_bounds(s);
+}
+
+std::vector<Monitor> monitors() {
+  return enumerate_monitors().value_or(std::vector<Monitor>{});
+}
+
+std::optional<DpiContext> set_thread_dpi_context(DpiContext context) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  if (detail::take_failure(s, sim::Api::kSetDpiContext)) return std::nullopt;
+  s.logs.dpi_contexts.push_back(context.value);
+  auto [it, made] = s.dpi_contexts.try_emplace(std::this_thread::get_id(), kDpiUnawareValue);
+  return DpiContext{std::exchange(it->second, context.value)};
 }
 
 }  // namespace tw::platform

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "platform/detail/handles_win32.h"
+#include "platform/detail/system_win32.h"
 #include "platform/monitor/monitor.h"
 #include "platform/text/utf16.h"
 
@@ -43,12 +44,23 @@ BOOL CALLBACK add_monitor(HMONITOR monitor, HDC, LPRECT, LPARAM out) {
 
 }  // namespace
 
-std::vector<Monitor> monitors() {
+Result<std::vector<Monitor>> enumerate_monitors() {
   std::vector<Monitor> out;
   if (!::EnumDisplayMonitors(nullptr, nullptr, add_monitor, reinterpret_cast<LPARAM>(&out))) {
-    return {};
+    return detail::fail_last(ErrorCode::kIo);
   }
   return out;
+}
+
+std::vector<Monitor> monitors() {
+  return enumerate_monitors().value_or(std::vector<Monitor>{});
+}
+
+std::optional<DpiContext> set_thread_dpi_context(DpiContext context) {
+  const DPI_AWARENESS_CONTEXT previous =
+      ::SetThreadDpiAwarenessContext(reinterpret_cast<DPI_AWARENESS_CONTEXT>(context.value));
+  if (previous == nullptr) return std::nullopt;
+  return DpiContext{reinterpret_cast<std::intptr_t>(previous)};
 }
 
 std::optional<MonitorInfo> monitor_info(Monitor m) {

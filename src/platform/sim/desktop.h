@@ -104,8 +104,17 @@ class Desktop {
   // The last interest the hook code reported (input_interest); none before
   // the first report.
   std::optional<InputInterest> input_interest() const;
-  // The window's placement show state (1 normal, 2 minimised, 3 maximised).
+  // The window's placement show state (1 normal, 2 minimised, 3 maximised);
+  // maximised, it covers its monitor's work area until restored.
   void set_show_state(Window w, std::uint32_t show_cmd);
+  // The invisible borders of a window as insets (left, top, right, bottom)
+  // from its rectangle, default none; std::nullopt: its frame bounds cannot
+  // be read.
+  void set_frame_margins(Window w, std::optional<RectI> margins);
+  // The smallest size set_window_pos gives the window.
+  void set_min_size(Window w, std::int32_t width, std::int32_t height);
+  // The window stays maximised or minimised when asked to restore.
+  void set_cannot_restore(Window w, bool refuses);
   // Makes `w` the focused window of the thread that owns it.
   void set_focus(Window w);
   // Whether the account holds privilege `name` and the token has it enabled.

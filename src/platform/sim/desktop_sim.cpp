@@ -221,7 +221,25 @@ std::shared_ptr<detail::Delivery> physical(detail::State& s, std::uint32_t messa
 void Desktop::set_show_state(Window w, std::uint32_t show_cmd) {
   auto& s = *state_;
   std::lock_guard lock(s.mutex);
-  if (auto* rec = detail::find_window(s, w)) rec->show_cmd = show_cmd;
+  if (auto* rec = detail::find_window(s, w)) detail::set_show_cmd(s, *rec, show_cmd);
+}
+
+void Desktop::set_frame_margins(Window w, std::optional<RectI> margins) {
+  std::lock_guard lock(state_->mutex);
+  if (auto* rec = detail::find_window(*state_, w)) rec->frame_margins = margins;
+}
+
+void Desktop::set_min_size(Window w, std::int32_t width, std::int32_t height) {
+  std::lock_guard lock(state_->mutex);
+  if (auto* rec = detail::find_window(*state_, w)) {
+    rec->min_width = width;
+    rec->min_height = height;
+  }
+}
+
+void Desktop::set_cannot_restore(Window w, bool refuses) {
+  std::lock_guard lock(state_->mutex);
+  if (auto* rec = detail::find_window(*state_, w)) rec->cannot_restore = refuses;
 }
 
 void Desktop::set_focus(Window w) {

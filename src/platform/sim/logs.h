@@ -55,6 +55,8 @@ enum class Api : std::uint8_t {
   kClipboardAlloc,
   kSetClipboardData,
   kEnumClipboardFormats,
+  kEnumMonitors,
+  kSetDpiContext,
 };
 
 // One format on the clipboard and its block's bytes.
@@ -246,6 +248,8 @@ struct Logs {
   std::vector<ShowRecord> shows{};
   std::vector<WindowPosRecord> window_positions{};
   std::vector<SuspendRecord> suspends{};
+  // Every DPI awareness context a thread switched to, in order.
+  std::vector<std::intptr_t> dpi_contexts{};
 };
 
 struct Switches {

@@ -23,6 +23,7 @@ inline constexpr std::uint32_t kSwRestore = 9;
 // set_window_pos flags.
 inline constexpr std::uint32_t kSwpNoSize = 0x0001;
 inline constexpr std::uint32_t kSwpNoMove = 0x0002;
+inline constexpr std::uint32_t kSwpNoZOrder = 0x0004;
 inline constexpr std::uint32_t kSwpNoActivate = 0x0010;
 
 // Special handles: the Z-order bands of set_window_pos, the broadcast

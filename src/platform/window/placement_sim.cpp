@@ -51,12 +51,12 @@ bool show_window_command(Window w, std::uint32_t command) {
       if (s.foreground == w) s.foreground = Window{};
       break;
     case kSwShowMaximized:
-      rec->show_cmd = kSwShowMaximized;
+      detail::set_show_cmd(s, *rec, kSwShowMaximized);
       rec->visible = true;
       break;
     case kSwShowNormal:
     case kSwRestore:
-      rec->show_cmd = kSwShowNormal;
+      if (!rec->cannot_restore) detail::set_show_cmd(s, *rec, kSwShowNormal);
       rec->visible = true;
       break;
     default:
@@ -84,8 +84,8 @@ Result<void> set_window_pos(Window w, Window insert_after, std::int32_t x, std::
     rec->rect = RectI{x, y, x + width, y + height};
   }
   if ((flags & kSwpNoSize) == 0) {
-    rec->rect.right = rec->rect.left + cx;
-    rec->rect.bottom = rec->rect.top + cy;
+    rec->rect.right = rec->rect.left + std::max(cx, rec->min_width);
+    rec->rect.bottom = rec->rect.top + std::max(cy, rec->min_height);
   }
   if ((flags & kSwpNoActivate) == 0) s.foreground = w;
   s.bump();

@@ -53,6 +53,9 @@ std::optional<std::string> class_name(Window w, std::size_t max_units = 256);
 // The title, cut at `max_units` UTF-16 units; none for no window.
 std::optional<std::string> window_text(Window w, std::size_t max_units = 512);
 std::optional<RectI> window_rect(Window w);
+// The visible frame inside the window rectangle (the extended frame
+// bounds); none when they cannot be read.
+std::optional<RectI> extended_frame_bounds(Window w);
 std::optional<std::uint32_t> window_style(Window w);
 std::optional<std::uint32_t> window_ex_style(Window w);
 // The owner window (0 when it has none or does not exist).

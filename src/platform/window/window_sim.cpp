@@ -129,6 +129,17 @@ std::optional<RectI> window_rect(Window w) {
   return query(w, [&](const detail::WindowRec& r) { return r.rect; });
 }
 
+std::optional<RectI> extended_frame_bounds(Window w) {
+  return query(w,
+               [&](const detail::WindowRec& r) -> std::optional<RectI> {
+                 if (!r.frame_margins) return std::nullopt;
+                 const RectI& m = *r.frame_margins;
+                 return RectI{r.rect.left + m.left, r.rect.top + m.top, r.rect.right - m.right,
+                              r.rect.bottom - m.bottom};
+               })
+      .value_or(std::nullopt);
+}
+
 std::optional<std::uint32_t> window_style(Window w) {
   return query(w, [&](const detail::WindowRec& r) { return r.style; });
 }

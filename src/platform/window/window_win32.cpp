@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <dwmapi.h>
+
 #include <vector>
 
 #include "platform/detail/handles_win32.h"
@@ -125,6 +127,14 @@ std::optional<std::string> window_text(Window w, std::size_t max_units) {
 std::optional<RectI> window_rect(Window w) {
   RECT r{};
   if (!::GetWindowRect(to_hwnd(w), &r)) return std::nullopt;
+  return detail::from_rect(r);
+}
+
+std::optional<RectI> extended_frame_bounds(Window w) {
+  RECT r{};
+  if (FAILED(::DwmGetWindowAttribute(to_hwnd(w), DWMWA_EXTENDED_FRAME_BOUNDS, &r, sizeof r))) {
+    return std::nullopt;
+  }
   return detail::from_rect(r);
 }
 

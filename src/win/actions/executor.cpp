@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "core/action/action_geometry/geometry.h"
 #include "core/action/native_action/identifiers.h"
 #include "core/action/presets/action_checks.h"
 #include "core/action/vars/cmd_literal.h"
@@ -34,6 +35,7 @@
 #include "win/input/injection.h"
 #include "win/input/message_copy.h"
 #include "win/launch/launch.h"
+#include "win/preset_layout/preset_layout.h"
 #include "win/seams/lua.h"
 #include "win/seams/system_keys.h"
 #include "win/toast/toast.h"
@@ -291,7 +293,15 @@ Result<void> dispatch_action_kind(const presets::NativeAction& native,
   switch (native.handler) {
     case Handler::kWindowLayout:
       if (!target) return fail(ErrorCode::kNotFound, "Gesture target window is missing");
-      return not_built(native.handler);
+      if (!geometry::is_layout_target(target->desktop, target->window_class)) {
+        log_line(lt::kLayoutSkipped);
+        return {};
+      }
+      if (native.variant < 0 || static_cast<std::size_t>(native.variant) >= kLayoutOps) {
+        return fail(ErrorCode::kInvalidArgument,
+                    fmt::format("Unknown window layout {}", native.variant));
+      }
+      return run_layout(static_cast<LayoutOp>(native.variant), p::Window{target->window});
     case Handler::kTypeText:
       return deliver_text(native, native.variant == 1);
     case Handler::kTypeDateTime:

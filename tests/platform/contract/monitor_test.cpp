@@ -61,6 +61,23 @@ TEST(MonitorContract, OnePrimaryMonitorHoldsItsWorkAreaAndTheVirtualScreenHoldsT
   destroy_window(*w);
 }
 
+TEST(MonitorContract, TheEnumerationListsTheMonitorsAndAThreadSwitchesItsDpiContextAndBack) {
+  contract::Desktop desktop;
+  const auto listed = enumerate_monitors();
+  ASSERT_TRUE(listed.has_value());
+  EXPECT_EQ(*listed, monitors());
+  // Per-monitor aware, version 1: both backends have it.
+  const auto previous = set_thread_dpi_context(DpiContext{-3});
+  ASSERT_TRUE(previous.has_value());
+  EXPECT_TRUE(set_thread_dpi_context(DpiContext{-1}).has_value());
+  // Version 2 is the system's since Windows 10 1703 (Wine 8 refuses it);
+  // refused, it changes nothing.
+  if (set_thread_dpi_context(kDpiPerMonitorV2)) {
+    EXPECT_TRUE(set_thread_dpi_context(DpiContext{-1}).has_value());
+  }
+  EXPECT_TRUE(set_thread_dpi_context(*previous).has_value());
+}
+
 TEST(MonitorContract, AHandleThatIsNoMonitorHasNoInformation) {
   contract::Desktop desktop;
   // Neither backend hands out these; a removed monitor's handle is the same.

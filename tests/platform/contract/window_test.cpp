@@ -69,6 +69,21 @@ TEST_F(ContractWindow, ACreatedWindowAnswersTheQueriesAndIsFoundByItsClass) {
   EXPECT_FALSE(is_window_visible(w));
 }
 
+TEST_F(ContractWindow, TheVisibleFrameLiesInsideTheWindowRectangle) {
+  const Window w = make({.class_name = name, .style = kWsCaption, .rect = kRect, .visible = true});
+  const auto rect = window_rect(w);
+  ASSERT_TRUE(rect.has_value());
+  // Where the system cannot tell (no compositor) there is no answer.
+  if (const auto frame = extended_frame_bounds(w)) {
+    EXPECT_GE(frame->left, rect->left);
+    EXPECT_GE(frame->top, rect->top);
+    EXPECT_LE(frame->right, rect->right);
+    EXPECT_LE(frame->bottom, rect->bottom);
+    EXPECT_GT(frame->width(), 0);
+  }
+  EXPECT_FALSE(extended_frame_bounds(Window{0xDEAD0000}).has_value());
+}
+
 TEST_F(ContractWindow, ADestroyedWindowIsGoneFromEveryQueryAndCall) {
   const Window w = make();
   ASSERT_TRUE(destroy_window(w));

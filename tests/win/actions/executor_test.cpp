@@ -565,6 +565,15 @@ TEST(DispatchActionKind, HandlersWithoutWhatTheyNeedSayWhy) {
   p::sim::Desktop sim;
   EXPECT_THAT(dispatch_action_kind(native(H::kWindowLayout), std::nullopt, {}),
               ErrText("Gesture target window is missing"));
+  const p::Window w = sim.add_window({.class_name = "Notepad", .pid = 77});
+  EXPECT_THAT(dispatch_action_kind(native(H::kWindowLayout, 7), target_of(w, 77), {}),
+              ErrText("Unknown window layout 7"));
+  {
+    LogCapture cap;
+    EXPECT_THAT(dispatch_action_kind(native(H::kWindowLayout, 0), target_of(w, 77, true), {}),
+                IsOk());
+    EXPECT_THAT(cap.take(), HasSubstr("跳过桌面或外壳窗口的布局动作"));
+  }
   for (const H handler : {H::kSetVolume, H::kContrast, H::kAppVolume, H::kMicVolume}) {
     const auto number = std::to_underlying(handler);
     SCOPED_TRACE(number);
