@@ -7,7 +7,7 @@ cmake_minimum_required(VERSION 3.25)
 # The system's own DLLs the programs may use, in lower case.
 set(system_dlls
     advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll crypt32.dll d2d1.dll dbghelp.dll
-    dwmapi.dll dwrite.dll gdi32.dll gdiplus.dll imm32.dll iphlpapi.dll kernel32.dll msvcrt.dll
+    dwmapi.dll dwrite.dll dxva2.dll gdi32.dll gdiplus.dll imm32.dll iphlpapi.dll kernel32.dll msvcrt.dll
     ntdll.dll ole32.dll oleaut32.dll powrprof.dll psapi.dll rpcrt4.dll secur32.dll setupapi.dll
     shcore.dll shell32.dll shlwapi.dll user32.dll userenv.dll uxtheme.dll version.dll
     windowscodecs.dll winhttp.dll winmm.dll ws2_32.dll wtsapi32.dll)

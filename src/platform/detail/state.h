@@ -214,6 +214,9 @@ struct State {
   std::uint64_t next_monitor = 0x20001;
 
   std::map<std::thread::id, std::intptr_t> dpi_contexts;
+  std::map<std::uint64_t, std::vector<sim::DdcMonitor>> ddc;  // by monitor
+  std::function<void()> ddc_gate;
+  std::vector<sim::WmiInstance> wmi;
   std::map<std::uint32_t, ProcessRec> processes;
   // Processes of other programs that the bridge put in `processes` while
   // they talk to us.

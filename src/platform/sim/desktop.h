@@ -223,6 +223,18 @@ class Desktop {
   // (no desktop lock held, so it may use the clipboard). Empty: none.
   void set_clipboard_app(std::function<void(std::uint32_t vk)> app);
 
+  // ---- monitor settings ----
+  // The physical monitors DDC/CI finds behind `m` (none: it has none).
+  void set_ddc_monitors(Monitor m, std::vector<DdcMonitor> physical);
+  // Runs on the calling thread at the start of every DDC/CI reading, no
+  // desktop lock held: a test holds a pass there.
+  void set_ddc_gate(std::function<void()> gate);
+  // The WmiMonitorBrightness instances, in the order WMI lists them.
+  void set_wmi_instances(std::vector<WmiInstance> instances);
+  std::vector<WmiInstance> wmi_instances() const;
+  // The current DDC/CI readings of `m`'s physical monitors.
+  std::vector<DdcMonitor> ddc_monitors(Monitor m) const;
+
   // ---- logs and failures ----
   Logs logs() const;
   void clear_logs();

@@ -651,6 +651,32 @@ void Desktop::set_clipboard_app(std::function<void(std::uint32_t vk)> app) {
   state_->clipboard.app = std::move(app);
 }
 
+void Desktop::set_ddc_monitors(Monitor m, std::vector<DdcMonitor> physical) {
+  std::lock_guard lock(state_->mutex);
+  state_->ddc[m.id] = std::move(physical);
+}
+
+void Desktop::set_ddc_gate(std::function<void()> gate) {
+  std::lock_guard lock(state_->mutex);
+  state_->ddc_gate = std::move(gate);
+}
+
+std::vector<DdcMonitor> Desktop::ddc_monitors(Monitor m) const {
+  std::lock_guard lock(state_->mutex);
+  const auto it = state_->ddc.find(m.id);
+  return it == state_->ddc.end() ? std::vector<DdcMonitor>{} : it->second;
+}
+
+void Desktop::set_wmi_instances(std::vector<WmiInstance> instances) {
+  std::lock_guard lock(state_->mutex);
+  state_->wmi = std::move(instances);
+}
+
+std::vector<WmiInstance> Desktop::wmi_instances() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->wmi;
+}
+
 void Desktop::fail_next(Api api, Error error, std::uint32_t skip) {
   std::lock_guard lock(state_->mutex);
   state_->failures[api].push_back({skip, std::move(error)});

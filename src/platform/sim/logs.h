@@ -3,6 +3,7 @@
 // takes and the behaviour switches. Plain values, no desktop access.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -57,6 +58,31 @@ enum class Api : std::uint8_t {
   kEnumClipboardFormats,
   kEnumMonitors,
   kSetDpiContext,
+  kPhysicalMonitors,
+  kWmi,
+};
+
+// One physical monitor behind a display monitor, for DDC/CI; a setting
+// without a reading cannot be read.
+struct DdcMonitor {
+  std::optional<std::array<std::uint32_t, 3>> brightness{};  // minimum, current, maximum
+  std::optional<std::array<std::uint32_t, 3>> contrast{};
+  bool refuses_writes = false;
+};
+struct DdcWrite {
+  std::uint64_t physical = 0;
+  bool contrast = false;
+  std::uint32_t value = 0;
+};
+// A WmiMonitorBrightness instance; the simulation names it after its
+// monitor's device ("\\.\DISPLAY1").
+struct WmiInstance {
+  std::string instance_name{};
+  std::uint32_t current = 0;
+};
+struct WmiWrite {
+  std::string instance_name{};
+  std::uint8_t value = 0;
 };
 
 // One format on the clipboard and its block's bytes.
@@ -250,6 +276,10 @@ struct Logs {
   std::vector<SuspendRecord> suspends{};
   // Every DPI awareness context a thread switched to, in order.
   std::vector<std::intptr_t> dpi_contexts{};
+  std::vector<DdcWrite> ddc_writes{};
+  std::uint32_t ddc_reads = 0;
+  std::uint32_t wmi_reads = 0;
+  std::vector<WmiWrite> wmi_writes{};
 };
 
 struct Switches {

@@ -30,6 +30,7 @@
 #include "win/actions/popup_menu.h"
 #include "win/actions/system_ops.h"
 #include "win/clipboard/clipboard.h"
+#include "win/display/display.h"
 #include "win/effect/launch.h"
 #include "win/hooks/hooks.h"
 #include "win/input/injection.h"
@@ -37,7 +38,6 @@
 #include "win/launch/launch.h"
 #include "win/preset_layout/preset_layout.h"
 #include "win/seams/lua.h"
-#include "win/seams/system_keys.h"
 #include "win/toast/toast.h"
 #include "win/tray/commands.h"
 #include "win/tray/control_window.h"
@@ -308,8 +308,10 @@ Result<void> dispatch_action_kind(const presets::NativeAction& native,
       return deliver_text(native, native.variant != 0);
     case Handler::kCopyPlain:
       return copy_as_plain_text();
-    case Handler::kSetVolume:
     case Handler::kContrast:
+      adjust_contrast(native.variant);
+      return {};
+    case Handler::kSetVolume:
     case Handler::kAppVolume:
     case Handler::kMicVolume:
       return not_built(native.handler);

@@ -574,7 +574,7 @@ TEST(DispatchActionKind, HandlersWithoutWhatTheyNeedSayWhy) {
                 IsOk());
     EXPECT_THAT(cap.take(), HasSubstr("跳过桌面或外壳窗口的布局动作"));
   }
-  for (const H handler : {H::kSetVolume, H::kContrast, H::kAppVolume, H::kMicVolume}) {
+  for (const H handler : {H::kSetVolume, H::kAppVolume, H::kMicVolume}) {
     const auto number = std::to_underlying(handler);
     SCOPED_TRACE(number);
     EXPECT_THAT(dispatch_action_kind(native(handler), std::nullopt, {}),

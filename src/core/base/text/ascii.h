@@ -13,5 +13,7 @@ bool ascii_iequals(std::string_view a, std::string_view b);
 
 // Returns `text` with A-Z mapped to a-z; every other byte is copied unchanged.
 std::string ascii_lower(std::string_view text);
+// Returns `text` with a-z mapped to A-Z; every other byte is copied unchanged.
+std::string ascii_upper(std::string_view text);
 
 }  // namespace tw::text

@@ -201,6 +201,8 @@ inline constexpr std::string_view kCopyVerb = "复制";
 inline constexpr std::string_view kCutVerb = "剪切";
 inline constexpr std::string_view kControlHandledMessage = "焦点控件已处理消息";
 inline constexpr std::string_view kControlIgnoredMessage = "控件不处理消息，改发按键";
+// The key name as the action gave it.
+inline constexpr std::string_view kUnknownSystemKey = "未知系统功能键: {}";
 inline constexpr std::string_view kLayoutSkipped = "跳过桌面或外壳窗口的布局动作";
 inline constexpr std::string_view kTypingDirectly =
     "Clipboard contains non-text data or cannot be inspected; typing directly";
