@@ -1,6 +1,7 @@
 // Every drawn screen effect at 1920 × 1080 and 3840 × 2160: making it, and a
 // whole playback on play_headless's 60 fps steps with the per-frame mean,
-// 95th percentile and maximum of render time. An effect that draws nothing
+// 95th percentile and maximum of render time, and the 95th percentile of its
+// busiest second (the 60 frames in a row that took longest). An effect that draws nothing
 // yet (the placeholder: one blank frame) is left out.
 
 #include <benchmark/benchmark.h>
@@ -60,11 +61,13 @@ void BM_Playback(benchmark::State& state, std::string name, Size s) {
   std::vector<std::uint32_t> px(static_cast<std::size_t>(s.width) *
                                 static_cast<std::size_t>(s.height));
   std::vector<double> frame_ms;
+  std::vector<double> busy_ms;
   for (auto _ : state) {
     state.PauseTiming();
     auto effect = make(name, s);
     std::ranges::fill(px, 0u);
     state.ResumeTiming();
+    const std::size_t first = frame_ms.size();
     Clock::time_point since = Clock::now();
     const auto played = fx::play_headless(
         *effect, {px, s.width, s.height}, fx::kFramePeriod, [&](std::int64_t, float, fx::Canvas) {
@@ -76,6 +79,21 @@ void BM_Playback(benchmark::State& state, std::string name, Size s) {
       state.SkipWithError(played.error().text().c_str());
       return;
     }
+    const std::size_t count = frame_ms.size() - first;
+    const std::size_t window = std::min<std::size_t>(60, count);
+    std::size_t best = first;
+    double best_sum = -1;
+    double sum = 0;
+    for (std::size_t i = first; i < frame_ms.size(); ++i) {
+      sum += frame_ms[i];
+      if (i >= first + window) sum -= frame_ms[i - window];
+      if (i + 1 >= first + window && sum > best_sum) {
+        best_sum = sum;
+        best = i + 1 - window;
+      }
+    }
+    busy_ms.insert(busy_ms.end(), frame_ms.begin() + static_cast<std::ptrdiff_t>(best),
+                   frame_ms.begin() + static_cast<std::ptrdiff_t>(best + window));
   }
   std::ranges::sort(frame_ms);
   double sum = 0;
@@ -86,6 +104,8 @@ void BM_Playback(benchmark::State& state, std::string name, Size s) {
   state.counters["mean_ms"] = sum / static_cast<double>(frame_ms.size());
   state.counters["p95_ms"] = frame_ms[p95];
   state.counters["max_ms"] = frame_ms.back();
+  std::ranges::sort(busy_ms);
+  state.counters["busy_p95_ms"] = busy_ms[std::min(busy_ms.size() - 1, busy_ms.size() * 95 / 100)];
 }
 
 }  // namespace

@@ -5,9 +5,12 @@
 #include <utility>
 
 #include "core/base/clock/clock.h"
+#include "fx/confetti/confetti.h"
 #include "fx/crack/crack.h"
+#include "fx/fireworks/fireworks.h"
 #include "fx/hearts/hearts.h"
 #include "fx/meteors/meteors.h"
+#include "fx/money_rain/money_rain.h"
 #include "fx/rng/rng.h"
 #include "fx/snow/snow.h"
 
@@ -42,6 +45,18 @@ std::unique_ptr<Effect> make_crack(EffectArgs& args) {
                                  clock_seed(real_clock()));
 }
 
+std::unique_ptr<Effect> make_fireworks(EffectArgs& args) {
+  return std::make_unique<Fireworks>(args.width, args.height);
+}
+
+std::unique_ptr<Effect> make_confetti(EffectArgs& args) {
+  return std::make_unique<Confetti>(args.width, args.height, clock_seed(real_clock()));
+}
+
+std::unique_ptr<Effect> make_money_rain(EffectArgs& args) {
+  return std::make_unique<MoneyRain>(args.width, args.height, clock_seed(real_clock()));
+}
+
 std::unique_ptr<Effect> make_snow(EffectArgs& args) {
   return std::make_unique<Snow>(args.width, args.height);
 }
@@ -62,10 +77,10 @@ struct Entry {
 
 // By effect number.
 constexpr std::array<Entry, 9> kEffects = {{
-    {"fireworks", make_placeholder},
-    {"confetti", make_placeholder},
+    {"fireworks", make_fireworks},
+    {"confetti", make_confetti},
     {"bomb", make_placeholder},
-    {"money_rain", make_placeholder},
+    {"money_rain", make_money_rain},
     {"hearts", make_hearts},
     {"black_hole", make_placeholder},
     {"snow", make_snow},

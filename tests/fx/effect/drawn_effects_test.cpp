@@ -10,10 +10,13 @@
 #include <gtest/gtest.h>
 
 #include "effect_frames.h"
+#include "fx/confetti/confetti.h"
 #include "fx/effect/effect.h"
 #include "fx/effect/headless.h"
+#include "fx/fireworks/fireworks.h"
 #include "fx/hearts/hearts.h"
 #include "fx/meteors/meteors.h"
+#include "fx/money_rain/money_rain.h"
 #include "fx/snow/snow.h"
 #include "support/expected_matchers.h"
 
@@ -45,6 +48,18 @@ const std::vector<Drawn>& drawn_effects() {
       {"meteors", 4.8f,
        [](std::int32_t w, std::int32_t h, std::uint64_t seed) {
          return std::make_unique<Meteors>(w, h, seed);
+       }},
+      {"confetti", 3.8f,
+       [](std::int32_t w, std::int32_t h, std::uint64_t seed) {
+         return std::make_unique<Confetti>(w, h, seed);
+       }},
+      {"money_rain", 4.6f,
+       [](std::int32_t w, std::int32_t h, std::uint64_t seed) {
+         return std::make_unique<MoneyRain>(w, h, seed);
+       }},
+      {"fireworks", 0.0f,
+       [](std::int32_t w, std::int32_t h, std::uint64_t seed) {
+         return std::make_unique<Fireworks>(w, h, seed);
        }},
   };
   return all;
