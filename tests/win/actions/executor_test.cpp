@@ -145,10 +145,14 @@ TEST(ExecuteAction, WindowActionsOverTheDesktopAreSkipped) {
   sim.add_monitor({.rect = {0, 0, 64, 48}, .primary = true});
   LogCapture cap;
   execute_action(preset("fun.fireworks"), desk, {}, 0, 0);
+  ASSERT_TRUE(sim.wait_blocked(1));  // its first frame is shown, the second waits
+  EXPECT_EQ(sim.logs().presents.size(), 1u);
+  // The fx thread paces its frames on desktop time; the show is over by 15 s.
+  ASSERT_TRUE(sim.advance(16'000));
   const bool idle = wait_detached_idle(std::chrono::seconds(30));
   EXPECT_THAT(cap.take(), Not(HasSubstr("桌面上跳过")));
   ASSERT_TRUE(idle);
-  EXPECT_EQ(sim.logs().presents.size(), 1u);
+  EXPECT_GT(sim.logs().presents.size(), 1u);
 }
 
 TEST(ExecuteAction, AnElevatedTargetIsReportedOncePerRunAndFallsBackToANotice) {
