@@ -14,6 +14,13 @@ source "$(dirname "${BASH_SOURCE[0]}")/wine-session.sh"
 session_init "$1"
 shift
 
+# Descriptors the caller left open (CTest's log among them) would stay open
+# in every process of the session.
+for fd in "/proc/$$/fd/"*; do
+  fd="${fd##*/}"
+  # 255: the shell's own, which reads this script.
+  if ((fd > 2 && fd != 255)); then eval "exec $fd>&-" 2>/dev/null || true; fi
+done
 exec 9>"$session_state/lock"
 flock 9
 
@@ -25,9 +32,14 @@ session_start || exit 1
 
 # As in wine-run.sh: the program's standard error goes to a file, shown when
 # it ends (the session's processes inherit it and outlive the program), and
-# Wine's console CR LF line ends become LF.
+# Wine's console CR LF line ends become LF. Processes the program started
+# inherit its standard output too: the session ends before the output is
+# read to its end, so none that outlives the program keeps it open.
 err="$session_state/program.err"
 status=0
-{ wine "$@" 2>"$err" | sed -u 's/\r$//'; } 9>&- || status=$?
+wine "$@" 2>"$err" 9>&- > >(sed -u 's/\r$//' 9>&-) || status=$?
+reader=$!
+end_listed
+wait "$reader" || true
 sed 's/\r$//' "$err" >&2
 exit "$status"

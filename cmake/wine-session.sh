@@ -6,7 +6,8 @@
 # desktop "tw", which every program of the session starts on, so every X
 # input event, xdotool's too, goes through the low-level hooks. Every process
 # started here is listed with its start time in the state folder's pid file
-# and ended by end_listed, also after a killed run; nothing else is touched.
+# and ended by end_listed, also after a killed run, and so is every Wine
+# process of the prefix still left; nothing else is touched.
 #
 #   session_init STATE_DIR       sets WINEPREFIX=STATE_DIR/prefix and the rest
 #   session_make_prefix          makes the prefix unless it is made already
@@ -52,8 +53,28 @@ still_running() {
 
 # Ends the processes listed in the pid file that are still the ones started.
 # The session's server first ends every process of the session (of this
-# prefix alone): they do not end with the server.
+# prefix alone): they do not end with the server. Then every Wine process
+# of this prefix that is left.
 end_listed() {
+  end_listed_pids
+  end_orphans
+}
+
+# Wine processes of this session's prefix whose server has gone (a server
+# that was killed takes none of them along). Blocked in a wait nobody ends,
+# they would hold the files and pipes of the run that started them open for
+# good: the process that reads the run's output would never see its end.
+end_orphans() {
+  local dir exe
+  for dir in /proc/[0-9]*; do
+    exe="$(readlink "$dir/exe" 2>/dev/null)" || continue
+    [[ "${exe##*/}" == wine* ]] || continue
+    tr '\0' '\n' 2>/dev/null <"$dir/environ" | grep -qxF "WINEPREFIX=$session_prefix" || continue
+    kill -KILL "${dir#/proc/}" 2>/dev/null || true
+  done
+}
+
+end_listed_pids() {
   [[ -f "$session_pids" ]] || return 0
   local name pid start live=()
   while read -r name pid start; do
@@ -98,23 +119,36 @@ note_pid() {
   echo "$1 $2 $start" >>"$session_pids"
 }
 
-# Every program of the session starts on the virtual desktop "tw". Made
-# without a display, by a server of its own that ends when it is done.
+# Every program of the session starts on the virtual desktop "tw".
+# A program that crashes without a handler of its own gets Wine's debugger,
+# which on a desktop shows a dialog and keeps the program until someone
+# closes it: here it writes its report to the standard error and ends the
+# program. Prefixes made before this get the setting too.
 session_make_prefix() {
-  [[ -f "$session_prefix/.ready" ]] && return 0
+  if [[ -f "$session_prefix/.ready" ]]; then
+    grep -qF '"ShowCrashDialog"=dword:00000000' "$session_prefix/user.reg" 2>/dev/null && return 0
+    session_prefix_run wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f
+    return
+  fi
   rm -rf "$session_prefix"
   mkdir -p "$session_prefix"
+  : >"$session_state/prefix.log"
+  session_prefix_run wine wineboot --init || return 1
+  session_prefix_run wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d tw /f || return 1
+  session_prefix_run wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v tw /d 1280x800 /f || return 1
+  session_prefix_run wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f || return 1
+  touch "$session_prefix/.ready"
+}
+
+# Runs COMMAND on the prefix without a display, by a server of its own that
+# ends when it is done.
+session_prefix_run() {
   if ! (unset DISPLAY
         exec 9>&-
-        wine wineboot --init &&
-          wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d tw /f &&
-          wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v tw /d 1280x800 /f &&
-          wineserver --wait) \
-      >"$session_state/prefix.log" 2>&1; then
+        "$@" && wineserver --wait) >>"$session_state/prefix.log" 2>&1; then
     echo "wine-session: making the Wine prefix $session_prefix failed; see $session_state/prefix.log" >&2
     return 1
   fi
-  touch "$session_prefix/.ready"
 }
 
 # The limits of the waits below are generous: a new session on a loaded

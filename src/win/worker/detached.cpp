@@ -2,7 +2,10 @@
 
 #include <condition_variable>
 #include <cstddef>
+#include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
@@ -11,59 +14,89 @@
 namespace tw::win {
 namespace {
 
-// Bodies still running; never destroyed, as a detached thread may end
-// during static destruction.
+// A started worker, joined once its body has ended: a thread still on its
+// way out while the process exits can deadlock the exit (the thread runtime
+// locks its thread list and its key list in opposite orders there).
+struct Worker {
+  std::thread thread;
+  std::shared_ptr<bool> ended;  // under Running::mutex
+};
+
+// Bodies still running; never destroyed, as a thread past the idle wait
+// may end during static destruction.
 struct Running {
   std::mutex mutex;
   std::condition_variable idle;
   std::size_t count = 0;
+  std::vector<Worker> workers;
 };
 Running& running() {
   static auto* r = new Running;
   return *r;
 }
 
-void finished() {
+void finished(bool& ended) {
   auto& r = running();
   std::lock_guard lock(r.mutex);
+  ended = true;
   if (--r.count == 0) r.idle.notify_all();
+}
+
+// Joins the workers whose body has ended; they have only their own end
+// left, so this returns soon.
+void join_ended(std::unique_lock<std::mutex>& lock) {
+  std::vector<std::thread> ended;
+  std::erase_if(running().workers, [&](Worker& w) {
+    if (!*w.ended) return false;
+    ended.push_back(std::move(w.thread));
+    return true;
+  });
+  lock.unlock();
+  for (std::thread& t : ended) t.join();
+  lock.lock();
 }
 
 }  // namespace
 
 bool start_detached(std::string name, std::string_view operation, std::function<void()> body) {
   auto& r = running();
+  auto ended = std::make_shared<bool>(false);
   {
     std::lock_guard lock(r.mutex);
     ++r.count;
   }
-  auto thread = spawn_named_thread(std::move(name), [body = std::move(body)] {
+  auto thread = spawn_named_thread(std::move(name), [body = std::move(body), ended] {
     // Counted down on every way out, an escaping exception included. A
     // thread-local made before the body runs is destroyed after the ones the
     // body makes (the platform's per-thread state among them), so "idle"
     // means no worker touches the system any more.
     thread_local struct Done {
-      bool armed = false;
+      std::shared_ptr<bool> ended;
       ~Done() {
-        if (armed) finished();
+        if (ended) finished(*ended);
       }
     } done;
-    done.armed = true;
+    done.ended = ended;
     body();
   });
+  std::unique_lock lock(r.mutex);
   if (!thread) {
-    finished();
+    lock.unlock();
+    finished(*ended);
     log_line(logtext::win::kSpawnFailed, operation, thread.error().message());
     return false;
   }
-  thread->detach();
+  join_ended(lock);
+  r.workers.push_back({std::move(*thread), std::move(ended)});
   return true;
 }
 
 bool wait_detached_idle(std::chrono::milliseconds limit) {
   auto& r = running();
   std::unique_lock lock(r.mutex);
-  return r.idle.wait_for(lock, limit, [&] { return r.count == 0; });
+  const bool idle = r.idle.wait_for(lock, limit, [&] { return r.count == 0; });
+  join_ended(lock);
+  return idle;
 }
 
 }  // namespace tw::win

@@ -1,5 +1,6 @@
-// Detached threads that nobody joins: action and replay workers and the
-// effect thread. A thread that cannot be started is logged and its work
+// Worker threads that nobody waits for: action and replay workers and the
+// effect thread. Each is joined once its body has ended, by the next start
+// or idle wait. A thread that cannot be started is logged and its work
 // dropped; the caller runs on. Any thread.
 #pragma once
 
@@ -16,8 +17,9 @@ namespace tw::win {
 bool start_detached(std::string name, std::string_view operation, std::function<void()> body);
 
 // Waits, in real time and at most `limit`, until every thread started by
-// start_detached has finished its body; false on time-out. For the end of
-// the process and for tests that read what a worker did.
+// start_detached has finished its body, and joins those that have; false on
+// time-out. For the end of the process and for tests that read what a worker
+// did.
 bool wait_detached_idle(std::chrono::milliseconds limit);
 
 }  // namespace tw::win
