@@ -40,9 +40,21 @@ fi
 # when it ends; its standard output streams. Wine's console writes CR LF
 # line ends; tests compare text as the Linux build prints it.
 err="$(mktemp)"
-trap 'rm -f "$err"' EXIT
+out="$(mktemp)"
+trap 'rm -f "$err" "$out"' EXIT
 set -o pipefail
+run() {
+  "$wine" "$@" 2>"$err" | sed -u 's/\r$//' | tee "$out"
+}
 status=0
-"$wine" "$@" 2>"$err" | sed -u 's/\r$//' || status=$?
+run "$@" || status=$?
+# Under heavy load Wine now and then fails to start a program: it ends at
+# once with a failure and prints nothing, its own messages muted. Such a
+# run starts once more, and says so; a program that fails so again fails.
+if ((status != 0)) && [[ ! -s "$out" && ! -s "$err" ]]; then
+  echo "wine-run: $1 ended with status $status before printing anything; starting it once more" >&2
+  status=0
+  run "$@" || status=$?
+fi
 sed 's/\r$//' "$err" >&2
 exit "$status"
