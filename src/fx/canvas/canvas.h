@@ -3,9 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <numbers>
 #include <span>
 
 namespace tw::fx {
+
+// The effects' angles, in single precision as their maths is.
+inline constexpr float kPi = std::numbers::pi_v<float>;
+inline constexpr float kTwoPi = 2 * kPi;
 
 // A view of width × height pixels, row by row from the top, each 0xAARRGGBB
 // (B, G, R, A bytes in memory) with colour premultiplied by alpha. Its span

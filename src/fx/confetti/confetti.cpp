@@ -9,7 +9,6 @@
 namespace tw::fx {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr std::size_t kRoom = 500;
 constexpr float kSecondVolleyAfter = 0.32f;
 constexpr float kEnd = 3.8f;

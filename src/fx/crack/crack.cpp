@@ -11,7 +11,6 @@
 namespace tw::fx {
 namespace {
 
-constexpr float kTwoPi = 6.28318531f;
 constexpr int kRays = 13;
 constexpr int kChips = 26;
 constexpr std::array<float, 5> kRingRadii = {26, 62, 115, 190, 290};

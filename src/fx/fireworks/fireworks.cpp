@@ -10,7 +10,6 @@
 namespace tw::fx {
 namespace {
 
-constexpr float kTwoPi = 6.28318531f;
 constexpr std::size_t kRoom = 1500;
 constexpr std::array<float, 6> kLaunchTimes = {0.0f, 0.28f, 0.55f, 0.85f, 1.15f, 1.35f};
 constexpr std::array<float, 7> kHues = {0.08f, 0.0f, 0.55f, 0.92f, 0.33f, 0.75f, 0.14f};

@@ -9,7 +9,6 @@
 namespace tw::fx {
 namespace {
 
-constexpr float kTwoPi = 6.28318531f;
 constexpr int kSmallHearts = 34;
 constexpr float kBigHeartEnd = 1.5f;
 constexpr float kSpawnStart = 0.25f;

@@ -10,7 +10,6 @@
 namespace tw::fx {
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr int kMeteors = 9;
 constexpr int kTailPieces = 22;
 constexpr float kFadeStart = 4.1f;

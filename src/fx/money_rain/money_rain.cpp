@@ -8,7 +8,6 @@
 namespace tw::fx {
 namespace {
 
-constexpr float kTwoPi = 6.28318531f;
 constexpr std::size_t kMostGlints = 40;
 constexpr float kSpawnEnd = 2.6f;
 constexpr float kFadeStart = 4.0f;

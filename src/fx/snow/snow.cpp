@@ -9,7 +9,6 @@
 namespace tw::fx {
 namespace {
 
-constexpr float kTwoPi = 6.28318531f;
 constexpr float kFillBefore = 0.1f;
 constexpr float kInflowEnd = 7.0f;
 constexpr float kFadeStart = 9.2f;

@@ -14,7 +14,6 @@ namespace {
 using tw::testing::IsOkAnd;
 
 constexpr std::uint64_t kSeed = 0x2545F4914F6CDD1Du;
-constexpr float kPi = 3.14159265f;
 
 TEST(Confetti, TheFirstFrameFiresTheFirstVolleyWheneverItComesAndALaterOneTheSecond) {
   for (const float first : {0.0f, 0.5f}) {
