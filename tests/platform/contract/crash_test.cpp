@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <optional>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -20,29 +19,26 @@ namespace {
 constexpr std::string_view kFolderVariable = "TW_CONTRACT_CRASH_FOLDER";
 
 TEST(ContractCrash, AnAccessFaultIsLoggedWithItsCodeAndModuleAndEndsTheProcess) {
-  // The case runs again in the child that dies, which finds the parent's
+  // The case runs again in a child that dies; the child finds the parent's
   // folder in its environment.
-  std::optional<tw::testing::TempDir> made;
-  std::filesystem::path folder;
-  if (auto inherited = location::process_environment()(kFolderVariable)) {
-    folder = files::path_from_utf8(*inherited).value_or(std::filesystem::path{});
-  } else {
-    made.emplace();
-    folder = made->path();
-    tw::testing::set_process_env(kFolderVariable, files::path_text(folder));
+  if (auto inherited = location::process_environment()(kFolderVariable);
+      inherited && !inherited->empty()) {
+    const auto log =
+        files::path_from_utf8(*inherited).value_or(std::filesystem::path{}) / "tracewhirl.log";
+    if (!install_fatal_signal_handlers(log)) std::_Exit(100);
+    // Not null, so the sanitizers let the access reach the hardware;
+    // through a volatile so the compiler cannot see the address.
+    volatile std::uintptr_t where = 16;
+    *reinterpret_cast<volatile int*>(where) = 1;
+    std::_Exit(101);
   }
-  const auto log = folder / "tracewhirl.log";
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        if (!install_fatal_signal_handlers(log)) std::_Exit(100);
-        // Not null, so the sanitizers let the access reach the hardware;
-        // through a volatile so the compiler cannot see the address.
-        volatile std::uintptr_t where = 16;
-        *reinterpret_cast<volatile int*>(where) = 1;
-      },
-      contract::ended_by_access_violation, "0xC0000005");
+  tw::testing::TempDir folder;
+  const auto log = folder.path() / "tracewhirl.log";
+  tw::testing::set_process_env(kFolderVariable, files::path_text(folder.path()));
+  const int status = contract::run_case_in_child(
+      "ContractCrash.AnAccessFaultIsLoggedWithItsCodeAndModuleAndEndsTheProcess");
   tw::testing::set_process_env(kFolderVariable, "");
+  EXPECT_TRUE(contract::ended_by_access_violation(status)) << "child ended with " << status;
   // One line: the stamp ("2025-03-07 09:05:02.045"), then the fault line
   // with the code and the module and offset of the faulting instruction.
   const std::string line = tw::testing::read_bytes(log);

@@ -29,7 +29,14 @@ class WakeSource {
   int descriptor_ = -1;
 };
 
-// Whether a death test's child ended as an access violation ends a process
+// Runs the case `test_name` of this test program again in a child process
+// and gives how it ended, in the form ended_by_access_violation reads; -1
+// when it could not start. The child shares this process's streams and
+// environment; on Windows it gets no console window (a window there would
+// take the input cases' clicks and stall the child).
+int run_case_in_child(std::string_view test_name);
+
+// Whether a child ended as an access violation ends a process
 // (Linux: SIGSEGV; Windows: exit code 0xC0000005).
 bool ended_by_access_violation(int exit_status);
 

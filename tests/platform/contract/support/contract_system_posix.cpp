@@ -1,9 +1,13 @@
+#include <spawn.h>
 #include <sys/eventfd.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdint>
+#include <filesystem>
+#include <string>
 
 #include "platform/contract/support/contract_system.h"
 
@@ -23,6 +27,22 @@ void WakeSource::signal() {
 void WakeSource::drain() {
   std::uint64_t count = 0;
   (void)!::read(descriptor_, &count, sizeof count);
+}
+
+int run_case_in_child(std::string_view test_name) {
+  // The real path, so the child names its module as the parent would.
+  std::error_code failed;
+  std::string program = std::filesystem::read_symlink("/proc/self/exe", failed).string();
+  if (failed) return -1;
+  std::string filter = "--gtest_filter=" + std::string(test_name);
+  char* argv[] = {program.data(), filter.data(), nullptr};
+  pid_t child = 0;
+  if (::posix_spawn(&child, program.c_str(), nullptr, nullptr, argv, environ) != 0) return -1;
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return status;
 }
 
 bool ended_by_access_violation(int exit_status) {
