@@ -9,6 +9,7 @@
 
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
+#include "core/os/thread/ended_threads.h"
 #include "core/os/thread/named_thread.h"
 #include "engine/stats/stats_file.h"
 
@@ -75,20 +76,12 @@ bool StatsSender::open() const {
 
 namespace {
 
-// A started thread, joined once its body has ended: the process must not
-// exit while a thread is still on its way out (an exit ends such a thread
-// wherever it is, maybe holding a lock of the runtime the exit needs next).
-struct StartedThread {
-  std::thread thread;
-  std::shared_ptr<bool> body_ended;  // under Registry::mutex
-};
-
 // The process's statistics threads, for stop_stats at exit.
 struct Registry {
   std::mutex mutex;
   std::condition_variable ended;
   std::vector<std::weak_ptr<StatsChannel>> channels;
-  std::vector<StartedThread> threads;
+  std::vector<EndingThread> threads;  // joined once ended, before exit
   int running = 0;
 };
 
@@ -164,20 +157,6 @@ struct RunningMark {
   std::shared_ptr<bool> body_ended;
 };
 
-// Joins the threads whose body has ended; they have only their own end
-// left, so this returns soon.
-void join_ended_threads(std::unique_lock<std::mutex>& lock) {
-  std::vector<std::thread> ended;
-  std::erase_if(registry().threads, [&](StartedThread& t) {
-    if (!*t.body_ended) return false;
-    ended.push_back(std::move(t.thread));
-    return true;
-  });
-  lock.unlock();
-  for (std::thread& t : ended) t.join();
-  lock.lock();
-}
-
 }  // namespace
 
 void run_stats_loop(UsageSource& source, const std::filesystem::path& path, StatsIo io) {
@@ -236,7 +215,7 @@ std::optional<StatsSender> start_stats_thread(const std::filesystem::path& path,
   if (!thread) return std::nullopt;  // statistics are off for the run
   {
     std::unique_lock lock(registry().mutex);
-    join_ended_threads(lock);
+    join_ended(registry().threads, lock);
     registry().threads.push_back({std::move(*thread), std::move(body_ended)});
     std::erase_if(registry().channels, [](const auto& weak) { return weak.expired(); });
     registry().channels.push_back(channel);
@@ -251,7 +230,7 @@ bool stop_stats(std::chrono::milliseconds wait_up_to) {
   }
   const bool none_running =
       registry().ended.wait_for(lock, wait_up_to, [] { return registry().running == 0; });
-  join_ended_threads(lock);
+  join_ended(registry().threads, lock);
   return none_running;
 }
 

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "core/action/vars/numbers.h"
+#include "core/base/error/prefixed.h"
 #include "core/base/sync/poisonable_mutex.h"
 #include "core/os/thread/named_thread.h"
 #include "platform/message/message.h"
@@ -40,10 +41,6 @@ class PrivilegeGuard {
 poisonable_mutex& power_lock() {
   static poisonable_mutex lock;
   return lock;
-}
-
-std::string with_error(std::string_view prefix, const Error& error) {
-  return fmt::format("{}{}", prefix, error.message());
 }
 
 }  // namespace
@@ -82,20 +79,22 @@ Result<void> system_sleep() {
   poisonable_mutex::guard lock(power_lock());
   if (lock.poisoned()) return fail(ErrorCode::kInternal, "Power action lock poisoned");
   auto token = p::open_process_token(p::kTokenAdjustPrivileges | p::kTokenQuery);
-  if (!token) return fail(ErrorCode::kIo, with_error("Open power action token: ", token.error()));
+  if (!token)
+    return fail(ErrorCode::kIo, prefixed_message("Open power action token: ", token.error()));
   PrivilegeGuard guard(*token);
   const auto luid = p::lookup_privilege_value(p::kShutdownPrivilege);
-  if (!luid) return fail(ErrorCode::kIo, with_error("Find shutdown privilege: ", luid.error()));
+  if (!luid)
+    return fail(ErrorCode::kIo, prefixed_message("Find shutdown privilege: ", luid.error()));
   const auto adjusted = p::adjust_token_privilege(*token, *luid, p::kSePrivilegeEnabled);
   if (!adjusted) {
-    return fail(ErrorCode::kIo, with_error("Enable shutdown privilege: ", adjusted.error()));
+    return fail(ErrorCode::kIo, prefixed_message("Enable shutdown privilege: ", adjusted.error()));
   }
   guard.keep(adjusted->previous);
   if (adjusted->not_all_assigned) {
     return fail(ErrorCode::kIo, "The current account does not have shutdown privilege");
   }
   if (auto slept = p::set_suspend_state(false, false, false); !slept) {
-    return fail(ErrorCode::kIo, with_error("Request system sleep: ", slept.error()));
+    return fail(ErrorCode::kIo, prefixed_message("Request system sleep: ", slept.error()));
   }
   return {};
 }
@@ -106,7 +105,7 @@ Result<void> start_snip_session(SnipRequest request) {
       "snip", [request = std::move(request)]() mutable { snip_session_body(std::move(request)); });
   if (!thread) {
     snip_session_flag().store(false);
-    return fail(ErrorCode::kIo, with_error("Start screenshot thread: ", thread.error()));
+    return fail(ErrorCode::kIo, prefixed_message("Start screenshot thread: ", thread.error()));
   }
   thread->detach();
   return {};

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "core/base/error/prefixed.h"
 #include "core/base/sync/poisonable_mutex.h"
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
@@ -38,10 +39,6 @@ constexpr std::array<ClipboardFormat, 4> kTextFormats = {
 poisonable_mutex& paste_lock() {
   static poisonable_mutex lock;
   return lock;
-}
-
-std::unexpected<Error> failure(std::string_view prefix, const Error& cause) {
-  return fail(cause.code(), fmt::format("{}{}", prefix, cause.message()));
 }
 
 bool holds_nul(std::string_view text) {
@@ -102,7 +99,7 @@ Result<void> paste_and_restore(p::Window owner, std::string_view text, std::uint
   if (pasted) p::desktop_clock().sleep_for(std::chrono::milliseconds(delay_millis));
   const Result<void> restored = open_and_write(owner, *saved);
   if (pasted && restored) return {};
-  if (pasted) return failure("Restore clipboard failed: ", restored.error());
+  if (pasted) return prefixed_failure("Restore clipboard failed: ", restored.error());
   if (restored) return pasted;
   return fail(pasted.error().code(),
               fmt::format("{}; restore clipboard failed: {}", pasted.error().message(),
@@ -120,7 +117,7 @@ Result<void> rewrite_as_plain_text(p::Window owner, std::uint32_t sequence) {
     if (block.error().code() == ErrorCode::kInternal) {
       return fail(ErrorCode::kIo, "Lock copied text failed");
     }
-    return failure("Read copied text: ", block.error());
+    return prefixed_failure("Read copied text: ", block.error());
   }
   auto text = p::text_of_unicode_block(*block);
   if (!text) return fail(ErrorCode::kInvalidArgument, "Copied text is not terminated");
@@ -152,19 +149,19 @@ Result<void> open_clipboard_retrying(p::Window owner) {
     last = std::move(opened.error());
     p::desktop_clock().sleep_for(kOpenPause);
   }
-  return failure("Open clipboard: ", last);
+  return prefixed_failure("Open clipboard: ", last);
 }
 
 Result<p::Window> create_clipboard_owner() {
   auto owner = p::create_window({.class_name = "STATIC", .owner = p::kHwndMessage});
-  if (!owner) return failure("Create clipboard owner window: ", owner.error());
+  if (!owner) return prefixed_failure("Create clipboard owner window: ", owner.error());
   return *owner;
 }
 
 Result<void> write_clipboard_text(const std::optional<std::string>& text) {
   if (!text) {
     if (auto emptied = p::empty_clipboard(); !emptied) {
-      return failure("Clear clipboard: ", emptied.error());
+      return prefixed_failure("Clear clipboard: ", emptied.error());
     }
     return {};
   }
@@ -174,13 +171,13 @@ Result<void> write_clipboard_text(const std::optional<std::string>& text) {
     if (block.error().code() == ErrorCode::kInternal) {
       return fail(ErrorCode::kIo, "Lock clipboard text memory failed");
     }
-    return failure("Allocate clipboard text: ", block.error());
+    return prefixed_failure("Allocate clipboard text: ", block.error());
   }
   if (auto emptied = p::empty_clipboard(); !emptied) {
-    return failure("Clear clipboard: ", emptied.error());
+    return prefixed_failure("Clear clipboard: ", emptied.error());
   }
   if (auto set = p::set_clipboard_data(ClipboardFormat::kUnicodeText, std::move(*block)); !set) {
-    return failure("Write clipboard text: ", set.error());
+    return prefixed_failure("Write clipboard text: ", set.error());
   }
   return {};
 }

@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "core/base/error/prefixed.h"
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
 #include "platform/clock/desktop_clock.h"
@@ -27,10 +28,6 @@ using namespace std::chrono_literals;
 constexpr std::size_t kClassUnits = 256;
 constexpr auto kSettle = 10ms;
 constexpr std::uint32_t kMoveFlags = p::kSwpNoZOrder | p::kSwpNoActivate;
-
-std::unexpected<Error> failure(std::string_view prefix, const Error& cause) {
-  return fail(cause.code(), fmt::format("{}{}", prefix, cause.message()));
-}
 
 std::unexpected<Error> layout_error(std::string_view text) {
   return fail(ErrorCode::kIo, std::string(text));
@@ -99,7 +96,7 @@ Result<void> center(p::Window w) {
 
 Result<void> step_to_monitor(p::Window w, int step) {
   auto handles = p::enumerate_monitors();
-  if (!handles) return failure("Enumerate monitors: ", handles.error());
+  if (!handles) return prefixed_failure("Enumerate monitors: ", handles.error());
   std::vector<MonitorEntry> entries;
   for (const p::Monitor m : *handles) {
     auto areas = read_monitor_areas(m);
@@ -135,7 +132,7 @@ Result<bool> move_and_check(p::Window w, const LayoutRect& target, const PixelRe
   if (auto placed = p::set_window_pos(w, p::Window{}, pixels->x, pixels->y, pixels->width,
                                       pixels->height, kMoveFlags);
       !placed) {
-    return failure("Set target window layout: ", placed.error());
+    return prefixed_failure("Set target window layout: ", placed.error());
   }
   p::desktop_clock().sleep_for(kSettle);
   auto frame = measure_window_frame(w);

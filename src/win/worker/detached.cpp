@@ -9,18 +9,11 @@
 
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
+#include "core/os/thread/ended_threads.h"
 #include "core/os/thread/named_thread.h"
 
 namespace tw::win {
 namespace {
-
-// A started worker, joined once its body has ended: a thread still on its
-// way out while the process exits can deadlock the exit (the thread runtime
-// locks its thread list and its key list in opposite orders there).
-struct Worker {
-  std::thread thread;
-  std::shared_ptr<bool> ended;  // under Running::mutex
-};
 
 // Bodies still running; never destroyed, as a thread past the idle wait
 // may end during static destruction.
@@ -28,7 +21,7 @@ struct Running {
   std::mutex mutex;
   std::condition_variable idle;
   std::size_t count = 0;
-  std::vector<Worker> workers;
+  std::vector<EndingThread> workers;
 };
 Running& running() {
   static auto* r = new Running;
@@ -40,20 +33,6 @@ void finished(bool& ended) {
   std::lock_guard lock(r.mutex);
   ended = true;
   if (--r.count == 0) r.idle.notify_all();
-}
-
-// Joins the workers whose body has ended; they have only their own end
-// left, so this returns soon.
-void join_ended(std::unique_lock<std::mutex>& lock) {
-  std::vector<std::thread> ended;
-  std::erase_if(running().workers, [&](Worker& w) {
-    if (!*w.ended) return false;
-    ended.push_back(std::move(w.thread));
-    return true;
-  });
-  lock.unlock();
-  for (std::thread& t : ended) t.join();
-  lock.lock();
 }
 
 }  // namespace
@@ -86,7 +65,7 @@ bool start_detached(std::string name, std::string_view operation, std::function<
     log_line(logtext::win::kSpawnFailed, operation, thread.error().message());
     return false;
   }
-  join_ended(lock);
+  join_ended(running().workers, lock);
   r.workers.push_back({std::move(*thread), std::move(ended)});
   return true;
 }
@@ -95,7 +74,7 @@ bool wait_detached_idle(std::chrono::milliseconds limit) {
   auto& r = running();
   std::unique_lock lock(r.mutex);
   const bool idle = r.idle.wait_for(lock, limit, [&] { return r.count == 0; });
-  join_ended(lock);
+  join_ended(running().workers, lock);
   return idle;
 }
 

@@ -1,4 +1,5 @@
 #include "core/base/error/error.h"
+#include "core/base/error/prefixed.h"
 
 #include <array>
 #include <utility>
@@ -37,6 +38,17 @@ std::string Error::text() const {
   }
   out += message_;
   return out;
+}
+
+std::string prefixed_message(std::string_view prefix, const Error& cause) {
+  std::string out(prefix);
+  out += cause.message();
+  return out;
+}
+
+std::unexpected<Error> prefixed_failure(std::string_view prefix, const Error& cause,
+                                        std::source_location where) {
+  return fail(cause.code(), prefixed_message(prefix, cause), where);
 }
 
 }  // namespace tw
