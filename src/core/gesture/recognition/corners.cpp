@@ -177,4 +177,17 @@ std::vector<GridStep> find_corner_steps(std::span<const Point> points, double ce
   return steps;
 }
 
+bool segment_leaves_direction(std::size_t i, std::span<const std::size_t> corners,
+                              std::span<const Point> points, double dx, double dy) {
+  // cos 75°
+  constexpr double kMaxCosine = 0.25881904510252074;
+  if (i >= corners.size() || corners.size() - i < 2) return false;
+  const std::size_t from = corners[i], to = corners[i + 1];
+  if (from >= points.size() || to >= points.size()) return false;
+  const double sx = points[to].x - points[from].x, sy = points[to].y - points[from].y;
+  const double lengths = std::hypot(sx, sy) * std::hypot(dx, dy);
+  if (!(lengths > 0)) return false;
+  return (sx * dx + sy * dy) / lengths < kMaxCosine;
+}
+
 }  // namespace tw::recognition

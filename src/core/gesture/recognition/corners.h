@@ -3,6 +3,7 @@
 // direction. The binding matcher retries unmatched strokes with these steps.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -17,5 +18,11 @@ namespace tw::recognition {
 // when the stroke's bounding box, ignoring non-finite coordinates, is
 // smaller than a cell. Uses explicit stacks; memory is linear in the input.
 std::vector<GridStep> find_corner_steps(std::span<const Point> points, double cell);
+
+// Whether the segment from the point of corner i to that of corner i + 1
+// turns more than 75° away from (dx, dy). False when either has no length or
+// a coordinate is not a number, and when an index falls outside its list.
+bool segment_leaves_direction(std::size_t i, std::span<const std::size_t> corners,
+                              std::span<const Point> points, double dx, double dy);
 
 }  // namespace tw::recognition

@@ -1,6 +1,8 @@
 #include "core/gesture/recognition/corners.h"
 
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -87,6 +89,54 @@ TEST(FindCornerSteps, LongZigzagUsesLinearMemory) {
   ASSERT_EQ(steps.size(), 1000u);
   EXPECT_EQ(steps.front(), (GridStep{10, 10}));
   EXPECT_EQ(steps[1], (GridStep{10, -10}));
+}
+
+TEST(SegmentLeavesDirection, TrueOnlyPastSeventyFiveDegrees) {
+  constexpr double kPi = 3.14159265358979323846;
+  const auto at = [](double degrees) {
+    const double r = degrees * kPi / 180;
+    return Point{10 + 20 * std::cos(r), 5 + 20 * std::sin(r)};
+  };
+  struct Case {
+    const char* name;
+    Point end;
+    double dx, dy;
+    bool want;
+  };
+  const double nan = std::nan("");
+  const Case cases[] = {
+      {"perpendicular", at(90), 3, 0, true},
+      {"parallel", at(0), 3, 0, false},
+      {"at 76 degrees", at(76), 3, 0, true},
+      {"at 74 degrees", at(74), 3, 0, false},
+      {"at -76 degrees", at(-76), 3, 0, true},
+      {"opposite", at(180), 3, 0, true},
+      {"direction not along an axis", {10, 25}, 1, 1, false},
+      {"zero-length segment", {10, 5}, 3, 0, false},
+      {"zero-length direction", at(90), 0, 0, false},
+      {"not-a-number point", {nan, 5}, 3, 0, false},
+      {"not-a-number direction", at(90), nan, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Corner 1 is the point (10, 5); the segment runs to points[3].
+    const std::vector<Point> points{{0, 0}, {10, 5}, {99, 99}, c.end};
+    const std::size_t corners[] = {0, 1, 3};
+    EXPECT_EQ(segment_leaves_direction(1, corners, points, c.dx, c.dy), c.want);
+  }
+}
+
+TEST(SegmentLeavesDirection, IndexesOutsideTheirListsGiveFalse) {
+  const std::vector<Point> points{{0, 0}, {0, 10}};
+  const std::size_t corners[] = {0, 1};
+  ASSERT_TRUE(segment_leaves_direction(0, corners, points, 1, 0));
+  // The last corner starts no segment; past the list wraps nothing.
+  EXPECT_FALSE(segment_leaves_direction(1, corners, points, 1, 0));
+  EXPECT_FALSE(segment_leaves_direction(7, corners, points, 1, 0));
+  EXPECT_FALSE(segment_leaves_direction(SIZE_MAX, corners, points, 1, 0));
+  const std::size_t past_points[] = {0, 2};
+  EXPECT_FALSE(segment_leaves_direction(0, past_points, points, 1, 0));
+  EXPECT_FALSE(segment_leaves_direction(0, corners, {}, 1, 0));
 }
 
 }  // namespace
