@@ -21,7 +21,9 @@ if(NOT WIN32)
   pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
   # The labs' SVG pictures; the Windows build has no SVG renderer yet.
   pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
+  # The labs' vector drawing.
   pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
+  add_library(Cairo::Cairo ALIAS PkgConfig::CAIRO)
   find_package(BZip2 REQUIRED)
   if(TW_BUILD_TESTS)
     find_package(GTest REQUIRED)
@@ -97,6 +99,18 @@ add_library(re2::re2 STATIC IMPORTED)
 set_target_properties(re2::re2 PROPERTIES IMPORTED_LOCATION "${re2_prefix}/lib/libre2.a")
 target_include_directories(re2::re2 SYSTEM INTERFACE "${re2_prefix}/include")
 target_link_libraries(re2::re2 INTERFACE Threads::Threads)
+
+# The labs' vector drawing: cairo's image surfaces over pixman, both static.
+tw_windows_lib(pixman pixman_prefix)
+add_library(Pixman::Pixman STATIC IMPORTED)
+set_target_properties(Pixman::Pixman PROPERTIES IMPORTED_LOCATION
+                                                "${pixman_prefix}/lib/libpixman-1.a")
+tw_windows_lib(cairo cairo_prefix)
+add_library(Cairo::Cairo STATIC IMPORTED)
+set_target_properties(Cairo::Cairo PROPERTIES IMPORTED_LOCATION "${cairo_prefix}/lib/libcairo.a")
+target_include_directories(Cairo::Cairo SYSTEM INTERFACE "${cairo_prefix}/include/cairo")
+target_compile_definitions(Cairo::Cairo INTERFACE CAIRO_WIN32_STATIC_BUILD)
+target_link_libraries(Cairo::Cairo INTERFACE Pixman::Pixman gdi32 msimg32)
 
 if(TW_BUILD_TESTS)
   add_subdirectory(/usr/src/googletest "${PROJECT_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)

@@ -3,7 +3,7 @@
 # package, once per machine and package version, and prints the folder it is
 # installed in (include/, lib/).
 #
-#   scripts/deps/windows-lib.sh libsodium|libpng1.6|benchmark|re2
+#   scripts/deps/windows-lib.sh libsodium|libpng1.6|benchmark|re2|pixman|cairo
 #
 # The source comes through `apt-get source` with a private apt configuration
 # whose deb-src entries mirror the archives this machine already uses. The
@@ -16,11 +16,19 @@ pkg="${1:?usage: windows-lib.sh PACKAGE}"
 triple=x86_64-w64-mingw32
 
 # The source package and the host package whose version it must match.
+# Some need only the upstream tarball: their Debian changes touch nothing that
+# a static Windows library uses (and the archive may lack them).
+source_args=()
 case "$pkg" in
   libsodium) host_pkg=libsodium-dev ;;
   libpng1.6) host_pkg=libpng-dev ;;
   benchmark) host_pkg=libbenchmark-dev ;;
   re2) host_pkg=libre2-dev ;;
+  pixman)
+    host_pkg=libpixman-1-dev
+    source_args=(--tar-only)
+    ;;
+  cairo) host_pkg=libcairo2-dev ;;
   *)
     echo "windows-lib: no recipe for $pkg" >&2
     exit 2
@@ -94,9 +102,9 @@ Dir::Cache::pkgcache "";
 Dir::Cache::srcpkgcache "";
 EOF
     export APT_CONFIG="$apt/apt.conf"
-    if ! (cd "$work" && apt-get -q source --only-source "$pkg=$version") >>"$log" 2>&1; then
+    if ! (cd "$work" && apt-get -q source "${source_args[@]}" --only-source "$pkg=$version") >>"$log" 2>&1; then
       apt-get -q update >>"$log" 2>&1 || return 1
-      if ! (cd "$work" && apt-get -q source --only-source "$pkg=$version") >>"$log" 2>&1; then
+      if ! (cd "$work" && apt-get -q source "${source_args[@]}" --only-source "$pkg=$version") >>"$log" 2>&1; then
         # A security update can drop the installed revision from the archive:
         # the newest revision of the same upstream release serves as well.
         local newest
@@ -104,7 +112,7 @@ EOF
           sed -n 's/^Version: //p' | grep -F "${version%%-*}-" | sort -V | tail -n 1)"
         [[ -n "$newest" ]] || return 1
         echo "windows-lib: $pkg $version is gone from the archive, using $newest" >>"$log"
-        (cd "$work" && apt-get -q source --only-source "$pkg=$newest") >>"$log" 2>&1 || return 1
+        (cd "$work" && apt-get -q source "${source_args[@]}" --only-source "$pkg=$newest") >>"$log" 2>&1 || return 1
       fi
     fi
   ) 8>"$cache/apt.lock"
@@ -112,6 +120,11 @@ EOF
 
 echo "windows-lib: building $pkg $version for Windows (once per machine; log: $log)" >&2
 fetch_source || failed "apt-get source"
+if [[ ${#source_args[@]} -gt 0 ]]; then
+  tarball="$(find "$work" -maxdepth 1 -name '*.orig.tar.*' | head -n 1)"
+  [[ -n "$tarball" ]] || failed "no upstream tarball"
+  tar -xf "$tarball" -C "$work"
+fi
 src="$(find "$work" -mindepth 1 -maxdepth 1 -type d | head -n 1)"
 [[ -n "$src" ]] || failed "no source folder"
 jobs="${TW_JOBS:-$(nproc)}"
@@ -158,6 +171,38 @@ recipe() {
         -DCMAKE_INSTALL_PREFIX="$staging" -DBUILD_SHARED_LIBS=OFF -DRE2_BUILD_TESTING=OFF
       cmake --build "$work/build" -j "$jobs"
       cmake --install "$work/build"
+      ;;
+    pixman)
+      cd "$src"
+      ./configure --host="$triple" --prefix="$staging" --disable-shared --enable-static \
+        --disable-gtk --disable-libpng --disable-openmp --disable-dependency-tracking \
+        CC="$triple-gcc-posix" CFLAGS="-O2"
+      make -j"$jobs" -C pixman
+      make -C pixman install
+      make install-pkgconfigDATA
+      ;;
+    cairo)
+      # Image surfaces only; the Windows surface and fonts come along because
+      # the library's file opening needs their UTF-16 conversion there.
+      local pixman_prefix
+      pixman_prefix="$("$root/scripts/deps/windows-lib.sh" pixman)"
+      cd "$src"
+      # Debian's patches touch configure.ac; the generated files stand, so
+      # they are dated after their inputs instead of rebuilt by automake.
+      find . -exec touch -h -d @946684800 {} +
+      touch -d @946684900 aclocal.m4
+      find . \( -name configure -o -name config.h.in -o -name Makefile.in \) -exec touch -d @946685000 {} +
+      # pixman was built in a staging folder: its prefix is where it lies now.
+      PKG_CONFIG="pkg-config --define-prefix" PKG_CONFIG_LIBDIR="$pixman_prefix/lib/pkgconfig" \
+        PKG_CONFIG_PATH="" \
+        ./configure --host="$triple" --prefix="$staging" --disable-shared --enable-static \
+        --disable-xlib --disable-xcb --disable-xlib-xrender --disable-png --disable-ft \
+        --disable-fc --disable-ps --disable-pdf --disable-svg --disable-script \
+        --disable-interpreter --disable-trace --disable-gobject --enable-win32 \
+        --enable-win32-font --disable-full-testing --disable-symbol-lookup --without-x \
+        --disable-dependency-tracking CC="$triple-gcc-posix" CFLAGS="-O2"
+      make -j"$jobs" -C src
+      make -C src install
       ;;
   esac
 }
