@@ -110,7 +110,8 @@ add_library(Cairo::Cairo STATIC IMPORTED)
 set_target_properties(Cairo::Cairo PROPERTIES IMPORTED_LOCATION "${cairo_prefix}/lib/libcairo.a")
 target_include_directories(Cairo::Cairo SYSTEM INTERFACE "${cairo_prefix}/include/cairo")
 target_compile_definitions(Cairo::Cairo INTERFACE CAIRO_WIN32_STATIC_BUILD)
-target_link_libraries(Cairo::Cairo INTERFACE Pixman::Pixman gdi32 msimg32)
+# Its build checks buffer sizes (_FORTIFY_SOURCE), which MinGW keeps in libssp.
+target_link_libraries(Cairo::Cairo INTERFACE Pixman::Pixman gdi32 msimg32 ssp)
 
 if(TW_BUILD_TESTS)
   add_subdirectory(/usr/src/googletest "${PROJECT_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
