@@ -1,7 +1,8 @@
 // Build-time generator of core/text's Unicode tables: reads Debian's
 // unicode-data files and writes the C++ rows that
 // core/base/text/unicode.cpp includes (the lower-case mappings, the casing
-// classes the final-sigma rule needs and the White_Space set).
+// classes the final-sigma rule needs, the White_Space set and the letters
+// and decimal digits).
 //
 //   tw_unicode_table_gen <UnicodeData.txt> <SpecialCasing.txt> <PropList.txt>
 //                        <DerivedCoreProperties.txt> <unicode_data.inc>
@@ -133,6 +134,33 @@ Outcome<CodePointSet> read_property(std::string_view content, std::string_view p
       });
   if (!read) return failure(read.error());
   if (!seen) return failure(fmt::format("no code point has {}", property));
+  return set;
+}
+
+// The code points whose General_Category (field 2 of UnicodeData.txt) is a
+// letter (L*) or a decimal digit (Nd); a "<…, First>" line and the
+// "<…, Last>" line after it give the whole range between them.
+Outcome<CodePointSet> read_letters_and_digits(std::string_view content) {
+  CodePointSet set(kCodePointCount, false);
+  std::optional<char32_t> range_first;
+  Outcome<void> read =
+      for_each_line(content, [&](const std::vector<std::string_view>& fields, std::size_t) {
+        if (fields.size() < 3) return Outcome<void>{failure("fewer than 3 fields")};
+        Outcome<char32_t> code = parse_code_point(fields[0]);
+        if (!code) return Outcome<void>{failure(code.error())};
+        if (fields[1].ends_with(", First>")) {
+          range_first = *code;
+          return Outcome<void>{};
+        }
+        const char32_t first = fields[1].ends_with(", Last>") && range_first ? *range_first : *code;
+        range_first.reset();
+        const std::string_view category = fields[2];
+        if (category.starts_with('L') || category == "Nd") {
+          for (char32_t c = first; c <= *code; ++c) set[c] = true;
+        }
+        return Outcome<void>{};
+      });
+  if (!read) return failure(read.error());
   return set;
 }
 
@@ -351,6 +379,18 @@ void write_white_space(const CodePointSet& white_space, std::string& text) {
   text += "constexpr CodePointRange kWhiteSpace[] = {\n" + rows + "};\n";
 }
 
+void write_letters_and_digits(const CodePointSet& letters_and_digits, std::string& text) {
+  std::size_t count = 0;
+  const std::string rows = runs(
+      [&](char32_t c) -> std::optional<std::string_view> {
+        if (letters_and_digits[c]) return "";
+        return std::nullopt;
+      },
+      count);
+  text += fmt::format("\n// {} runs of letters and decimal digits.\n", count);
+  text += "constexpr CodePointRange kLettersAndDigits[] = {\n" + rows + "};\n";
+}
+
 Outcome<void> generate(char** paths) {
   std::array<std::string, 4> content;
   for (std::size_t i = 0; i < content.size(); ++i) {
@@ -364,6 +404,8 @@ Outcome<void> generate(char** paths) {
   LowerMappings mappings;
   if (Outcome<void> r = read_simple_lower(content[0], mappings); !r) return in(0, r.error());
   if (Outcome<void> r = read_special_lower(content[1], mappings); !r) return in(1, r.error());
+  Outcome<CodePointSet> letters_and_digits = read_letters_and_digits(content[0]);
+  if (!letters_and_digits) return in(0, letters_and_digits.error());
   Outcome<CodePointSet> white_space = read_property(content[2], "White_Space");
   if (!white_space) return in(2, white_space.error());
   Outcome<CodePointSet> cased = read_property(content[3], "Cased");
@@ -376,6 +418,7 @@ Outcome<void> generate(char** paths) {
   if (Outcome<void> r = write_lower(mappings, text); !r) return in(1, r.error());
   write_case_classes(*cased, *ignorable, text);
   write_white_space(*white_space, text);
+  write_letters_and_digits(*letters_and_digits, text);
   return tw::gen::replace_file(paths[4], text);
 }
 

@@ -1,5 +1,6 @@
-// Unicode text rules: White_Space trimming and full lower-casing, the same in
-// every locale, from tables made at build time from Debian's unicode-data.
+// Unicode text rules: White_Space trimming, letters and digits, and full
+// lower-casing, the same in every locale, from tables made at build time
+// from Debian's unicode-data.
 // Inputs are UTF-8; ill-formed bytes are never white space. UTF-8 reading and
 // writing lives in utf8.h.
 #pragma once
@@ -15,6 +16,10 @@ std::string_view trim_white_space(std::string_view text);
 
 // Whether the code point has the White_Space property.
 bool is_white_space(char32_t code_point);
+
+// Whether the code point is a letter (General_Category L*) or a decimal digit
+// (Nd) of any script.
+bool is_letter_or_digit(char32_t code_point);
 
 // Lower-cases the whole text with the full mappings and their context rules
 // (a final capital sigma becomes "ς"); U+0130 becomes "i" + U+0307.

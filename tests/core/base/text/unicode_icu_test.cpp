@@ -1,5 +1,5 @@
-// The generated case and White_Space tables against ICU, for every code
-// point: the Linux build has ICU as a test dependency only.
+// The generated case, White_Space and letter-or-digit tables against ICU,
+// for every code point: the Linux build has ICU as a test dependency only.
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,6 +78,9 @@ TEST(UnicodeIcu, LowerCaseAndWhiteSpaceMatchIcuForEveryCodePoint) {
     const bool white = u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_WHITE_SPACE);
     mismatches.check("white space", trim_white_space(text).empty() ? "yes" : "no",
                      white ? "yes" : "no", text);
+    // ICU's alphanumerics are the letters (L*) and decimal digits (Nd).
+    mismatches.check("letter or digit", is_letter_or_digit(c) ? "yes" : "no",
+                     u_isalnum(static_cast<UChar32>(c)) ? "yes" : "no", text);
   }
 }
 
