@@ -11,18 +11,24 @@ namespace tw::fx {
 namespace {
 
 using detail::Box;
+using detail::channel_clamp;
 using detail::clamp_colour;
+using detail::lane_abs;
+using detail::lane_max;
+using detail::lane_min;
+using detail::lane_sqrt;
+using detail::Lanes;
 using detail::paint_box;
+using detail::paint_round;
 using detail::reach_box;
+using detail::unit_clamp;
 
 void glow(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha, Blend blend) {
   detail::check_canvas(canvas);
-  paint_box(canvas, reach_box(canvas, cx, cy, radius), cx, cy, clamp_colour(colour), blend,
-            [&](float dx, float dy) {
-              const float k = std::sqrt(dx * dx + dy * dy) / radius;
-              if (!(k < 1.0f)) return 0.0f;
-              return (1.0f - k) * (1.0f - k) * alpha;
-            });
+  paint_round(canvas, cx, cy, radius, clamp_colour(colour), blend, [&](Lanes dx, Lanes dy) {
+    const Lanes k = lane_sqrt(dx * dx + dy * dy) / radius;
+    return k < 1.0f ? (1.0f - k) * (1.0f - k) * alpha : Lanes{};
+  });
 }
 
 // Offsets turned by minus the angle, so a positive angle turns the shape
@@ -30,8 +36,8 @@ void glow(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alp
 struct Turn {
   float c;
   float s;
-  float u(float dx, float dy) const { return dx * c + dy * s; }
-  float v(float dx, float dy) const { return dy * c - dx * s; }
+  Lanes u(Lanes dx, Lanes dy) const { return dx * c + dy * s; }
+  Lanes v(Lanes dx, Lanes dy) const { return dy * c - dx * s; }
 };
 
 Turn turn(float angle) {
@@ -75,13 +81,11 @@ void fill_disc(Canvas canvas, float cx, float cy, float radius, Rgb colour, floa
   // the square on the side of computing a pixel, so no drawn pixel is skipped.
   const float edge = radius + 0.5f;
   const float skip_beyond = edge * edge * 1.0001f + 0.001f;
-  paint_box(canvas, reach_box(canvas, cx, cy, radius + 1.0f), cx, cy, clamp_colour(colour), blend,
-            [&](float dx, float dy) {
-              const float d2 = dx * dx + dy * dy;
-              if (d2 > skip_beyond) return 0.0f;
-              const float w = unit_clamp(radius - std::sqrt(d2) + 0.5f) * alpha;
-              return w > 0.003f ? w : 0.0f;
-            });
+  paint_round(canvas, cx, cy, radius + 1.0f, clamp_colour(colour), blend, [&](Lanes dx, Lanes dy) {
+    const Lanes d2 = dx * dx + dy * dy;
+    const Lanes w = unit_clamp(radius - lane_sqrt(d2) + 0.5f) * alpha;
+    return d2 <= skip_beyond && w > 0.003f ? w : Lanes{};
+  });
 }
 
 void add_glow(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha) {
@@ -97,11 +101,11 @@ void add_ring(Canvas canvas, float cx, float cy, float radius, float ring_width,
   detail::check_canvas(canvas);
   // A width of 0 or less would turn the fall-off around and fill the box.
   if (!(ring_width > 0.0f)) return;
-  paint_box(canvas, reach_box(canvas, cx, cy, radius + ring_width), cx, cy, clamp_colour(colour),
-            Blend::kAdd, [&](float dx, float dy) {
-              const float k = 1.0f - std::abs(std::sqrt(dx * dx + dy * dy) - radius) / ring_width;
-              return k > 0.0f ? k * k * alpha : 0.0f;
-            });
+  paint_round(canvas, cx, cy, radius + ring_width, clamp_colour(colour), Blend::kAdd,
+              [&](Lanes dx, Lanes dy) {
+                const Lanes k = 1.0f - lane_abs(lane_sqrt(dx * dx + dy * dy) - radius) / ring_width;
+                return k > 0.0f ? k * k * alpha : Lanes{};
+              });
 }
 
 void fill_rotated_rect(Canvas canvas, float cx, float cy, float half_width, float half_height,
@@ -110,10 +114,10 @@ void fill_rotated_rect(Canvas canvas, float cx, float cy, float half_width, floa
   const Turn t = turn(angle);
   const float reach = std::sqrt(half_width * half_width + half_height * half_height) + 1.0f;
   paint_box(canvas, reach_box(canvas, cx, cy, reach), cx, cy, clamp_colour(colour), Blend::kOver,
-            [&](float dx, float dy) {
-              const float w = unit_clamp(half_width - std::abs(t.u(dx, dy)) + 0.5f) *
-                              unit_clamp(half_height - std::abs(t.v(dx, dy)) + 0.5f) * alpha;
-              return w > 0.003f ? w : 0.0f;
+            [&](Lanes dx, Lanes dy) {
+              const Lanes w = unit_clamp(half_width - lane_abs(t.u(dx, dy)) + 0.5f) *
+                              unit_clamp(half_height - lane_abs(t.v(dx, dy)) + 0.5f) * alpha;
+              return w > 0.003f ? w : Lanes{};
             });
 }
 
@@ -124,11 +128,11 @@ void fill_ellipse(Canvas canvas, float cx, float cy, float radius_x, float radiu
   const Turn t = turn(angle);
   const float edge = std::min(radius_x, radius_y);
   paint_box(canvas, reach_box(canvas, cx, cy, std::max(radius_x, radius_y) + 1.0f), cx, cy,
-            clamp_colour(colour), Blend::kOver, [&](float dx, float dy) {
-              const float u = t.u(dx, dy) / radius_x;
-              const float v = t.v(dx, dy) / radius_y;
-              const float w = unit_clamp((1.0f - std::sqrt(u * u + v * v)) * edge + 0.5f) * alpha;
-              return w > 0.003f ? w : 0.0f;
+            clamp_colour(colour), Blend::kOver, [&](Lanes dx, Lanes dy) {
+              const Lanes u = t.u(dx, dy) / radius_x;
+              const Lanes v = t.v(dx, dy) / radius_y;
+              const Lanes w = unit_clamp((1.0f - lane_sqrt(u * u + v * v)) * edge + 0.5f) * alpha;
+              return w > 0.003f ? w : Lanes{};
             });
 }
 
@@ -141,32 +145,38 @@ void fill_heart(Canvas canvas, float cx, float cy, float size, float angle, Rgb 
                   c.b + (255.0f - c.b) * 0.55f};
   const Turn t = turn(angle);
   const Box box = reach_box(canvas, cx, cy, 1.45f * size + 1.0f);
-  for (std::int32_t y = box.y0; y <= box.y1; ++y) {
-    const float dy = static_cast<float>(y) + 0.5f - cy;
-    for (std::int32_t x = box.x0; x <= box.x1; ++x) {
-      const float dx = static_cast<float>(x) + 0.5f - cx;
-      const float u = t.u(dx, dy) / size * 1.15f;
-      const float v = 0.12f - t.v(dx, dy) / size * 1.15f;
-      const float f = u * u + v * v - 1.0f;
-      const float v3 = v * v * v;
-      const float curve = f * f * f - u * u * v3;
-      const float gu = 6.0f * u * f * f - 2.0f * u * v3;
-      const float gv = 6.0f * v * f * f - 3.0f * u * u * v * v;
-      const float g = std::max(std::sqrt(gu * gu + gv * gv), 0.0001f);
-      const float w = unit_clamp(0.5f - (curve / g) * size / 1.15f) * alpha;
-      if (!(w > 0.003f)) continue;
-      const float s = std::min(unit_clamp((v + 1.0f) / 2.3f) * 1.6f, 1.0f);
-      const float hu = u + 0.45f;
-      const float hv = v - 0.55f;
-      const float h = std::max(0.0f, 1.0f - (hu * hu + hv * hv) / 0.09f) * 0.8f;
-      const float r = c.r * (0.62f + 0.38f * s);
-      const float g2 = c.g * (0.5f + 0.5f * s);
-      const float b = c.b * (0.55f + 0.45f * s);
-      const Rgb shaded =
-          clamp_colour({r + (light.r - r) * h, g2 + (light.g - g2) * h, b + (light.b - b) * h});
-      detail::blend_pixel(detail::pixel_at(canvas, x, y), unit_clamp(w), shaded, Blend::kOver);
-    }
-  }
+  struct Place {
+    Lanes u;
+    Lanes v;
+  };
+  const auto place = [&](Lanes dx, Lanes dy) {
+    return Place{t.u(dx, dy) / size * 1.15f, 0.12f - t.v(dx, dy) / size * 1.15f};
+  };
+  const auto weigh = [&](Lanes dx, Lanes dy) {
+    const auto [u, v] = place(dx, dy);
+    const Lanes f = u * u + v * v - 1.0f;
+    const Lanes v3 = v * v * v;
+    const Lanes curve = f * f * f - u * u * v3;
+    const Lanes gu = 6.0f * u * f * f - 2.0f * u * v3;
+    const Lanes gv = 6.0f * v * f * f - 3.0f * u * u * v * v;
+    const Lanes g = lane_max(lane_sqrt(gu * gu + gv * gv), 0.0001f);
+    const Lanes w = unit_clamp(0.5f - (curve / g) * size / 1.15f) * alpha;
+    return w > 0.003f ? w : Lanes{};
+  };
+  const auto shade = [&](Lanes dx, Lanes dy) {
+    const auto [u, v] = place(dx, dy);
+    const Lanes s = lane_min(unit_clamp((v + 1.0f) / 2.3f) * 1.6f, 1.0f);
+    const Lanes hu = u + 0.45f;
+    const Lanes hv = v - 0.55f;
+    const Lanes h = lane_max(0.0f, 1.0f - (hu * hu + hv * hv) / 0.09f) * 0.8f;
+    const Lanes r = c.r * (0.62f + 0.38f * s);
+    const Lanes g = c.g * (0.5f + 0.5f * s);
+    const Lanes b = c.b * (0.55f + 0.45f * s);
+    return detail::LaneColours{channel_clamp(r + (light.r - r) * h),
+                               channel_clamp(g + (light.g - g) * h),
+                               channel_clamp(b + (light.b - b) * h)};
+  };
+  detail::shade_box(canvas, box, cx, cy, Blend::kOver, weigh, shade);
 }
 
 void stroke_discs(Canvas canvas, float x0, float y0, float x1, float y1, float radius, Rgb colour,

@@ -77,17 +77,151 @@ inline std::uint32_t& pixel_at(Canvas canvas, std::int32_t x, std::int32_t y) {
                        static_cast<std::size_t>(x)];
 }
 
-// Calls `weigh(dx, dy)` for every pixel of `box` (offsets of its centre from
-// (cx, cy)) and blends the colour by the weight it returns.
+// Four pixels of a row at once, lane k for pixel x + k. Lane arithmetic is
+// IEEE single precision as the scalar formula's (no fused operations in
+// this module), so a weight is the same float whichever way it was made.
+using Lanes = __m128;
+
+inline Lanes unit_clamp(Lanes v) {
+  return _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(1.0f));
+}
+
+inline Lanes lane_sqrt(Lanes v) {
+  return _mm_sqrt_ps(v);
+}
+
+inline Lanes lane_abs(Lanes v) {
+  return _mm_andnot_ps(_mm_set1_ps(-0.0f), v);
+}
+
+// As std::min(v, top): (top < v) ? top : v.
+inline Lanes lane_min(Lanes v, float top) {
+  const Lanes t = _mm_set1_ps(top);
+  return t < v ? t : v;
+}
+
+// As std::max(floor, v): (floor < v) ? v : floor.
+inline Lanes lane_max(float floor, Lanes v) {
+  const Lanes f = _mm_set1_ps(floor);
+  return f < v ? v : f;
+}
+
+inline Lanes channel_clamp(Lanes v) {
+  return _mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+}
+
+// As std::max(v, floor), NaN kept.
+inline Lanes lane_max(Lanes v, float floor) {
+  const Lanes f = _mm_set1_ps(floor);
+  return v < f ? f : v;
+}
+
+// A colour per lane, each channel limited to [0, 255].
+struct LaneColours {
+  Lanes r;
+  Lanes g;
+  Lanes b;
+};
+
+// Four pixels' colours as B, G, R, 255.
+struct PixelColours {
+  __m128 pixel[4];
+};
+
+// Four adjacent pixels blended by four weights in [0, 1], pixel k towards
+// colour k (B, G, R, 255). A weight of 0 leaves its pixel as it was, so
+// lanes not drawn need no mask.
+inline void blend_pixels(std::uint32_t* px, Lanes w, const PixelColours& colour, Blend blend) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(px));
+  const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+  const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+  const __m128 old[4] = {_mm_cvtepi32_ps(_mm_unpacklo_epi16(low, zero)),
+                         _mm_cvtepi32_ps(_mm_unpackhi_epi16(low, zero)),
+                         _mm_cvtepi32_ps(_mm_unpacklo_epi16(high, zero)),
+                         _mm_cvtepi32_ps(_mm_unpackhi_epi16(high, zero))};
+  const Lanes keep = 1.0f - w;
+  __m128i ints[4];
+  for (int k = 0; k < 4; ++k) {
+    const __m128 weight = _mm_set1_ps(w[k]);
+    __m128 out = blend == Blend::kOver ? _mm_set1_ps(keep[k]) * old[k] + weight * colour.pixel[k]
+                                       : old[k] + weight * colour.pixel[k];
+    out = _mm_min_ps(_mm_max_ps(out, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    ints[k] = _mm_cvttps_epi32(out);
+  }
+  const __m128i packed =
+      _mm_packus_epi16(_mm_packs_epi32(ints[0], ints[1]), _mm_packs_epi32(ints[2], ints[3]));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(px), packed);
+}
+
+inline PixelColours pixel_colours(Rgb c) {
+  const __m128 one = _mm_setr_ps(c.b, c.g, c.r, 255.0f);
+  return {{one, one, one, one}};
+}
+
+inline PixelColours pixel_colours(const LaneColours& c) {
+  PixelColours out;
+  for (int k = 0; k < 4; ++k) out.pixel[k] = _mm_setr_ps(c.b[k], c.g[k], c.r[k], 255.0f);
+  return out;
+}
+
+inline Rgb lane_colour(Rgb c, int) {
+  return c;
+}
+
+inline Rgb lane_colour(const LaneColours& c, int k) {
+  return {c.r[k], c.g[k], c.b[k]};
+}
+
+// Blends into every pixel of `box` the colour `shade(dx, dy)` gives it (one
+// Rgb, or LaneColours) by the weight `weigh(dx, dy)` gives it, four pixels
+// at a time (dx, dy: offsets of the pixel centres from (cx, cy)).
+template <typename Weigh, typename Shade>
+void shade_box(Canvas canvas, Box box, float cx, float cy, Blend blend, Weigh weigh, Shade shade) {
+  // An empty box may lie anywhere in the int range; a drawn one is on the canvas.
+  if (box.x0 > box.x1) return;
+  const Lanes ramp = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+  for (std::int32_t y = box.y0; y <= box.y1; ++y) {
+    const Lanes dy = _mm_set1_ps(static_cast<float>(y) + 0.5f - cy);
+    std::int32_t x = box.x0;
+    for (; x <= box.x1 - 3; x += 4) {
+      const Lanes dx = _mm_set1_ps(static_cast<float>(x)) + ramp + 0.5f - cx;
+      const Lanes w = weigh(dx, dy);
+      if (_mm_movemask_ps(_mm_cmpgt_ps(w, _mm_setzero_ps())) == 0) continue;
+      blend_pixels(&pixel_at(canvas, x, y), unit_clamp(w), pixel_colours(shade(dx, dy)), blend);
+    }
+    if (x > box.x1) continue;
+    // The last pixels of the row one by one: four would reach past it.
+    const Lanes dx = _mm_set1_ps(static_cast<float>(x)) + ramp + 0.5f - cx;
+    const Lanes w = weigh(dx, dy);
+    const auto colours = shade(dx, dy);
+    for (std::int32_t k = 0; x + k <= box.x1; ++k) {
+      if (!(w[k] > 0.0f)) continue;
+      blend_pixel(pixel_at(canvas, x + k, y), fx::unit_clamp(w[k]), lane_colour(colours, k), blend);
+    }
+  }
+}
+
 template <typename Weigh>
 void paint_box(Canvas canvas, Box box, float cx, float cy, Rgb colour, Blend blend, Weigh weigh) {
+  shade_box(canvas, box, cx, cy, blend, weigh, [&](Lanes, Lanes) { return colour; });
+}
+
+// paint_box over the pixels within `reach` of (cx, cy), row by row, with a
+// pixel more for rounding: for round shapes that weigh nothing farther out.
+template <typename Weigh>
+void paint_round(Canvas canvas, float cx, float cy, float reach, Rgb colour, Blend blend,
+                 Weigh weigh) {
+  const Box box = reach_box(canvas, cx, cy, reach);
+  const double r = reach;
   for (std::int32_t y = box.y0; y <= box.y1; ++y) {
-    const float dy = static_cast<float>(y) + 0.5f - cy;
-    for (std::int32_t x = box.x0; x <= box.x1; ++x) {
-      const float dx = static_cast<float>(x) + 0.5f - cx;
-      const float w = weigh(dx, dy);
-      if (w > 0.0f) blend_pixel(pixel_at(canvas, x, y), unit_clamp(w), colour, blend);
-    }
+    const double dy = static_cast<double>(y) + 0.5 - cy;
+    const double half = std::sqrt(std::max(r * r - dy * dy, 0.0)) + 1.0;
+    const Box row{.x0 = std::max(box.x0, saturating_int(static_cast<float>(std::floor(cx - half)))),
+                  .x1 = std::min(box.x1, saturating_int(static_cast<float>(std::ceil(cx + half)))),
+                  .y0 = y,
+                  .y1 = y};
+    paint_box(canvas, row, cx, cy, colour, blend, weigh);
   }
 }
 
