@@ -38,7 +38,7 @@ std::string stroke(int gesture, int s) {
 
 std::string action(int app, int a) {
   std::string steps;
-  for (int s = 0; s < 6; ++s) {
+  for (int s = 0; s < 8; ++s) {
     if (s) steps += ',';
     steps += fmt::format(
         R"({{"Sequence":{},"Active":true,"Method":"SendKeys","Assembly":null,)"
