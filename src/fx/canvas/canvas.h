@@ -59,4 +59,19 @@ inline float unit_clamp(float v) {
 // Sets every pixel to 0 (fully transparent).
 void clear(Canvas canvas);
 
+// ⌊256 × clamp(1 − (t − start) / (end − start), 0, 1)⌋: the factor of a fade
+// from full at `start` to nothing at `end`, for scale_channels.
+std::uint32_t fade_factor(float t, float start, float end);
+// Every channel of every pixel, alpha included, becomes (channel × m) >> 8;
+// m at most 256.
+void scale_channels(Canvas canvas, std::uint32_t m);
+// Adds the four amounts to every pixel's channels, each saturating at 255.
+struct ChannelAdd {
+  std::uint8_t b = 0;
+  std::uint8_t g = 0;
+  std::uint8_t r = 0;
+  std::uint8_t a = 0;
+};
+void add_to_channels(Canvas canvas, ChannelAdd add);
+
 }  // namespace tw::fx

@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <future>
@@ -21,7 +22,8 @@ namespace tw {
 
 namespace {
 
-std::atomic<bool> fail_spawns{false};
+// Spawns that may still succeed for a test; negative when all may.
+std::atomic<std::int64_t> spawns_left{-1};
 std::atomic<ThreadFailureHook> failure_hook{nullptr};
 
 struct Registry {
@@ -108,8 +110,11 @@ void run_with_stack(std::string name, std::function<void()> body, std::size_t st
 
 Result<std::thread> spawn_named_thread(std::string name, std::function<void()> body,
                                        ThreadOptions options) {
-  if (fail_spawns.load(std::memory_order_relaxed)) {
-    return fail(ErrorCode::kIo, fmt::format("cannot start thread {}: refused for a test", name));
+  for (std::int64_t left = spawns_left.load(std::memory_order_relaxed); left >= 0;) {
+    if (left == 0) {
+      return fail(ErrorCode::kIo, fmt::format("cannot start thread {}: refused for a test", name));
+    }
+    if (spawns_left.compare_exchange_weak(left, left - 1, std::memory_order_relaxed)) break;
   }
   try {
     if (!options.stack_bytes) {
@@ -152,7 +157,11 @@ bool set_thread_failure_hook(ThreadFailureHook hook) {
 }
 
 void fail_thread_spawns_for_testing(bool on) {
-  fail_spawns.store(on, std::memory_order_relaxed);
+  spawns_left.store(on ? 0 : -1, std::memory_order_relaxed);
+}
+
+void fail_thread_spawns_from_for_testing(std::uint32_t nth) {
+  spawns_left.store(nth == 0 ? 0 : std::int64_t{nth} - 1, std::memory_order_relaxed);
 }
 
 }  // namespace tw

@@ -74,5 +74,8 @@ bool set_thread_failure_hook(ThreadFailureHook hook);
 
 // Test hook: while on, spawn_named_thread fails without starting a thread.
 void fail_thread_spawns_for_testing(bool on);
+// Test hook: the spawns before the `nth` (counted from 1) succeed, that one
+// and every later one fail, until fail_thread_spawns_for_testing(false).
+void fail_thread_spawns_from_for_testing(std::uint32_t nth);
 
 }  // namespace tw

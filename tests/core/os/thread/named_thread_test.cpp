@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -59,6 +60,21 @@ TEST(NamedThread, TestHookMakesCreationFail) {
   EXPECT_THAT(thread, ErrText(HasSubstr("tracewhirl-log")));
   EXPECT_THAT(thread, HasCode(ErrorCode::kIo));
   EXPECT_FALSE(ran);
+}
+
+TEST(NamedThread, CountedTestHookFailsFromTheNthSpawnOn) {
+  fail_thread_spawns_from_for_testing(3);
+  std::vector<bool> started;
+  for (int i = 0; i < 4; ++i) {
+    auto thread = spawn_named_thread("counted", [] {});
+    started.push_back(thread.has_value());
+    if (thread) thread->join();
+  }
+  fail_thread_spawns_for_testing(false);
+  EXPECT_EQ(started, (std::vector<bool>{true, true, false, false}));
+  auto after = spawn_named_thread("counted", [] {});
+  ASSERT_TRUE(after.has_value());
+  after->join();
 }
 
 TEST(NamedThread, EntryCatchesAndLogsAnException) {

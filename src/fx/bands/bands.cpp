@@ -1,0 +1,60 @@
+#include "fx/bands/bands.h"
+
+#include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "core/os/thread/named_thread.h"
+
+namespace tw::fx {
+
+std::int32_t worker_count(unsigned processors) {
+  if (processors == 0) return 4;
+  return static_cast<std::int32_t>(std::min(processors, static_cast<unsigned>(kMostWorkers)));
+}
+
+std::int32_t worker_count() {
+  return worker_count(std::thread::hardware_concurrency());
+}
+
+BandPlan plan_bands(std::int32_t rows, std::int32_t workers) {
+  workers = std::clamp(workers, 1, kMostWorkers);
+  if (rows <= 0) return {};
+  // In 64 bits: rows near the 32-bit top must not wrap.
+  const auto per = static_cast<std::int32_t>((std::int64_t{rows} + workers - 1) / workers);
+  return {per, (rows + per - 1) / per};
+}
+
+namespace detail {
+
+std::expected<void, std::string> run_bands(std::int32_t bands,
+                                           const std::function<void(std::int32_t band)>& run) {
+  std::atomic<bool> band_failed{false};
+  std::vector<std::thread> workers;
+  workers.reserve(static_cast<std::size_t>(std::max(bands, 0)));
+  bool spawn_failed = false;
+  for (std::int32_t band = 0; band < bands; ++band) {
+    // Nothing may leave the worker: the thread entry would log it as the
+    // end of a named thread, and the pass answers for it instead.
+    auto worker = spawn_named_thread("fx-band", [&run, &band_failed, band] {
+      try {
+        run(band);
+      } catch (...) {
+        band_failed.store(true, std::memory_order_relaxed);
+      }
+    });
+    if (!worker) {
+      spawn_failed = true;
+      break;
+    }
+    workers.push_back(std::move(*worker));
+  }
+  for (std::thread& w : workers) w.join();
+  if (spawn_failed) return std::unexpected(std::string(kSpawnFailed));
+  if (band_failed.load(std::memory_order_relaxed)) return std::unexpected(std::string(kBandFailed));
+  return {};
+}
+
+}  // namespace detail
+}  // namespace tw::fx

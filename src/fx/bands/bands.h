@@ -1,0 +1,79 @@
+// Banded parallel passes of the heaviest effects: a row-major buffer cut
+// into bands of whole rows, each filled on its own short-lived worker thread,
+// all joined before the pass returns.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <functional>
+#include <span>
+#include <string>
+
+namespace tw::fx {
+
+inline constexpr std::int32_t kMostWorkers = 8;
+
+// The workers of a pass on a machine with `processors` processors: at most
+// kMostWorkers, and 4 when the system reports none.
+std::int32_t worker_count(unsigned processors);
+// worker_count of this machine's processor count, asked afresh each call.
+std::int32_t worker_count();
+
+// How `rows` rows split over `workers` workers: whole rows per band, the
+// last band holding the rest. `rows_per_band` is 0 only for no rows.
+struct BandPlan {
+  std::int32_t rows_per_band = 0;
+  std::int32_t bands = 0;
+};
+BandPlan plan_bands(std::int32_t rows, std::int32_t workers);
+
+// What a band body is given: its index, its first row, its end row
+// (exclusive) and its slice of the buffer (rows [first_row, end_row)).
+template <typename T>
+struct BandSlice {
+  std::int32_t index = 0;
+  std::int32_t first_row = 0;
+  std::int32_t end_row = 0;
+  std::span<T> elements;
+};
+
+// The texts a failed pass answers with.
+inline constexpr std::string_view kSpawnFailed = "failed to spawn thread";
+inline constexpr std::string_view kBandFailed = "a scoped thread panicked";
+inline constexpr std::string_view kEmptyBand = "chunk size must be non-zero";
+
+namespace detail {
+// Starts `run(band)` for bands 0 … bands − 1, one worker each, and joins
+// every worker it started. An exception in a band marks the pass failed and
+// lets the others finish; a start that fails stops further starts.
+std::expected<void, std::string> run_bands(std::int32_t bands,
+                                           const std::function<void(std::int32_t band)>& run);
+}  // namespace detail
+
+// Calls `body(BandSlice<T>)` once per band of `buffer` (`row_len` × `rows`
+// elements), each on its own worker, and returns when all have ended. A
+// body may write only its own slice; everything else it reads must stay
+// unchanged for the pass.
+template <typename T, typename Body>
+std::expected<void, std::string> for_each_band(std::span<T> buffer, std::int32_t row_len,
+                                               std::int32_t rows, Body&& body,
+                                               std::int32_t workers = worker_count()) {
+  const BandPlan plan = plan_bands(rows, workers);
+  const auto band_len = static_cast<std::size_t>(row_len < 0 ? 0 : row_len) *
+                        static_cast<std::size_t>(plan.rows_per_band);
+  if (band_len == 0) return std::unexpected(std::string(kEmptyBand));
+  const std::size_t total =
+      static_cast<std::size_t>(row_len) * static_cast<std::size_t>(rows < 0 ? 0 : rows);
+  const std::size_t used = total < buffer.size() ? total : buffer.size();
+  const auto bands = static_cast<std::int32_t>((used + band_len - 1) / band_len);
+  return detail::run_bands(bands, [&](std::int32_t band) {
+    const std::size_t start = static_cast<std::size_t>(band) * band_len;
+    const std::size_t len = used - start < band_len ? used - start : band_len;
+    const std::int32_t first = band * plan.rows_per_band;
+    const std::int32_t end = first + plan.rows_per_band < rows ? first + plan.rows_per_band : rows;
+    body(BandSlice<T>{band, first, end, buffer.subspan(start, len)});
+  });
+}
+
+}  // namespace tw::fx
