@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/base/clock/clock.h"
+#include "fx/blackhole/blackhole.h"
 #include "fx/confetti/confetti.h"
 #include "fx/crack/crack.h"
 #include "fx/fireworks/fireworks.h"
@@ -17,7 +18,7 @@
 namespace tw::fx {
 namespace {
 
-// Placeholder until the bomb and the black hole land: it draws nothing and asks for no
+// Placeholder until the bomb lands: it draws nothing and asks for no
 // second frame, so the window shows one transparent frame and closes.
 class PlaceholderEffect final : public Effect {
  public:
@@ -38,6 +39,11 @@ using Maker = std::unique_ptr<Effect> (*)(EffectArgs& args);
 
 std::unique_ptr<Effect> make_placeholder(EffectArgs&) {
   return std::make_unique<PlaceholderEffect>();
+}
+
+std::unique_ptr<Effect> make_black_hole(EffectArgs& args) {
+  return std::make_unique<BlackHole>(args.width, args.height, args.origin_x, args.origin_y,
+                                     std::move(args.capture), clock_seed(real_clock()));
 }
 
 std::unique_ptr<Effect> make_crack(EffectArgs& args) {
@@ -82,7 +88,7 @@ constexpr std::array<Entry, 9> kEffects = {{
     {"bomb", make_placeholder},
     {"money_rain", make_money_rain},
     {"hearts", make_hearts},
-    {"black_hole", make_placeholder},
+    {"black_hole", make_black_hole},
     {"snow", make_snow},
     {"crack", make_crack},
     {"meteors", make_meteors},

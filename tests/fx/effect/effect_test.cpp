@@ -53,11 +53,11 @@ TEST(MakeEffect, ACaptureOfTheWrongLengthIsDroppedAndTheEffectStillMade) {
   }
 }
 
-TEST(MakeEffect, EveryNameButTheBombAndTheBlackHoleMakesADrawnEffect) {
+TEST(MakeEffect, EveryNameButTheBombMakesADrawnEffect) {
   const std::int32_t w = 160;
   const std::int32_t h = 90;
-  for (const char* name :
-       {"crack", "snow", "hearts", "meteors", "confetti", "money_rain", "fireworks"}) {
+  for (const char* name : {"crack", "snow", "hearts", "meteors", "confetti", "money_rain",
+                           "fireworks", "black_hole"}) {
     SCOPED_TRACE(name);
     // A capture of the right size reaches none of these; it is released.
     auto effect =
@@ -72,7 +72,7 @@ TEST(MakeEffect, EveryNameButTheBombAndTheBlackHoleMakesADrawnEffect) {
     EXPECT_TRUE(lit);
   }
 
-  for (const char* name : {"bomb", "black_hole"}) {
+  for (const char* name : {"bomb"}) {
     std::vector<std::uint32_t> small(16, 0);
     auto placeholder = make_effect(name, 4, 4, 1, 1, std::nullopt);
     ASSERT_NE(placeholder, nullptr) << name;

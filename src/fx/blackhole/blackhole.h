@@ -1,0 +1,82 @@
+// The "black_hole" effect: a hole opens at the origin, grows and swirls the
+// screen around it while a ring of coloured streaks spirals in, collapses at
+// 2.15 s in a white flash, rings down as the streaks burst out, and fades by
+// 3.25 s. Over a capture of the screen it bends that picture like a lens and
+// paints the canvas opaque; without one it darkens the desktop under a star
+// field. The per-pixel passes run on banded workers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "core/base/error/error.h"
+#include "fx/canvas/canvas.h"
+#include "fx/effect/effect.h"
+#include "fx/rng/rng.h"
+
+namespace tw::fx {
+
+struct HoleParticle {
+  float dist = 0;   // from the centre, pixels
+  float angle = 0;  // around the centre, radians
+  float speed = 0;  // pace of the spiral in
+  float size = 0;   // streak disc radius
+  Rgb colour;
+  float prev_dist = 0;  // where the streak starts this frame
+  float prev_angle = 0;
+  float out_speed = 0;  // pace of the burst out
+};
+
+// The hole's radius in pixels and its pull at time t; the pull rings below
+// zero after the collapse.
+struct HoleState {
+  float radius = 0;
+  float strength = 0;
+};
+HoleState hole_at(float t, float scale);
+
+// The star field's colour at pixel (x, y) as 0x00RRGGBB: a star for one hash
+// in 512, else the night blue.
+std::uint32_t star_colour(std::int32_t x, std::int32_t y);
+
+class BlackHole final : public Effect {
+ public:
+  // `capture`, when present, holds width × height opaque pixels. `workers`
+  // fixes the workers of each pass; 0 asks the system on every pass.
+  BlackHole(std::int32_t width, std::int32_t height, float origin_x, float origin_y,
+            std::optional<std::vector<std::uint32_t>> capture, std::uint64_t seed,
+            std::int32_t workers = 0);
+
+  Result<bool> render(Canvas canvas, float t, float dt) override;
+
+  std::span<const HoleParticle> particles() const { return particles_; }
+  float reach() const { return reach_; }
+
+ private:
+  struct GridCell {
+    float x;
+    float y;
+    float brightness;
+  };
+  Result<void> sky_pass(Canvas canvas, HoleState hole) const;
+  Result<void> lens_passes(Canvas canvas, HoleState hole);
+  void step_particles(Canvas canvas, HoleState hole, float t, float dt);
+
+  std::vector<HoleParticle> particles_;
+  std::optional<std::vector<std::uint32_t>> capture_;
+  std::vector<GridCell> grid_;  // rewritten whole by every lens frame
+  Rng rng_;
+  float cx_;
+  float cy_;
+  float scale_;
+  float reach_;
+  std::int32_t width_;
+  std::int32_t height_;
+  std::int32_t grid_width_;
+  std::int32_t grid_height_;
+  std::int32_t workers_;
+};
+
+}  // namespace tw::fx
