@@ -181,13 +181,16 @@ void shade_box(Canvas canvas, Box box, float cx, float cy, Blend blend, Weigh we
   // An empty box may lie anywhere in the int range; a drawn one is on the canvas.
   if (box.x0 > box.x1) return;
   const Lanes ramp = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+  // Adding under 0.99 to a whole byte leaves it as it is (truncation), so
+  // four such weights change nothing and are not blended.
+  const Lanes changes_above = _mm_set1_ps(blend == Blend::kAdd ? 0.99f / 255.0f : 0.0f);
   for (std::int32_t y = box.y0; y <= box.y1; ++y) {
     const Lanes dy = _mm_set1_ps(static_cast<float>(y) + 0.5f - cy);
     std::int32_t x = box.x0;
     for (; x <= box.x1 - 3; x += 4) {
       const Lanes dx = _mm_set1_ps(static_cast<float>(x)) + ramp + 0.5f - cx;
       const Lanes w = weigh(dx, dy);
-      if (_mm_movemask_ps(_mm_cmpgt_ps(w, _mm_setzero_ps())) == 0) continue;
+      if (_mm_movemask_ps(_mm_cmpgt_ps(w, changes_above)) == 0) continue;
       blend_pixels(&pixel_at(canvas, x, y), unit_clamp(w), pixel_colours(shade(dx, dy)), blend);
     }
     if (x > box.x1) continue;
