@@ -8,16 +8,9 @@
 #include <span>
 #include <vector>
 
+#include "core/shell/snip/geometry.h"
+
 namespace tw::snip {
-
-struct Rect {
-  std::int32_t x = 0;
-  std::int32_t y = 0;
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-
-  friend bool operator==(const Rect&, const Rect&) = default;
-};
 
 struct SizeButton {
   std::uint64_t level = 0;  // 0, 1 or 2
