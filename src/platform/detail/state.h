@@ -277,6 +277,10 @@ struct State {
   std::map<std::uint64_t, std::weak_ptr<ToastImpl>> toasts;
   std::uint64_t next_toast = 1;
 
+  std::optional<std::string> pictures_folder{"C:\\Users\\User\\Pictures"};
+  // What the next save dialogs answer, in order; none left: cancelled.
+  std::deque<std::optional<std::string>> save_dialog_answers;
+
   sim::Logs logs;
   struct Failure {
     std::uint32_t skip = 0;  // successful calls still to come before it

@@ -235,6 +235,12 @@ class Desktop {
   // The current DDC/CI readings of `m`'s physical monitors.
   std::vector<DdcMonitor> ddc_monitors(Monitor m) const;
 
+  // ---- shell ----
+  // The Pictures folder the shell names (none: it cannot say).
+  void set_pictures_folder(std::optional<std::string> folder);
+  // The next save dialog returns `path` (none: the user cancels); queued.
+  void answer_save_dialog(std::optional<std::string> path);
+
   // ---- logs and failures ----
   Logs logs() const;
   void clear_logs();

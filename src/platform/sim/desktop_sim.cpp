@@ -687,6 +687,16 @@ void Desktop::fail_next_code(Api api, std::uint32_t code, std::uint32_t skip) {
   state_->code_failures[api].push_back({skip, code});
 }
 
+void Desktop::set_pictures_folder(std::optional<std::string> folder) {
+  std::lock_guard lock(state_->mutex);
+  state_->pictures_folder = std::move(folder);
+}
+
+void Desktop::answer_save_dialog(std::optional<std::string> path) {
+  std::lock_guard lock(state_->mutex);
+  state_->save_dialog_answers.push_back(std::move(path));
+}
+
 void Desktop::set_simulation_folder(std::filesystem::path folder) {
   std::lock_guard lock(state_->mutex);
   state_->simulation_folder = std::move(folder);

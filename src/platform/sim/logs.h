@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/dialog/save_dialog.h"
 #include "platform/icon/icon.h"
 #include "platform/tray/tray.h"
 #include "platform/types/types.h"
@@ -280,6 +281,8 @@ struct Logs {
   std::uint32_t ddc_reads = 0;
   std::uint32_t wmi_reads = 0;
   std::vector<WmiWrite> wmi_writes{};
+  // Every save dialog shown, as the system was asked.
+  std::vector<SaveDialogFields> save_dialogs{};
 };
 
 struct Switches {

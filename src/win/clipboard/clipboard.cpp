@@ -222,6 +222,25 @@ Result<void> copy_as_plain_text() {
   return with_paste_lock([](p::Window owner) { return copy_then_rewrite(owner); });
 }
 
+Result<void> set_clipboard(std::span<const ClipboardEntry> entries) {
+  // Opened without a window, the clipboard would take no data after the
+  // empty: the owner is a window of our own.
+  auto owner = create_clipboard_owner();
+  if (!owner) return std::unexpected(std::move(owner.error()));
+  const Owner window(*owner);
+  if (auto opened = open_clipboard_retrying(window.get()); !opened) return opened;
+  const OpenClipboard close;
+  (void)p::empty_clipboard();
+  for (const ClipboardEntry& entry : entries) {
+    auto block = p::make_clipboard_block(entry.bytes);
+    if (!block) return prefixed_failure("Allocate clipboard data: ", block.error());
+    if (auto set = p::set_clipboard_data(entry.format, std::move(*block)); !set) {
+      return prefixed_failure("Write clipboard data: ", set.error());
+    }
+  }
+  return {};
+}
+
 bool set_clipboard_text(std::string_view text) {
   auto owner = create_clipboard_owner();
   if (!owner) return false;

@@ -5,10 +5,13 @@
 // desktop's clock and one paste or plain copy runs at a time.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/base/error/error.h"
 #include "platform/clipboard/clipboard.h"
@@ -41,5 +44,15 @@ using platform::clipboard_text;
 // Puts `text` alone on the clipboard with an owner window and retries;
 // false when it could not.
 bool set_clipboard_text(std::string_view text);
+
+// One format and its block's bytes.
+struct ClipboardEntry {
+  platform::ClipboardFormat format = platform::ClipboardFormat::kNone;
+  std::vector<std::byte> bytes;
+};
+// Empties the clipboard and puts the entries on it in order, with an owner
+// window of its own and the retries of open_clipboard_retrying; stops at
+// the first entry that cannot be set. No entries: emptied only.
+[[nodiscard]] Result<void> set_clipboard(std::span<const ClipboardEntry> entries);
 
 }  // namespace tw::win

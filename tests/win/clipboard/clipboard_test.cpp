@@ -277,5 +277,39 @@ TEST(ClipboardText, ReadsToTheFirstZeroWithLoneSurrogatesReplaced) {
   EXPECT_EQ(clipboard_text(), "é😀");
 }
 
+// ---- several formats --------------------------------------------------------
+
+std::vector<std::byte> bytes_of(std::string_view text) {
+  return entry(0, text).bytes;
+}
+
+TEST(SetClipboard, PutsTheEntriesInOrderAfterEmptying) {
+  sim::Desktop desk;
+  desk.put_clipboard({sim::unicode_text_entry("old")});
+  const std::vector<ClipboardEntry> entries = {
+      {p::ClipboardFormat::kDib, bytes_of("bitmap")},
+      {p::ClipboardFormat{kHtmlFormat}, bytes_of("png")},
+  };
+  ASSERT_THAT(set_clipboard(entries), IsOk());
+  EXPECT_THAT(desk.clipboard_entries(), ElementsAre(entry(8, "bitmap"), entry(kHtmlFormat, "png")));
+  ASSERT_THAT(set_clipboard({}), IsOk());
+  EXPECT_THAT(desk.clipboard_entries(), IsEmpty());
+}
+
+TEST(SetClipboard, StopsAtTheFirstEntryThatCannotBeSet) {
+  sim::Desktop desk;
+  desk.fail_next(sim::Api::kSetClipboardData, Error(ErrorCode::kIo, "full"), 1);
+  const std::vector<ClipboardEntry> entries = {{p::ClipboardFormat::kDib, bytes_of("a")},
+                                               {p::ClipboardFormat{kHtmlFormat}, bytes_of("b")},
+                                               {p::ClipboardFormat::kLocale, bytes_of("c")}};
+  EXPECT_THAT(set_clipboard(entries), ErrText("Write clipboard data: full"));
+  EXPECT_THAT(desk.clipboard_entries(), ElementsAre(entry(8, "a")));
+  // Held for all twenty opens: given up on, and nothing is touched.
+  desk.hold_clipboard(20);
+  const auto held = run_for(desk, 1000, [&] { return set_clipboard(entries); });
+  EXPECT_THAT(held, ErrText("Open clipboard: Access is denied. (5)"));
+  EXPECT_THAT(desk.clipboard_entries(), ElementsAre(entry(8, "a")));
+}
+
 }  // namespace
 }  // namespace tw::win

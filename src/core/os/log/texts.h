@@ -181,6 +181,8 @@ inline constexpr std::string_view kPanelShown = "显示手势列表：{} 组，�
 inline constexpr std::string_view kPanelChosen = "手势列表选中: {}";
 // Windows error text.
 inline constexpr std::string_view kToastToActionCenterFailed = "通知转入通知中心失败: {}";
+// A capture that could not be saved or copied; the error text.
+inline constexpr std::string_view kCaptureOutputFailed = "自定义截图输出失败：{}";
 }  // namespace win
 
 namespace actions {
