@@ -18,6 +18,7 @@ namespace {
 
 using recognition::round_to_i32;
 using recognition::saturating_i32;
+using snip::clamp_to_i32;
 using snip::Mark;
 using snip::MarkKind;
 using snip::Point;
@@ -44,11 +45,6 @@ constexpr std::array<std::string_view, 15> kIcons = {
 
 constexpr std::uint32_t kAccent = 0x1E88E5;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
-
-std::int32_t clamp32(int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                       std::numeric_limits<std::int32_t>::max()));
-}
 
 template <typename T>
 std::string shortest(T v) {
@@ -232,8 +228,8 @@ void box_pass(std::vector<std::int32_t>& values, std::size_t start, std::size_t 
 void draw_blur(CaptureImage& image, const Mark& mark, std::int32_t ox, std::int32_t oy,
                double scale) {
   const Rect points = snip::bounds_of_points(mark.points);
-  const Rect moved{clamp32(int64_t{points.x} - ox), clamp32(int64_t{points.y} - oy), points.width,
-                   points.height};
+  const Rect moved{clamp_to_i32(int64_t{points.x} - ox), clamp_to_i32(int64_t{points.y} - oy),
+                   points.width, points.height};
   const Rect box = area_in_image(moved, image);
   if (snip::is_empty(box)) return;
   const int64_t r = std::max(round_to_i32(width_at(mark, scale)), 2);
@@ -413,14 +409,14 @@ Rect mark_bounds(const Mark& mark, std::int32_t ox, std::int32_t oy, double scal
       break;
     case MarkKind::kText: {
       const auto layout = layout_of(mark, scale, layouts);
-      box = {mark.points.front().x, mark.points.front().y, layout ? clamp32(layout->width) : 1,
-             layout ? clamp32(layout->height) : 1};
+      box = {mark.points.front().x, mark.points.front().y, layout ? clamp_to_i32(layout->width) : 1,
+             layout ? clamp_to_i32(layout->height) : 1};
       pad = 2;
       break;
     }
   }
-  return {clamp32(int64_t{box.x} - ox - pad), clamp32(int64_t{box.y} - oy - pad),
-          clamp32(box.width + 2 * pad), clamp32(box.height + 2 * pad)};
+  return {clamp_to_i32(int64_t{box.x} - ox - pad), clamp_to_i32(int64_t{box.y} - oy - pad),
+          clamp_to_i32(box.width + 2 * pad), clamp_to_i32(box.height + 2 * pad)};
 }
 
 std::string toolbar_svg(const snip::ToolbarLayout& layout, bool can_undo, bool can_redo,

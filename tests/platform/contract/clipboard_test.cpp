@@ -1,5 +1,6 @@
 #include "platform/clipboard/clipboard.h"
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -104,6 +105,48 @@ TEST(ContractClipboard, OneThreadHoldsItOpenAndTheOthersAreRefused) {
     EXPECT_TRUE(opened);
   });
   later.join();
+}
+
+TEST(ContractClipboard, ABitmapAndANamedFormatSetTogetherReadBackWhole) {
+  contract::ShellDesktop desktop;
+  const auto png = register_clipboard_format("PNG");
+  ASSERT_TRUE(png.has_value());
+  // A 1 × 1 bottom-up 32-bit bitmap: the 40-byte header, then one pixel.
+  std::vector<std::byte> dib(44, std::byte{0});
+  dib[0] = std::byte{40};
+  dib[4] = std::byte{1};
+  dib[8] = std::byte{1};
+  dib[12] = std::byte{1};
+  dib[14] = std::byte{32};
+  dib[40] = std::byte{0x35};
+  dib[41] = std::byte{0x39};
+  dib[42] = std::byte{0xE5};
+  dib[43] = std::byte{0xFF};
+  const std::vector<std::byte> encoded = {std::byte{0x89}, std::byte{'P'}, std::byte{'N'},
+                                          std::byte{'G'}};
+  {
+    const Owner owner;
+    ASSERT_THAT(open_clipboard(owner.get()), IsOk());
+    ASSERT_THAT(empty_clipboard(), IsOk());
+    auto dib_block = make_clipboard_block(dib);
+    auto png_block = make_clipboard_block(encoded);
+    ASSERT_THAT(dib_block, IsOk());
+    ASSERT_THAT(png_block, IsOk());
+    EXPECT_THAT(set_clipboard_data(ClipboardFormat::kDib, std::move(*dib_block)), IsOk());
+    EXPECT_THAT(set_clipboard_data(*png, std::move(*png_block)), IsOk());
+    close_clipboard();
+  }
+  ASSERT_THAT(open_clipboard(Window{}), IsOk());
+  const auto dib_back = clipboard_data(ClipboardFormat::kDib);
+  const auto png_back = clipboard_data(*png);
+  close_clipboard();
+  ASSERT_THAT(dib_back, IsOk());
+  ASSERT_THAT(png_back, IsOk());
+  // Blocks may come back rounded up; what was put there comes first.
+  ASSERT_GE(dib_back->size(), dib.size());
+  EXPECT_TRUE(std::equal(dib.begin(), dib.end(), dib_back->begin()));
+  ASSERT_GE(png_back->size(), encoded.size());
+  EXPECT_TRUE(std::equal(encoded.begin(), encoded.end(), png_back->begin()));
 }
 
 TEST(ContractClipboard, NamedFormatsAreRegisteredAboveTheStandardOnes) {

@@ -17,11 +17,6 @@ constexpr std::array<std::uint8_t, 17> kSlots = {0, 1, 2,          3,  4,  7,  5
                                                  8, 9, kSeparator, 10, 11, 12, 13, 14};
 constexpr std::uint64_t kLevels[] = {0, 1, 2};
 
-std::int32_t clamp32(int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                       std::numeric_limits<std::int32_t>::max()));
-}
-
 int64_t right_of(const Rect& r) {
   return int64_t{r.x} + r.width;
 }
@@ -53,7 +48,8 @@ std::optional<ToolbarLayout> toolbar_layout(const std::optional<Rect>& selection
                                             const BarScreen& screen) {
   if (!selection || !shows_toolbar(mode)) return std::nullopt;
   const Rect& sel = *selection;
-  const Point reference{clamp32(sel.x + int64_t{sel.width} / 2), clamp32(bottom_of(sel) - 1)};
+  const Point reference{clamp_to_i32(sel.x + int64_t{sel.width} / 2),
+                        clamp_to_i32(bottom_of(sel) - 1)};
   const Monitor m = monitor_at(screen.monitors, reference, screen.virtual_screen);
   const int64_t b = round_to_i32(32 * m.scale);
   const int64_t p = round_to_i32(4 * m.scale);
@@ -75,15 +71,16 @@ std::optional<ToolbarLayout> toolbar_layout(const std::optional<Rect>& selection
   }
 
   ToolbarLayout layout;
-  layout.rect = {clamp32(x), clamp32(y), clamp32(width), clamp32(height)};
+  layout.rect = {clamp_to_i32(x), clamp_to_i32(y), clamp_to_i32(width), clamp_to_i32(height)};
   layout.above = above;
   int64_t at = x + p;
   for (const std::uint8_t slot : kSlots) {
     if (slot == kSeparator) {
-      layout.separators.push_back(clamp32(at + g / 2));
+      layout.separators.push_back(clamp_to_i32(at + g / 2));
       at += g;
     } else {
-      layout.buttons.push_back({slot, {clamp32(at), clamp32(y + p), clamp32(b), clamp32(b)}});
+      layout.buttons.push_back(
+          {slot, {clamp_to_i32(at), clamp_to_i32(y + p), clamp_to_i32(b), clamp_to_i32(b)}});
       at += b;
     }
   }
@@ -115,12 +112,13 @@ std::optional<PropertyBarLayout> property_bar_layout(const std::optional<Toolbar
   }
 
   PropertyBarLayout layout;
-  layout.rect = {clamp32(x), clamp32(y), metrics.width, metrics.height};
-  const std::int32_t first = clamp32(x + p);
+  layout.rect = {clamp_to_i32(x), clamp_to_i32(y), metrics.width, metrics.height};
+  const std::int32_t first = clamp_to_i32(x + p);
   layout.sizes = size_buttons(kLevels, first, layout.rect.y, metrics.size, metrics.margin);
   if (palette) {
-    layout.colours = colour_swatches(true, clamp32(first + 3 * int64_t{metrics.size} + metrics.gap),
-                                     layout.rect.y, metrics.size, metrics.margin);
+    layout.colours =
+        colour_swatches(true, clamp_to_i32(first + 3 * int64_t{metrics.size} + metrics.gap),
+                        layout.rect.y, metrics.size, metrics.margin);
   }
   return layout;
 }

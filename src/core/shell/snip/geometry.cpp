@@ -14,13 +14,6 @@ namespace {
 
 using std::int64_t;
 
-// Sums of 32-bit coordinates are taken in 64 bits and clamped back, so a
-// rectangle at the edge of the range never wraps.
-std::int32_t clamp32(int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                       std::numeric_limits<std::int32_t>::max()));
-}
-
 int64_t right_end(const Rect& r) {
   return int64_t{r.x} + r.width;
 }
@@ -29,15 +22,15 @@ int64_t bottom_end(const Rect& r) {
 }
 
 Rect from_edges(int64_t left, int64_t top, int64_t right, int64_t bottom) {
-  return {clamp32(std::min(left, right)), clamp32(std::min(top, bottom)),
-          clamp32(std::abs(right - left) + 1), clamp32(std::abs(bottom - top) + 1)};
+  return {clamp_to_i32(std::min(left, right)), clamp_to_i32(std::min(top, bottom)),
+          clamp_to_i32(std::abs(right - left) + 1), clamp_to_i32(std::abs(bottom - top) + 1)};
 }
 
 // One axis of a move: the new start, kept so the length stays in bounds.
 std::int32_t moved_start(std::int32_t start, int64_t delta, std::int32_t length,
                          std::int32_t bounds_start, std::int32_t bounds_length) {
   const int64_t highest = int64_t{bounds_start} + bounds_length - length;
-  return clamp32(std::max<int64_t>(bounds_start, std::min<int64_t>(start + delta, highest)));
+  return clamp_to_i32(std::max<int64_t>(bounds_start, std::min<int64_t>(start + delta, highest)));
 }
 
 std::int8_t nearer_edge(int64_t to_start, int64_t to_end, std::int32_t tolerance) {
@@ -46,6 +39,11 @@ std::int8_t nearer_edge(int64_t to_start, int64_t to_end, std::int32_t tolerance
 }
 
 }  // namespace
+
+std::int32_t clamp_to_i32(int64_t v) {
+  return static_cast<std::int32_t>(std::clamp<int64_t>(v, std::numeric_limits<std::int32_t>::min(),
+                                                       std::numeric_limits<std::int32_t>::max()));
+}
 
 bool is_empty(const Rect& r) {
   return r.width < 1 || r.height < 1;
@@ -61,7 +59,7 @@ Rect intersection(const Rect& a, const Rect& b) {
   const int64_t x1 = std::min(right_end(a), right_end(b));
   const int64_t y1 = std::min(bottom_end(a), bottom_end(b));
   if (is_empty(a) || is_empty(b) || x0 >= x1 || y0 >= y1) return {};
-  return {clamp32(x0), clamp32(y0), clamp32(x1 - x0), clamp32(y1 - y0)};
+  return {clamp_to_i32(x0), clamp_to_i32(y0), clamp_to_i32(x1 - x0), clamp_to_i32(y1 - y0)};
 }
 
 Rect union_of(const Rect& a, const Rect& b) {
@@ -69,12 +67,13 @@ Rect union_of(const Rect& a, const Rect& b) {
   if (is_empty(b)) return a;
   const int64_t x0 = std::min(a.x, b.x);
   const int64_t y0 = std::min(a.y, b.y);
-  return {clamp32(x0), clamp32(y0), clamp32(std::max(right_end(a), right_end(b)) - x0),
-          clamp32(std::max(bottom_end(a), bottom_end(b)) - y0)};
+  return {clamp_to_i32(x0), clamp_to_i32(y0),
+          clamp_to_i32(std::max(right_end(a), right_end(b)) - x0),
+          clamp_to_i32(std::max(bottom_end(a), bottom_end(b)) - y0)};
 }
 
 Point far_corner(const Rect& r) {
-  return {clamp32(right_end(r) - 1), clamp32(bottom_end(r) - 1)};
+  return {clamp_to_i32(right_end(r) - 1), clamp_to_i32(bottom_end(r) - 1)};
 }
 
 Point clamp_into(Point p, const Rect& r) {
@@ -92,8 +91,8 @@ Rect bounds_of_points(std::span<const Point> points) {
 std::array<EdgePoint, 8> handle_points(const Rect& r) {
   const auto along = [](std::int32_t start, std::int32_t length, std::int8_t side) {
     if (side < 0) return start;
-    if (side > 0) return clamp32(int64_t{start} + length - 1);
-    return clamp32((2 * int64_t{start} + length - 1) / 2);
+    if (side > 0) return clamp_to_i32(int64_t{start} + length - 1);
+    return clamp_to_i32((2 * int64_t{start} + length - 1) / 2);
   };
   constexpr std::array<std::array<std::int8_t, 2>, 8> kSides = {
       {{-1, -1}, {0, -1}, {1, -1}, {-1, 0}, {1, 0}, {-1, 1}, {0, 1}, {1, 1}}};
@@ -165,10 +164,10 @@ std::vector<Rect> rect_difference(const Rect& a, const Rect& b) {
     return {a};
   }
   const std::array<Rect, 4> strips = {{
-      {a.x, a.y, a.width, clamp32(int64_t{i.y} - a.y)},
-      {a.x, clamp32(bottom_end(i)), a.width, clamp32(bottom_end(a) - bottom_end(i))},
-      {a.x, i.y, clamp32(int64_t{i.x} - a.x), i.height},
-      {clamp32(right_end(i)), i.y, clamp32(right_end(a) - right_end(i)), i.height},
+      {a.x, a.y, a.width, clamp_to_i32(int64_t{i.y} - a.y)},
+      {a.x, clamp_to_i32(bottom_end(i)), a.width, clamp_to_i32(bottom_end(a) - bottom_end(i))},
+      {a.x, i.y, clamp_to_i32(int64_t{i.x} - a.x), i.height},
+      {clamp_to_i32(right_end(i)), i.y, clamp_to_i32(right_end(a) - right_end(i)), i.height},
   }};
   return positive_strips(strips);
 }
@@ -187,8 +186,8 @@ Point snap_to_45(Point origin, Point p) {
   const double angle = std::round(std::atan2(dy, dx) / kStep) * kStep;
   const double length = std::hypot(dx, dy);
   using recognition::round_to_i32;
-  return {clamp32(int64_t{origin.x} + round_to_i32(std::cos(angle) * length)),
-          clamp32(int64_t{origin.y} + round_to_i32(std::sin(angle) * length))};
+  return {clamp_to_i32(int64_t{origin.x} + round_to_i32(std::cos(angle) * length)),
+          clamp_to_i32(int64_t{origin.y} + round_to_i32(std::sin(angle) * length))};
 }
 
 Monitor monitor_at(std::span<const Monitor> monitors, Point p, const Rect& virtual_screen) {

@@ -30,6 +30,9 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// A sum of coordinates taken in 64 bits, clamped back into the 32-bit range.
+std::int32_t clamp_to_i32(std::int64_t v);
+
 bool is_empty(const Rect& r);
 bool contains(const Rect& r, Point p);
 // The overlap; empty (all zero) when there is none.

@@ -32,18 +32,14 @@ std::size_t level_index(std::uint64_t level) {
   return static_cast<std::size_t>(std::min<std::uint64_t>(level, 2));
 }
 
-std::int32_t clamp32(int64_t v) {
-  return static_cast<std::int32_t>(std::clamp<int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                       std::numeric_limits<std::int32_t>::max()));
-}
-
 // The square with the start at one corner and the side of the larger
 // offset, towards the offset's signs (zero counting as positive).
 Point square_corner(Point start, Point p) {
   const int64_t dx = int64_t{p.x} - start.x;
   const int64_t dy = int64_t{p.y} - start.y;
   const int64_t side = std::max(std::abs(dx), std::abs(dy));
-  return {clamp32(start.x + (dx < 0 ? -side : side)), clamp32(start.y + (dy < 0 ? -side : side))};
+  return {clamp_to_i32(start.x + (dx < 0 ? -side : side)),
+          clamp_to_i32(start.y + (dy < 0 ? -side : side))};
 }
 
 double distance_to_segment(double px, double py, Point a, Point b) {
@@ -174,7 +170,7 @@ Mark drag_mark(const Mark& origin, const Handle& handle, Point start, Point cur,
     const Rect moved = drag_rect(box, 0, 0, start, cur, selection);
     const int64_t dx = int64_t{moved.x} - box.x;
     const int64_t dy = int64_t{moved.y} - box.y;
-    for (Point& q : out.points) q = {clamp32(q.x + dx), clamp32(q.y + dy)};
+    for (Point& q : out.points) q = {clamp_to_i32(q.x + dx), clamp_to_i32(q.y + dy)};
   } else {
     const std::size_t i = std::get<VertexHandle>(handle).index;
     if (i >= out.points.size()) return out;
