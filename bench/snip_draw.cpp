@@ -71,3 +71,5 @@ void BM_ToolbarSvgAtScale15(benchmark::State& state) {
 BENCHMARK(BM_ToolbarSvgAtScale15)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();
