@@ -201,27 +201,52 @@ void draw_mosaic(CaptureImage& image, const Mark& mark, std::int32_t ox, std::in
   }
 }
 
-// One box-filter pass along `n` values `stride` apart: each becomes the
-// mean of the 2r + 1 around it, the ends repeated; prefix sums make it cost
-// the same for any radius.
-void box_pass(std::vector<std::int32_t>& values, std::size_t start, std::size_t stride,
-              std::size_t n, int64_t r, std::vector<int64_t>& prefix) {
-  prefix.assign(n + 1, 0);
-  for (std::size_t i = 0; i < n; ++i) prefix[i + 1] = prefix[i] + values[start + i * stride];
-  const int64_t first = values[start];
-  const int64_t last = values[start + (n - 1) * stride];
+// The sum of the 2r + 1 values around index 0 of `n` values `stride`
+// apart, the first value repeated before the start and the last after the
+// end.
+int64_t first_window(const std::int32_t* v, std::size_t stride, int64_t n, int64_t r) {
+  const int64_t inside = std::min(r, n - 1);
+  int64_t sum = r * v[0];
+  for (int64_t j = 0; j <= inside; ++j) sum += v[static_cast<std::size_t>(j) * stride];
+  return sum + (r - inside) * v[static_cast<std::size_t>(n - 1) * stride];
+}
+
+// One box-filter pass over every row (across) or every column: each value
+// becomes the mean of the 2r + 1 around it, the ends repeated. Running
+// sums make it cost the same for any radius; columns are walked row by row
+// so the reads stay in order.
+void box_pass(std::vector<std::int32_t>& values, std::vector<std::int32_t>& scratch,
+              std::vector<int64_t>& sums, std::size_t w, std::size_t h, int64_t r, bool across) {
+  scratch = values;
+  const std::int32_t* in = scratch.data();
   const int64_t span = 2 * r + 1;
-  const auto length = static_cast<int64_t>(n);
-  for (int64_t i = 0; i < length; ++i) {
-    const int64_t lo = i - r;
-    const int64_t hi = i + r;
-    const int64_t inside_lo = std::max<int64_t>(lo, 0);
-    const int64_t inside_hi = std::min<int64_t>(hi, length - 1);
-    int64_t sum = 0;
-    if (inside_lo <= inside_hi) sum = prefix[inside_hi + 1] - prefix[inside_lo];
-    if (lo < 0) sum += -lo * first;
-    if (hi > length - 1) sum += (hi - (length - 1)) * last;
-    values[start + static_cast<std::size_t>(i) * stride] = static_cast<std::int32_t>(sum / span);
+  const auto clamp_at = [](int64_t i, int64_t n) {
+    return static_cast<std::size_t>(std::clamp<int64_t>(i, 0, n - 1));
+  };
+  if (across) {
+    const auto n = static_cast<int64_t>(w);
+    for (std::size_t y = 0; y < h; ++y) {
+      const std::int32_t* row = in + y * w;
+      std::int32_t* out = values.data() + y * w;
+      int64_t sum = first_window(row, 1, n, r);
+      for (int64_t x = 0; x < n; ++x) {
+        out[x] = static_cast<std::int32_t>(sum / span);
+        sum += row[clamp_at(x + r + 1, n)] - row[clamp_at(x - r, n)];
+      }
+    }
+    return;
+  }
+  const auto n = static_cast<int64_t>(h);
+  sums.resize(w);
+  for (std::size_t x = 0; x < w; ++x) sums[x] = first_window(in + x, w, n, r);
+  for (int64_t y = 0; y < n; ++y) {
+    std::int32_t* out = values.data() + static_cast<std::size_t>(y) * w;
+    const std::int32_t* enter = in + clamp_at(y + r + 1, n) * w;
+    const std::int32_t* leave = in + clamp_at(y - r, n) * w;
+    for (std::size_t x = 0; x < w; ++x) {
+      out[x] = static_cast<std::int32_t>(sums[x] / span);
+      sums[x] += enter[x] - leave[x];
+    }
   }
 }
 
@@ -244,11 +269,12 @@ void draw_blur(CaptureImage& image, const Mark& mark, std::int32_t ox, std::int3
         channels[c][y * w + x] = static_cast<std::int32_t>((p >> (8 * c)) & 0xFF);
     }
   }
-  std::vector<int64_t> prefix;
+  std::vector<std::int32_t> scratch;
+  std::vector<int64_t> sums;
   for (auto& values : channels) {
     for (int round = 0; round < 3; ++round) {
-      for (std::size_t y = 0; y < h; ++y) box_pass(values, y * w, 1, w, r, prefix);
-      for (std::size_t x = 0; x < w; ++x) box_pass(values, x, w, h, r, prefix);
+      box_pass(values, scratch, sums, w, h, r, true);
+      box_pass(values, scratch, sums, w, h, r, false);
     }
   }
   for (std::size_t y = 0; y < h; ++y) {
