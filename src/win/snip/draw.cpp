@@ -204,47 +204,94 @@ void draw_mosaic(CaptureImage& image, const Mark& mark, std::int32_t ox, std::in
 // The sum of the 2r + 1 values around index 0 of `n` values `stride`
 // apart, the first value repeated before the start and the last after the
 // end.
-int64_t first_window(const std::int32_t* v, std::size_t stride, int64_t n, int64_t r) {
+int64_t first_window(const std::uint8_t* v, std::size_t stride, int64_t n, int64_t r) {
   const int64_t inside = std::min(r, n - 1);
   int64_t sum = r * v[0];
   for (int64_t j = 0; j <= inside; ++j) sum += v[static_cast<std::size_t>(j) * stride];
   return sum + (r - inside) * v[static_cast<std::size_t>(n - 1) * stride];
 }
 
-// One box-filter pass over every row (across) or every column: each value
-// becomes the mean of the 2r + 1 around it, the ends repeated. Running
-// sums make it cost the same for any radius; columns are walked row by row
-// so the reads stay in order.
-void box_pass(std::vector<std::int32_t>& values, std::vector<std::int32_t>& scratch,
+// ⌊sum / span⌋ for the sums of a box of values 0-255: a multiply and a
+// shift, exact while span² · 255 < 2³² (radius up to 2051); a division for
+// wider boxes.
+struct Mean {
+  explicit Mean(int64_t span)
+      : span_(span),
+        factor_(span < kExactSpan ? ((std::uint64_t{1} << 32) + span - 1) / span : 0) {}
+  bool exact() const { return factor_ != 0; }
+  std::uint64_t factor() const { return factor_; }
+  std::uint8_t operator()(int64_t sum) const {
+    if (factor_ == 0) return static_cast<std::uint8_t>(sum / span_);
+    return static_cast<std::uint8_t>((static_cast<std::uint64_t>(sum) * factor_) >> 32);
+  }
+
+ private:
+  static constexpr int64_t kExactSpan = 4104;
+  int64_t span_;
+  std::uint64_t factor_;
+};
+
+// One box-filter pass of `in` into `out` over every row (across) or every
+// column: each value becomes the mean of the 2r + 1 around it, the ends
+// repeated. Running sums make it cost the same for any radius; columns are
+// walked row by row so the reads stay in order.
+void box_pass(const std::vector<std::uint8_t>& in, std::vector<std::uint8_t>& out,
               std::vector<int64_t>& sums, std::size_t w, std::size_t h, int64_t r, bool across) {
-  scratch = values;
-  const std::int32_t* in = scratch.data();
-  const int64_t span = 2 * r + 1;
+  out.resize(in.size());
+  const Mean mean(2 * r + 1);
   const auto clamp_at = [](int64_t i, int64_t n) {
     return static_cast<std::size_t>(std::clamp<int64_t>(i, 0, n - 1));
   };
   if (across) {
     const auto n = static_cast<int64_t>(w);
+    // Where neither end of the window passes an end of the row.
+    const int64_t lo = std::min(r, n);
+    const int64_t hi = std::max(lo, n - r - 1);
     for (std::size_t y = 0; y < h; ++y) {
-      const std::int32_t* row = in + y * w;
-      std::int32_t* out = values.data() + y * w;
+      const std::uint8_t* row = in.data() + y * w;
+      std::uint8_t* to = out.data() + y * w;
       int64_t sum = first_window(row, 1, n, r);
-      for (int64_t x = 0; x < n; ++x) {
-        out[x] = static_cast<std::int32_t>(sum / span);
+      const auto step = [&](int64_t x) {
+        to[x] = mean(sum);
         sum += row[clamp_at(x + r + 1, n)] - row[clamp_at(x - r, n)];
+      };
+      int64_t x = 0;
+      for (; x < lo; ++x) step(x);
+      if (mean.exact()) {
+        const std::uint64_t factor = mean.factor();
+        for (; x < hi; ++x) {
+          to[x] = static_cast<std::uint8_t>((static_cast<std::uint64_t>(sum) * factor) >> 32);
+          sum += row[x + r + 1] - row[x - r];
+        }
       }
+      for (; x < hi; ++x) {
+        to[x] = mean(sum);
+        sum += row[x + r + 1] - row[x - r];
+      }
+      for (; x < n; ++x) step(x);
     }
     return;
   }
   const auto n = static_cast<int64_t>(h);
   sums.resize(w);
-  for (std::size_t x = 0; x < w; ++x) sums[x] = first_window(in + x, w, n, r);
+  std::vector<std::uint32_t> narrow;
+  for (std::size_t x = 0; x < w; ++x) sums[x] = first_window(in.data() + x, w, n, r);
   for (int64_t y = 0; y < n; ++y) {
-    std::int32_t* out = values.data() + static_cast<std::size_t>(y) * w;
-    const std::int32_t* enter = in + clamp_at(y + r + 1, n) * w;
-    const std::int32_t* leave = in + clamp_at(y - r, n) * w;
+    std::uint8_t* to = out.data() + static_cast<std::size_t>(y) * w;
+    const std::uint8_t* enter = in.data() + clamp_at(y + r + 1, n) * w;
+    const std::uint8_t* leave = in.data() + clamp_at(y - r, n) * w;
+    if (mean.exact()) {
+      // 32-bit sums and no branch inside: several columns at once.
+      const auto factor = static_cast<std::uint32_t>(mean.factor());
+      if (y == 0) narrow.assign(sums.begin(), sums.end());
+      for (std::size_t x = 0; x < w; ++x) {
+        to[x] = static_cast<std::uint8_t>((std::uint64_t{narrow[x]} * factor) >> 32);
+        narrow[x] += static_cast<std::uint32_t>(enter[x]) - leave[x];
+      }
+      continue;
+    }
     for (std::size_t x = 0; x < w; ++x) {
-      out[x] = static_cast<std::int32_t>(sums[x] / span);
+      to[x] = mean(sums[x]);
       sums[x] += enter[x] - leave[x];
     }
   }
@@ -260,21 +307,21 @@ void draw_blur(CaptureImage& image, const Mark& mark, std::int32_t ox, std::int3
   const int64_t r = std::max(round_to_i32(width_at(mark, scale)), 2);
   const auto w = static_cast<std::size_t>(box.width);
   const auto h = static_cast<std::size_t>(box.height);
-  std::array<std::vector<std::int32_t>, 3> channels;
+  // Means of bytes stay bytes: planes of them keep the passes small.
+  std::array<std::vector<std::uint8_t>, 3> channels;
   for (auto& c : channels) c.resize(w * h);
   for (std::size_t y = 0; y < h; ++y) {
     for (std::size_t x = 0; x < w; ++x) {
       const raster::Pixel p = image.pixels[(box.y + y) * image.width + box.x + x];
-      for (int c = 0; c < 3; ++c)
-        channels[c][y * w + x] = static_cast<std::int32_t>((p >> (8 * c)) & 0xFF);
+      for (int c = 0; c < 3; ++c) channels[c][y * w + x] = static_cast<std::uint8_t>(p >> (8 * c));
     }
   }
-  std::vector<std::int32_t> scratch;
+  std::vector<std::uint8_t> scratch;
   std::vector<int64_t> sums;
   for (auto& values : channels) {
     for (int round = 0; round < 3; ++round) {
       box_pass(values, scratch, sums, w, h, r, true);
-      box_pass(values, scratch, sums, w, h, r, false);
+      box_pass(scratch, values, sums, w, h, r, false);
     }
   }
   for (std::size_t y = 0; y < h; ++y) {

@@ -160,6 +160,12 @@ TEST(SnipDraw, BlurRadiusHasAFloorOfTwo) {
   EXPECT_NE(at(row, 4, 0) & 0xFFFFFF, 0u);
   EXPECT_EQ(at(row, 3, 0), 0xFF000000u);
   EXPECT_EQ(raster::blue_of(at(row, 10, 0)), raster::red_of(at(row, 10, 0)));
+  // A flat area stays exactly flat, for a narrow box and a very wide one.
+  for (const double scale : {1.0, 200.0}) {
+    CaptureImage flat = filled(12, 7, 0xFF7F80FF);
+    draw_mark(flat, mark_of(MarkKind::kBlur, {{0, 0}, {11, 6}}, 2), 0, 0, scale, {});
+    EXPECT_EQ(flat, filled(12, 7, 0xFF7F80FF)) << scale;
+  }
   // Only the box of the points changes.
   CaptureImage wide = filled(30, 3, 0xFF000000);
   at(wide, 10, 1) = 0xFFFFFFFF;
