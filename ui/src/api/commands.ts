@@ -127,7 +127,7 @@ function buildClient(): CommandClient {
   const validateKeys = client["validateKeys"]!;
   client["validateKeys"] = async (keys) => {
     const answer = await validateKeys(keys);
-    return answer === null || answer === undefined ? null : keyedErrorText(answer as KeyedError);
+    return answer === null || answer === undefined ? null : errorText(answer);
   };
   return client as unknown as CommandClient;
 }

@@ -1,6 +1,7 @@
 import { currentLanguage, uiText } from "../i18n/texts";
 import { type CatalogEntry, type ParamDef, presetName, presetOfAction } from "./catalog";
-import { quoteList, quote } from "./library";
+import { quote, quoteList } from "./library";
+import { pathBaseName } from "./shared";
 import type { Action } from "./types";
 
 export const actionKindOrder = [
@@ -60,10 +61,6 @@ function text(value: unknown): string {
   return typeof value === "string" ? value : "";
 }
 
-export function fileName(path: string): string {
-  return path.slice(Math.max(path.lastIndexOf("/"), path.lastIndexOf("\\")) + 1);
-}
-
 export function urlHost(url: string): string {
   const bare = url
     .trim()
@@ -76,7 +73,7 @@ export function urlHost(url: string): string {
 export function pathLabel(path: string): string {
   const trimmed = path.trim().replace(/[/\\]+$/, "");
   if (/^[a-z]:$/i.test(trimmed)) return `${trimmed}\\`;
-  return fileName(trimmed) || path;
+  return pathBaseName(trimmed) || path;
 }
 
 export const appLabel = pathLabel;
@@ -90,7 +87,7 @@ export function actionSummary(action: Action): string {
       return uiText(op ? op.labelKey : "action.window_op");
     }
     case "launch_app":
-      return fileName(text(action["exe"])) || uiText("ui.action.no_app");
+      return pathBaseName(text(action["exe"])) || uiText("ui.action.no_app");
     case "open_url":
       return text(action["url_template"]);
     case "shell":

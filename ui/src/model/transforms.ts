@@ -14,7 +14,7 @@ export function normalizeBindings(config: Config): Config {
     const set = (fields: Partial<Binding>) => {
       next = { ...next, ...fields };
     };
-    if (b.actionUnselected === undefined && b.draft && b.action.type === "key_sequence" && b.action["keys"] === "") {
+    if (b.actionUnselected === undefined && b.draft && b.action.type === "key_sequence" && !b.action["keys"]) {
       set({ actionUnselected: true });
     }
     if (b.uiId === undefined) set({ uiId: b.id ?? newId() });

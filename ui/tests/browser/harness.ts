@@ -118,8 +118,14 @@ export async function openBrowser(): Promise<Browser> {
 }
 
 // Every console error and policy violation of the page, as text.
-export function watchPage(page: Page): string[] {
+export async function watchPage(page: Page): Promise<string[]> {
   const problems: string[] = [];
+  // Injected by the browser itself, outside the page's policy.
+  await page.addInitScript(() =>
+    document.addEventListener("securitypolicyviolation", (e) =>
+      console.error(`policy violation: ${e.violatedDirective} ${e.blockedURI}`),
+    ),
+  );
   page.on("console", (m) => {
     if (m.type() === "error") problems.push(`console: ${m.text()}`);
   });

@@ -49,7 +49,7 @@ afterAll(async () => {
 });
 beforeEach(async () => {
   page = await browser.newPage({ viewport: { width: 1180, height: 760 } });
-  problems = watchPage(page);
+  problems = await watchPage(page);
   await page.goto(pageAddress(program.address, { harness: "1" }));
   await loaded();
 });
