@@ -5,6 +5,8 @@ import { type Bridge, type DropPayload, type EventHandler, Listeners } from "./b
 // fragment once; the tab keeps it for reloads and the address loses it.
 export const tokenHeader = "X-Tracewhirl-Token";
 export const tokenStorageKey = "tracewhirl.token";
+// The program keeps past events; a reload goes on after the last one seen.
+export const cursorStorageKey = "tracewhirl.events";
 // Chromium refuses keepalive requests with larger bodies.
 const keepaliveLimit = 60 * 1024;
 const retryMs = 1000;
@@ -22,6 +24,7 @@ export function takeToken(win: Window): string {
   const storage = win.sessionStorage;
   if (fragment) {
     storage.setItem(tokenStorageKey, fragment);
+    storage.removeItem(cursorStorageKey);
     win.history.replaceState(win.history.state, "", win.location.pathname + win.location.search);
     return fragment;
   }
@@ -72,6 +75,7 @@ export class LoopbackBridge implements Bridge {
     this.win = options.window ?? window;
     this.send = options.fetch ?? fetch.bind(this.win);
     this.token = takeToken(this.win);
+    this.cursor = Number(this.win.sessionStorage.getItem(cursorStorageKey)) || 0;
     this.watchPage();
   }
 
@@ -134,7 +138,9 @@ export class LoopbackBridge implements Bridge {
           cursor: number;
           events: { event: string; payload: unknown }[];
         };
+        if (this.stopped) break;
         this.cursor = answer.cursor;
+        this.win.sessionStorage.setItem(cursorStorageKey, String(answer.cursor));
         for (const e of answer.events) this.listeners.emit(e.event, e.payload);
       } catch {
         if (this.stopped || this.closing) break;

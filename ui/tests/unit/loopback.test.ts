@@ -8,10 +8,11 @@ interface Sent {
   keepalive: boolean;
 }
 
-// A stand-in for the program's server: answers per path, events from a queue.
+// A stand-in for the program's server: answers per path, and events kept in
+// a log that a poll reads from its cursor on, as the program does.
 class Server {
   sent: Sent[] = [];
-  queue: { event: string; payload: unknown }[] = [];
+  log: { event: string; payload: unknown }[] = [];
   waiting: (() => void)[] = [];
   answer: (body: Record<string, unknown>) => unknown = () => ({ ok: null });
 
@@ -19,15 +20,15 @@ class Server {
     const body = JSON.parse(String(init.body)) as Record<string, unknown>;
     this.sent.push({ path, body, token: new Headers(init.headers).get("X-Tracewhirl-Token"), keepalive: !!init.keepalive });
     if (path === "/__tw/events") {
-      while (this.queue.length === 0) await new Promise<void>((resolve) => this.waiting.push(resolve));
-      const events = this.queue.splice(0);
-      return Response.json({ cursor: Number(body["cursor"]) + events.length, events });
+      const from = Math.min(Number(body["cursor"]), this.log.length);
+      while (this.log.length <= from) await new Promise<void>((resolve) => this.waiting.push(resolve));
+      return Response.json({ cursor: this.log.length, events: this.log.slice(from) });
     }
     return Response.json(path === "/__tw/invoke" ? this.answer(body) : { ok: null });
   });
 
   push(event: string, payload: unknown = null): void {
-    this.queue.push({ event, payload });
+    this.log.push({ event, payload });
     for (const wake of this.waiting.splice(0)) wake();
   }
 }
@@ -79,6 +80,21 @@ describe("LoopbackBridge", () => {
     stop();
     await vi.waitFor(() => expect(server.sent.at(-1)!.body).toEqual({ op: "event.unlisten", args: { event: "show-about" } }));
     expect(server.sent[1]!.body).toEqual({ op: "event.listen", args: { event: "show-about" } });
+  });
+
+  it("goes on after the last event seen when the page reloads", async () => {
+    open();
+    const before: unknown[] = [];
+    bridge!.listen("close-requested", (p) => before.push(p));
+    server.push("close-requested", "old");
+    await vi.waitFor(() => expect(before).toEqual(["old"]));
+    bridge!.stop();
+    open();
+    const after: unknown[] = [];
+    bridge!.listen("close-requested", (p) => after.push(p));
+    server.push("close-requested", "new");
+    await vi.waitFor(() => expect(after).toEqual(["new"]));
+    expect(before).toEqual(["old"]);
   });
 
   it("turns dropped files into drop events with paths that the page never sees", () => {
