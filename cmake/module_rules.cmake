@@ -11,7 +11,7 @@ set(TW_ALLOWED_fx core)
 set(TW_ALLOWED_lua core)
 set(TW_ALLOWED_labs core)
 set(TW_ALLOWED_win core engine platform lua fx labs)
-set(TW_ALLOWED_settings core platform win)
+set(TW_ALLOWED_settings core platform win labs)
 set(TW_ALLOWED_app core engine platform fx lua labs win settings)
 
 # Folders of a module that may use more than the rest of it. The rest of the

@@ -25,6 +25,14 @@ if(NOT WIN32)
   pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
   add_library(Cairo::Cairo ALIAS PkgConfig::CAIRO)
   find_package(BZip2 REQUIRED)
+  # The settings window's embedded files (decoder) and tools/embed_ui (encoder).
+  pkg_check_modules(BROTLIDEC REQUIRED IMPORTED_TARGET libbrotlidec)
+  add_library(Brotli::dec ALIAS PkgConfig::BROTLIDEC)
+  pkg_check_modules(BROTLIENC REQUIRED IMPORTED_TARGET libbrotlienc)
+  add_library(Brotli::enc ALIAS PkgConfig::BROTLIENC)
+  # The settings window's loopback server.
+  pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+  add_library(httplib::httplib ALIAS PkgConfig::HTTPLIB)
   if(TW_BUILD_TESTS)
     find_package(GTest REQUIRED)
     # Only the tests link ICU: they compare core/text's generated tables with
@@ -57,6 +65,21 @@ function(tw_debian_headers target)
 endfunction()
 tw_debian_headers(fmt::fmt DIRS fmt DEFINES FMT_HEADER_ONLY=1)
 tw_debian_headers(nlohmann_json::nlohmann_json DIRS nlohmann)
+# Debian ships the library compiled; Windows takes its source's single header.
+tw_windows_lib(cpp-httplib httplib_prefix)
+add_library(httplib::httplib INTERFACE IMPORTED)
+target_include_directories(httplib::httplib SYSTEM INTERFACE "${httplib_prefix}/include")
+target_link_libraries(httplib::httplib INTERFACE ws2_32)
+
+tw_windows_lib(brotli brotli_prefix)
+add_library(Brotli::common STATIC IMPORTED)
+set_target_properties(Brotli::common PROPERTIES
+                      IMPORTED_LOCATION "${brotli_prefix}/lib/libbrotlicommon-static.a")
+add_library(Brotli::dec STATIC IMPORTED)
+set_target_properties(Brotli::dec PROPERTIES
+                      IMPORTED_LOCATION "${brotli_prefix}/lib/libbrotlidec-static.a")
+target_include_directories(Brotli::dec SYSTEM INTERFACE "${brotli_prefix}/include")
+target_link_libraries(Brotli::dec INTERFACE Brotli::common)
 
 # The install folder of a library built for the target from its Debian source
 # package, built on first use into the cache outside the source tree.

@@ -10,3 +10,7 @@ tw_host_tool(tw_pinyin_table_gen SOURCES tools/pinyin_table_gen/pinyin_table_gen
 # Debian's unicode-data.
 tw_host_tool(tw_unicode_table_gen SOURCES tools/unicode_table_gen/unicode_table_gen.cpp
              tools/common/generated_file.cpp LIBS fmt::fmt)
+
+# settings/context's embedded interface files, from an interface build folder.
+tw_host_tool(tw_embed_ui SOURCES tools/embed_ui/embed_ui.cpp tools/common/generated_file.cpp
+             LIBS Brotli::enc Sodium::Sodium fmt::fmt)

@@ -3,7 +3,7 @@
 # package, once per machine and package version, and prints the folder it is
 # installed in (include/, lib/).
 #
-#   scripts/deps/windows-lib.sh libsodium|libpng1.6|benchmark|re2|pixman|cairo
+#   scripts/deps/windows-lib.sh libsodium|libpng1.6|benchmark|re2|pixman|cairo|brotli|cpp-httplib
 #
 # The source comes through `apt-get source` with a private apt configuration
 # whose deb-src entries mirror the archives this machine already uses. The
@@ -29,6 +29,8 @@ case "$pkg" in
     source_args=(--tar-only)
     ;;
   cairo) host_pkg=libcairo2-dev ;;
+  brotli) host_pkg=libbrotli-dev ;;
+  cpp-httplib) host_pkg=libcpp-httplib-dev ;;
   *)
     echo "windows-lib: no recipe for $pkg" >&2
     exit 2
@@ -203,6 +205,17 @@ recipe() {
         --disable-dependency-tracking CC="$triple-gcc-posix" CFLAGS="-O2"
       make -j"$jobs" -C src
       make -C src install
+      ;;
+    brotli)
+      cmake -S "$src" -B "$work/build" -G Ninja \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$staging" -DBUILD_SHARED_LIBS=OFF -DBROTLI_DISABLE_TESTS=ON
+      cmake --build "$work/build" -j "$jobs"
+      cmake --install "$work/build"
+      ;;
+    cpp-httplib)
+      # The upstream header as it is: the whole library, compiled into its user.
+      install -D -m 644 "$src/httplib.h" "$staging/include/httplib.h"
       ;;
   esac
 }
