@@ -28,6 +28,7 @@
 #include "platform/console/stop_requests.h"
 #include "platform/process/process.h"
 #include "platform/process/process_desktop.h"
+#include "settings/app/settings_program.h"
 #include "win/autostart/autostart.h"
 #include "win/diag/diagnostics.h"
 #include "win/engine/engine_thread.h"
@@ -107,9 +108,20 @@ int run_engine_mode(const tw::cli::RunEngine& c) {
 }
 
 struct Dispatch {
+  const std::vector<std::string>& args;  // the process's, for the settings program
+
   int operator()(const tw::cli::RunEngine& c) const { return run_engine_mode(c); }
-  int operator()(const tw::cli::OpenSettings&) const {
-    return not_available("the settings program");
+  int operator()(const tw::cli::OpenSettings& c) const {
+    std::optional<std::filesystem::path> config;
+    if (c.config_path) {
+      auto given = tw::files::path_from_utf8(*c.config_path);
+      if (!given) {
+        print_line(stderr, fmt::format("tracewhirl: {}", given.error().text()));
+        return tw::cli::kExitFailure;
+      }
+      config = std::move(*given);
+    }
+    return tw::settings::settings_main(std::move(config), args);
   }
   int operator()(const tw::cli::AfterUpdate& c) const {
     if (!tw::win::wait_for_processes_exit(c.process_ids, tw::platform::desktop_clock())) {
@@ -192,5 +204,5 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args = tw::platform::process_arguments(argc, argv);
   if (tw::cli::attaches_console(args)) (void)tw::platform::attach_parent_console();
   tw::i18n::init_language(tw::location::config_path(), tw::platform::preferred_ui_languages());
-  return std::visit(Dispatch{}, tw::cli::parse_command(args));
+  return std::visit(Dispatch{args}, tw::cli::parse_command(args));
 }

@@ -119,8 +119,6 @@ TEST(Cli, MissingSubsystemsFailExplicitly) {
   const TempHome home;
   write_bytes(home.path() / "g.json", "{}");
   const std::vector<std::vector<std::string>> cases = {
-      {"settings"},
-      {"settings", "--config"},
       {"lua", "g.json"},
   };
   for (const auto& args : cases) {

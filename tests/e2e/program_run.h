@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,6 +57,8 @@ class RunningProgram {
   // Reads standard output until it holds `text`; false when the output ends
   // first. Everything read so far is in out().
   bool wait_for_output(std::string_view text);
+  // Reads until the output holds a whole line that begins with `start`.
+  bool wait_for_line(std::string_view start);
   const std::string& out() const { return out_; }
   // Whether the process has not ended yet.
   bool running();
@@ -68,6 +71,9 @@ class RunningProgram {
   std::uint32_t pid() const { return pid_; }
 
  private:
+  // Reads until `done` holds for the output; false when it ends first.
+  bool read_until(const std::function<bool(const std::string&)>& done);
+
   std::uint32_t pid_ = 0;
   // The system's: the child's pid and the pipe's descriptor on Linux, the
   // process's and the pipe's handles on Windows.

@@ -183,9 +183,9 @@ RunningProgram::~RunningProgram() {
   ::CloseHandle(handle_of(out_pipe_));
 }
 
-bool RunningProgram::wait_for_output(std::string_view text) {
+bool RunningProgram::read_until(const std::function<bool(const std::string&)>& done) {
   char buffer[4096];
-  while (out_.find(text) == std::string::npos) {
+  while (!done(out_)) {
     DWORD got = 0;
     if (!::ReadFile(handle_of(out_pipe_), buffer, sizeof buffer, &got, nullptr) || got == 0) {
       return false;
@@ -193,6 +193,19 @@ bool RunningProgram::wait_for_output(std::string_view text) {
     out_ += without_cr(std::string(buffer, got));
   }
   return true;
+}
+
+bool RunningProgram::wait_for_output(std::string_view text) {
+  return read_until([text](const std::string& out) { return out.find(text) != std::string::npos; });
+}
+
+bool RunningProgram::wait_for_line(std::string_view start) {
+  return read_until([start](const std::string& out) {
+    for (std::size_t at = 0; (at = out.find(start, at)) != std::string::npos; ++at) {
+      if ((at == 0 || out[at - 1] == '\n') && out.find('\n', at) != std::string::npos) return true;
+    }
+    return false;
+  });
 }
 
 bool RunningProgram::running() {

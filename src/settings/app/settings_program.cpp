@@ -11,14 +11,19 @@
 #include "core/os/files/path_text.h"
 #include "core/os/location/environment.h"
 #include "core/os/location/locations.h"
+#include "core/os/log/log.h"
 #include "core/os/thread/named_thread.h"
+#include "labs/builtin/assets.h"
 #include "platform/clock/desktop_clock.h"
+#include "platform/console/stop_requests.h"
 #include "platform/process/process.h"
 
 namespace tw::settings {
 namespace {
 
 constexpr std::string_view kTitleKey = "ui.window_title";
+constexpr std::string_view kPortFileName = "settings-port";
+constexpr std::string_view kShellTestVariable = "TRACEWHIRL_SHELL_TEST";
 
 bool has_about(const std::vector<std::string>& args) {
   return std::ranges::find(args, kAboutArgument) != args.end();
@@ -63,9 +68,14 @@ int SettingsProgram::run(const SettingsStart& start) {
   // The application context: the shell and its window, built on a thread
   // with a large stack as the browser's runtime needs.
   std::unique_ptr<InProcessShell> shell;
-  auto context = spawn_named_thread("settings-context",
-                                    [&] { shell = std::make_unique<InProcessShell>(start.shell); },
-                                    {.stack_bytes = kContextStackBytes});
+  auto context = spawn_named_thread(
+      "settings-context",
+      [&] {
+        files_ = std::make_unique<PetPictureFiles>(interface_files_, labs::asset_bytes);
+        description_ = std::make_unique<AppDescription>(build_app_description(*files_, {}));
+        shell = std::make_unique<InProcessShell>(start.shell);
+      },
+      {.stack_bytes = kContextStackBytes});
   if (!context) return fatal("unable to create thread with 8MiB stack");
   context->join();
   if (!shell) return fatal("the generated application context failed during creation");
@@ -86,7 +96,9 @@ int SettingsProgram::run(const SettingsStart& start) {
       .args = start.args,
       .working_folder = start.working_folder,
   };
+  front_options_ = start.front;
   auto ran = shell_->run(std::move(setup));
+  if (front_) front_->stop();
   stop_threads();
   if (!ran) return fatal(fmt::format("设置程序启动失败: {}", ran.error().text()));
   return 0;  // closed, or handed over to the running program
@@ -126,6 +138,13 @@ Result<void> SettingsProgram::setup_main_window(Shell& shell) {
 
   ShellWindow* main = shell.window(kMainWindowLabel);
   if (main == nullptr) return fail(ErrorCode::kInternal, "main 窗口");
+  if (front_options_) {
+    front_ = std::make_unique<LoopbackFront>(*shell_, *description_);
+    if (auto serving = front_->start(*front_options_); !serving) return serving;
+    // The address carries the launch's secret: on standard output only.
+    std::printf("settings: %s\n", front_->address().c_str());
+    std::fflush(stdout);
+  }
   (void)main->set_title(i18n::lookup_text(kTitleKey).value_or(kTitleKey));
   state_.recorder.send(*main, ClearArea{});
   main->listen([this, main](WindowEvent event) {
@@ -157,6 +176,11 @@ void SettingsProgram::on_second_instance(Shell& shell, const std::vector<std::st
   }
 }
 
+void SettingsProgram::request_close() {
+  std::lock_guard lock(mutex_);
+  if (shell_) shell_->close_main();
+}
+
 void SettingsProgram::stop_threads() {
   stop_.store(true);
   platform::wake_desktop_waiters();
@@ -167,10 +191,18 @@ void SettingsProgram::stop_threads() {
 int settings_main(std::optional<std::filesystem::path> config_path, std::vector<std::string> args) {
   std::error_code ec;
   const auto cwd = std::filesystem::current_path(ec);
+  const std::filesystem::path config = config_path.value_or(location::config_path());
   SettingsProgram program;
-  return program.run({.config_path = std::move(config_path),
-                      .args = std::move(args),
-                      .working_folder = ec ? std::string() : files::path_text(cwd)});
+  // Termination closes the window as its close button does.
+  auto watch = platform::watch_stop_requests([&program] { program.request_close(); });
+  if (!watch) log_line(watch.error().text());
+  return program.run(
+      {.config_path = config,
+       .args = std::move(args),
+       .working_folder = ec ? std::string() : files::path_text(cwd),
+       .front = FrontOptions{.port_file = location::side_file_path(config, kPortFileName),
+                             .test_endpoints = location::switch_on(location::process_environment(),
+                                                                   kShellTestVariable)}});
 }
 
 }  // namespace tw::settings

@@ -18,9 +18,12 @@
 #include "core/base/error/error.h"
 #include "core/os/location/portable.h"
 #include "settings/app/program_state.h"
+#include "settings/context/app_description.h"
+#include "settings/context/embedded_files.h"
 #include "settings/dispatch/dispatch.h"
 #include "settings/log/settings_log.h"
 #include "settings/shell/in_process_shell.h"
+#include "settings/shell/loopback_front.h"
 
 namespace tw::settings {
 
@@ -45,6 +48,9 @@ struct SettingsStart {
   std::vector<std::string> args{};                     // the process's arguments
   std::string working_folder{};
   InProcessShellOptions shell{};
+  // Serve the page on the loopback front and print its address; none: the
+  // shell alone (a test drives it).
+  std::optional<FrontOptions> front{};
 };
 
 class SettingsProgram {
@@ -64,6 +70,8 @@ class SettingsProgram {
   InProcessShell* wait_running(std::uint32_t limit_ms = 10'000);
   ProgramState& state() { return state_; }
   Dispatcher* dispatcher() { return dispatcher_.get(); }
+  // Closes the window (a stop request); nothing before the shell runs.
+  void request_close();
 
  private:
   Result<void> setup_main_window(Shell& shell);
@@ -76,6 +84,11 @@ class SettingsProgram {
   // shell is destroyed.
   std::unique_ptr<Dispatcher> dispatcher_;
   std::unique_ptr<InProcessShell> shell_;
+  EmbeddedFiles interface_files_{interface_table()};
+  std::unique_ptr<PetPictureFiles> files_;
+  std::unique_ptr<AppDescription> description_;
+  std::optional<FrontOptions> front_options_;
+  std::unique_ptr<LoopbackFront> front_;
   std::mutex mutex_;
   std::condition_variable made_;
   bool made_shell_ = false;

@@ -295,8 +295,19 @@ bool InProcessShell::run_on_loop(std::function<void()> task) {
 }
 
 void InProcessShell::emit(std::string_view name, std::string payload_json) {
+  EmittedEvent event{std::string(name), std::move(payload_json)};
+  std::function<void(const EmittedEvent&)> sink;
+  {
+    std::lock_guard lock(mutex_);
+    emitted_.push_back(event);
+    sink = emit_sink_;
+  }
+  if (sink) sink(event);
+}
+
+void InProcessShell::set_emit_sink(std::function<void(const EmittedEvent&)> sink) {
   std::lock_guard lock(mutex_);
-  emitted_.push_back({std::string(name), std::move(payload_json)});
+  emit_sink_ = std::move(sink);
 }
 
 std::optional<std::filesystem::path> InProcessShell::show_dialog(const DialogRequest& request) {

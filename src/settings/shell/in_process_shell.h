@@ -74,6 +74,10 @@ class InProcessShell final : public Shell {
   const AppPaths* paths() const override;
   Runtime& runtime() override { return runtime_; }
 
+  // Also hands every emitted event to `sink` (the page's front), on the
+  // emitting thread.
+  void set_emit_sink(std::function<void(const EmittedEvent&)> sink);
+
   // ---- the page's side; any thread ----
   // Queues the invoke for the loop; one that comes after the loop ended is
   // rejected with a plain text.
@@ -121,6 +125,7 @@ class InProcessShell final : public Shell {
   std::unique_ptr<Main> main_;
   ShellSetup setup_;
   std::vector<EmittedEvent> emitted_;
+  std::function<void(const EmittedEvent&)> emit_sink_;
   std::deque<std::optional<std::filesystem::path>> dialog_answers_;
   std::vector<DialogRequest> dialog_requests_;
   Runtime runtime_;
