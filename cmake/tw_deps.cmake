@@ -65,6 +65,19 @@ function(tw_debian_headers target)
 endfunction()
 tw_debian_headers(fmt::fmt DIRS fmt DEFINES FMT_HEADER_ONLY=1)
 tw_debian_headers(nlohmann_json::nlohmann_json DIRS nlohmann)
+
+
+# The install folder of a library built for the target from its Debian source
+# package, built on first use into the cache outside the source tree.
+function(tw_windows_lib package out_var)
+  execute_process(COMMAND "${PROJECT_SOURCE_DIR}/scripts/deps/windows-lib.sh" ${package}
+                  OUTPUT_VARIABLE prefix OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "The Windows build of ${package} is not available (see the message above)")
+  endif()
+  set(${out_var} "${prefix}" PARENT_SCOPE)
+endfunction()
+
 # Debian ships the library compiled; Windows takes its source's single header.
 tw_windows_lib(cpp-httplib httplib_prefix)
 add_library(httplib::httplib INTERFACE IMPORTED)
@@ -80,17 +93,6 @@ set_target_properties(Brotli::dec PROPERTIES
                       IMPORTED_LOCATION "${brotli_prefix}/lib/libbrotlidec-static.a")
 target_include_directories(Brotli::dec SYSTEM INTERFACE "${brotli_prefix}/include")
 target_link_libraries(Brotli::dec INTERFACE Brotli::common)
-
-# The install folder of a library built for the target from its Debian source
-# package, built on first use into the cache outside the source tree.
-function(tw_windows_lib package out_var)
-  execute_process(COMMAND "${PROJECT_SOURCE_DIR}/scripts/deps/windows-lib.sh" ${package}
-                  OUTPUT_VARIABLE prefix OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE rc)
-  if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "The Windows build of ${package} is not available (see the message above)")
-  endif()
-  set(${out_var} "${prefix}" PARENT_SCOPE)
-endfunction()
 
 tw_windows_lib(libsodium sodium_prefix)
 add_library(Sodium::Sodium STATIC IMPORTED)

@@ -146,7 +146,7 @@ Outcome<void> run(const fs::path& dist, const std::string& out, const std::strin
   std::set<std::string> present;
   for (fs::recursive_directory_iterator it(dist, ec), end; !ec && it != end; it.increment(ec)) {
     if (it->is_directory()) continue;
-    const std::string key = "/" + fs::relative(it->path(), dist).generic_string();
+    const std::string key = fmt::format("/{}", fs::relative(it->path(), dist).generic_string());
     if (!wanted.contains(key)) {
       return failure(fmt::format("{}: not index.html or a file it names", it->path().string()));
     }

@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/base/text/ascii.h"
+
 namespace tw::settings {
 namespace {
 
@@ -16,20 +18,13 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kContentT
     {".png", "image/png"},
 }};
 
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // A broken escape stays as it is: the key then simply misses.
 std::string percent_decoded(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '%' && i + 2 < text.size()) {
-      const int hi = hex_digit(text[i + 1]);
-      const int lo = hex_digit(text[i + 2]);
+      const int hi = text::hex_digit_value(text[i + 1]);
+      const int lo = text::hex_digit_value(text[i + 2]);
       if (hi >= 0 && lo >= 0) {
         out += static_cast<char>(hi * 16 + lo);
         i += 2;
@@ -46,10 +41,7 @@ std::string_view content_type(std::string_view key) {
   if (dot == std::string_view::npos || key.find('/', dot) != std::string_view::npos) {
     return "application/octet-stream";
   }
-  std::string ext(key.substr(dot));
-  std::ranges::transform(ext, ext.begin(), [](unsigned char c) {
-    return static_cast<char>(c >= 'A' && c <= 'Z' ? c + 32 : c);
-  });
+  const std::string ext = text::ascii_lower(key.substr(dot));
   for (const auto& [suffix, type] : kContentTypes) {
     if (ext == suffix) return type;
   }

@@ -7,7 +7,9 @@
 
 #include "core/base/json/held.h"
 #include "settings/app/program_state.h"
+#include "settings/engine_link/engine_link.h"
 #include "settings/ipc/css_rect.h"
+#include "win/tray/control_window.h"
 
 namespace tw::settings {
 namespace {
@@ -64,6 +66,15 @@ void set_recorder_area(CommandCall& call) {
   call.invoke.resolver.resolve("null");
 }
 
+// Starts or stops the engine's key recording: true only for a start the
+// engine took.
+void keys_capture(CommandCall& call) {
+  const bool on = *json::read_held<bool>(call.args.json("on"));  // checked when taken
+  const auto answered =
+      send_to_engine(static_cast<platform::WParam>(win::ControlRequest::kRecording), on ? 1 : 0);
+  call.invoke.resolver.resolve(on && answered && *answered == 1 ? "true" : "false");
+}
+
 // The bodies built so far, by name.
 struct BuiltBody {
   std::string_view name;
@@ -72,6 +83,7 @@ struct BuiltBody {
 constexpr BuiltBody kBuiltBodies[] = {
     {"take_about_request", take_about_request},
     {"set_recorder_area", set_recorder_area},
+    {"keys_capture", keys_capture},
 };
 
 }  // namespace

@@ -62,10 +62,11 @@ std::optional<std::string> string_member(const json::Value& object, std::string_
   return v->as_string();
 }
 
-std::optional<double> number_member(const json::Value& object, std::string_view key) {
+bool read_number(const json::Value& object, std::string_view key, double& out) {
   const json::Value* v = member(object, key);
-  if (v == nullptr || v->kind() != json::Kind::kNumber) return std::nullopt;
-  return v->as_number().to_double();
+  if (v == nullptr || v->kind() != json::Kind::kNumber) return false;
+  out = v->as_number().to_double();
+  return true;
 }
 
 std::string random_secret() {
@@ -347,8 +348,8 @@ class LoopbackFront::Server {
   void events(const Request& q, Response& r) {
     std::uint64_t cursor = 0;
     if (auto parsed = json::parse(q.body)) {
-      if (auto c = number_member(*parsed, "cursor"); c && *c >= 0) {
-        cursor = static_cast<std::uint64_t>(*c);
+      if (double c = 0; read_number(*parsed, "cursor", c) && c >= 0) {
+        cursor = static_cast<std::uint64_t>(c);
       }
     }
     std::unique_lock lock(mutex_);
@@ -385,18 +386,19 @@ class LoopbackFront::Server {
   // listeners learn of a move or a change of scale.
   void window_report(const Request& q, Response& r) {
     auto parsed = json::parse(q.body);
-    const auto x = parsed ? number_member(*parsed, "x") : std::nullopt;
-    const auto y = parsed ? number_member(*parsed, "y") : std::nullopt;
-    const auto scale = parsed ? number_member(*parsed, "scale") : std::nullopt;
-    if (!x || !y || !scale || !(*scale > 0)) {
+    double x = 0;
+    double y = 0;
+    double scale = 0;
+    const bool read = parsed && read_number(*parsed, "x", x) && read_number(*parsed, "y", y) &&
+                      read_number(*parsed, "scale", scale) && scale > 0;
+    if (!read) {
       r.set_content(err_text("the window report needs x, y and scale"), "application/json");
       return;
     }
-    const platform::PointI at{static_cast<std::int32_t>(*x), static_cast<std::int32_t>(*y)};
-    ShellWindow* main = shell_.window(kMainWindowLabel);
-    if (main != nullptr) {
+    const platform::PointI at{static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+    if (ShellWindow* main = shell_.window(kMainWindowLabel)) {
       if (auto was = main->inner_position(); !was || *was != at) shell_.move_main(at);
-      if (auto was = main->scale_factor(); !was || *was != *scale) shell_.set_main_scale(*scale);
+      if (auto was = main->scale_factor(); !was || *was != scale) shell_.set_main_scale(scale);
     }
     r.set_content(ok_json("null"), "application/json");
   }

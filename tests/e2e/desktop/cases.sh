@@ -313,6 +313,30 @@ case_tray_icon_pause_and_menu() {
   await_engine '拒绝进程' "$refused"
   (($(engine_count '录制快捷键：开始') == 0)) || fail "another program started a recording"
 
+  # The settings program, another process of this executable, starts and
+  # stops one through its page's bridge, as its page does.
+  local settings_out="$session_state/settings.out" line origin token settings_pid
+  wine "$program" settings >"$settings_out" 2>>"$session_state/settings.err" 9>&- &
+  settings_pid=$!
+  note_pid settings "$settings_pid"
+  line="$(poll "$kWait" grep -m1 -oE '^settings: http://127\.0\.0\.1:[0-9]+/#t=[0-9a-f]{64}' \
+    "$settings_out")" || fail "the settings program printed no address: $(cat "$settings_out")"
+  origin="${line#settings: }" && origin="${origin%%/#t=*}" && token="${line##*#t=}"
+  bridge() {
+    curl -sS --max-time 30 -H "Origin: $origin" -H "X-Tracewhirl-Token: $token" \
+      -H 'Content-Type: application/json' --data-binary "$1" "$origin/__tw/invoke"
+  }
+  answer="$(bridge '{"cmd":"keys_capture","args":{"on":true}}')" || fail "no bridge answer"
+  [[ "$answer" == '{"ok":true}' ]] || fail "the settings program's start was answered $answer"
+  await_engine '录制快捷键：开始' 0
+  refused="$(engine_count '拒绝进程')"
+  answer="$(bridge '{"cmd":"keys_capture","args":{"on":false}}')" || fail "no bridge answer"
+  [[ "$answer" == '{"ok":false}' ]] || fail "the settings program's stop was answered $answer"
+  (($(engine_count '拒绝进程') == refused)) || fail "the settings program was refused"
+  [[ "$(bridge '{"op":"window.destroy"}')" == '{"ok":null}' ]] || fail "the window stayed"
+  poll "$kWait" bash -c "! kill -0 $settings_pid 2>/dev/null && echo gone" >/dev/null ||
+    fail "the settings program did not end with its window"
+
   # A right click on the icon opens the menu; a click elsewhere closes it.
   # Wine draws that menu black and gives it no keys, so its Quit is sent as
   # the menu sends it once it has closed.

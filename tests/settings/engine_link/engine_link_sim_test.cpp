@@ -73,5 +73,18 @@ TEST(EngineLink, SendsToTheEngineOrSaysItDoesNotRun) {
   EXPECT_THAT(engine.requests(), ElementsAre(Pair(5u, 1)));
 }
 
+TEST(EngineLink, KeyCaptureStartsOnlyWhenTheEngineTakesIt) {
+  platform::sim::Desktop sim;
+  RunningShell app(sim);
+  const auto capture = [&](bool on) {
+    return app.invoke("keys_capture", on ? R"({"on":true})" : R"({"on":false})");
+  };
+  EXPECT_EQ(capture(true), (Answer{true, "false"}));  // no engine
+  FakeEngine engine;
+  EXPECT_EQ(capture(true), (Answer{true, "true"}));
+  EXPECT_EQ(capture(false), (Answer{true, "false"}));  // a stop is never a start
+  EXPECT_THAT(engine.requests(), ElementsAre(Pair(5u, 1), Pair(5u, 0)));
+}
+
 }  // namespace
 }  // namespace tw::settings

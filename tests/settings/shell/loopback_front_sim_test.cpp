@@ -314,6 +314,35 @@ TEST_F(Front, DeliversListenedEventsByLongPoll) {
             R"({"cursor":2,"events":[{"event":"show-about","payload":{"n":2}}]})");
 }
 
+TEST_F(Front, ThePagesReportMovesAndScalesTheWindow) {
+  std::mutex m;
+  std::vector<WindowEvent> seen;
+  std::condition_variable changed;
+  ASSERT_TRUE(shell_.run_on_loop([&] {
+    shell_.window(kMainWindowLabel)->listen([&](WindowEvent e) {
+      std::lock_guard lock(m);
+      seen.push_back(e);
+      changed.notify_all();
+    });
+  }));
+  EXPECT_EQ(bridge(R"({"x":310,"y":-20,"scale":1.5})", "/__tw/window"), R"({"ok":null})");
+  EXPECT_EQ(bridge(R"({"x":310,"y":-20})", "/__tw/window"),
+            R"({"err":"the window report needs x, y and scale"})");
+  {
+    std::unique_lock lock(m);
+    changed.wait_for(lock, std::chrono::seconds(30), [&] { return seen.size() >= 2; });
+    EXPECT_THAT(seen, ::testing::ElementsAre(WindowEvent::kMoved, WindowEvent::kScaleChanged));
+  }
+  ShellWindow* main = shell_.window(kMainWindowLabel);
+  EXPECT_EQ(main->inner_position(), (platform::PointI{310, -20}));
+  EXPECT_EQ(main->scale_factor(), 1.5);
+  // The same report again changes nothing.
+  EXPECT_EQ(bridge(R"({"x":310,"y":-20,"scale":1.5})", "/__tw/window"), R"({"ok":null})");
+  EXPECT_EQ(bridge(R"({"cmd":"echo"})"), R"({"ok":{}})");  // after the loop's queue
+  std::lock_guard lock(m);
+  EXPECT_EQ(seen.size(), 2u);
+}
+
 TEST(FrontPort, IsKeptBetweenRunsWhileItIsFree) {
   platform::sim::Desktop sim;
   const tw::testing::TempDir dir;

@@ -16,4 +16,12 @@ std::string ascii_lower(std::string_view text);
 // Returns `text` with a-z mapped to A-Z; every other byte is copied unchanged.
 std::string ascii_upper(std::string_view text);
 
+// The value of a hexadecimal digit (0-9, a-f, A-F); -1 for any other byte.
+constexpr int hex_digit_value(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 }  // namespace tw::text

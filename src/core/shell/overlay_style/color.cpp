@@ -1,17 +1,12 @@
 #include "core/shell/overlay_style/color.h"
 
+#include "core/base/text/ascii.h"
+
 namespace tw::overlay {
 namespace {
 
 constexpr std::uint32_t kInvalidNumber = 0x30;
 constexpr Color kOtherLength{0x30, 0, 0, 0};
-
-int hex_digit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
 
 // Only called for rests of 6 or 8 characters, so the value fits 32 bits.
 std::uint32_t read_hex(std::string_view rest) {
@@ -19,7 +14,7 @@ std::uint32_t read_hex(std::string_view rest) {
   if (rest.empty()) return kInvalidNumber;
   std::uint32_t n = 0;
   for (const char c : rest) {
-    const int d = hex_digit(c);
+    const int d = text::hex_digit_value(c);
     if (d < 0) return kInvalidNumber;
     n = n << 4 | static_cast<std::uint32_t>(d);
   }
