@@ -1,0 +1,94 @@
+#include "win/snip/text.h"
+
+#include <algorithm>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "core/base/text/utf8.h"
+#include "core/config/i18n/active.h"
+#include "core/shell/overlay_style/label.h"
+#include "core/shell/snip/layout_cache.h"
+
+namespace tw::win {
+
+namespace {
+
+struct Line {
+  std::size_t start = 0;
+  std::string_view text;
+};
+
+// An empty text and a trailing "\n" each give an empty line.
+std::vector<Line> lines_of(std::string_view text) {
+  std::vector<Line> out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t brk = text.find('\n', start);
+    if (brk == std::string_view::npos) {
+      out.push_back({start, text.substr(start)});
+      return out;
+    }
+    out.push_back({start, text.substr(start, brk - start)});
+    start = brk + 1;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<const snip::TextLayout> build_text_layout(platform::FontCache& fonts,
+                                                          std::string_view face,
+                                                          std::string_view text,
+                                                          std::int32_t font_size) {
+  if (font_size < 1) return nullptr;
+  auto font = fonts.bold_font(face, static_cast<std::uint32_t>(font_size));
+  if (!font) return nullptr;
+  const auto empty = (*font)->shape("");
+  if (!empty) return nullptr;
+  auto layout = std::make_shared<snip::TextLayout>();
+  layout->line_height = std::max(empty->extent.height, 1);
+  const std::int32_t pad = std::max(font_size / 6, 2);
+
+  std::vector<platform::ShapedText> shaped;
+  std::int32_t widest = pad;
+  for (const Line& line : lines_of(text)) {
+    std::vector<snip::CaretStop> stops;
+    for (std::size_t at = 0; at < line.text.size();) {
+      // The extent of what stands before the character.
+      const auto before = (*font)->shape(line.text.substr(0, at));
+      if (!before) return nullptr;
+      stops.push_back({line.start + at, pad + before->extent.width});
+      at += text::decode_utf8(line.text, at).length;
+    }
+    auto whole = (*font)->shape(line.text);
+    if (!whole) return nullptr;
+    stops.push_back({line.start + line.text.size(), pad + whole->extent.width});
+    widest = std::max(widest, stops.back().x);
+    layout->lines.push_back(std::move(stops));
+    shaped.push_back(std::move(*whole));
+  }
+  layout->width = static_cast<std::uint32_t>(widest + pad);
+  layout->height = static_cast<std::uint32_t>(layout->lines.size()) *
+                   static_cast<std::uint32_t>(layout->line_height);
+  layout->mask.assign(std::size_t{layout->width} * layout->height, 0);
+  const auto w = static_cast<std::int32_t>(layout->width);
+  for (std::size_t i = 0; i < shaped.size(); ++i) {
+    const std::size_t top = i * static_cast<std::size_t>(layout->line_height);
+    platform::CoverageImage image{
+        std::span(layout->mask).subspan(top * layout->width + static_cast<std::size_t>(pad)),
+        w - pad, layout->line_height, w};
+    platform::draw_text(shaped[i], image);
+  }
+  return layout;
+}
+
+std::shared_ptr<const snip::TextLayout> text_layout(std::string_view text, std::int32_t font_size) {
+  thread_local platform::FontCache fonts;
+  thread_local snip::TextLayoutCache cache([](std::string_view t, std::int32_t size) {
+    return build_text_layout(fonts, overlay::label_font(i18n::active_language_index()).face, t,
+                             size);
+  });
+  return cache.get(text, font_size);
+}
+
+}  // namespace tw::win
