@@ -1,8 +1,8 @@
 // Every drawn screen effect at 1920 × 1080 and 3840 × 2160: making it, and a
 // whole playback on play_headless's 60 fps steps with the per-frame mean,
 // 95th percentile and maximum of render time, and the 95th percentile of its
-// busiest second (the 60 frames in a row that took longest). An effect that draws nothing
-// yet (the placeholder: one blank frame) is left out.
+// busiest second (the 60 frames in a row that took longest). The effects that
+// distort the screen run twice: over a captured desktop and without one.
 
 #include <benchmark/benchmark.h>
 
@@ -26,10 +26,14 @@ struct Size {
 };
 constexpr Size kSizes[] = {{1920, 1080}, {3840, 2160}};
 
-std::unique_ptr<fx::Effect> make(std::string_view name, Size s) {
-  // Distorting effects get a mid-grey desktop, as the player would capture.
+bool distorts(std::string_view name) {
+  return name == "bomb" || name == "black_hole";
+}
+
+std::unique_ptr<fx::Effect> make(std::string_view name, Size s, bool with_capture) {
+  // A mid-grey desktop, as the player would capture it.
   std::optional<std::vector<std::uint32_t>> capture;
-  if (name == "bomb" || name == "black_hole") {
+  if (with_capture) {
     capture.emplace(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height),
                     0xFF808080u);
   }
@@ -37,34 +41,21 @@ std::unique_ptr<fx::Effect> make(std::string_view name, Size s) {
                          static_cast<float>(s.height) * 0.55f, std::move(capture));
 }
 
-// Whether the effect draws anything: more than one frame, or a lit one.
-bool drawn(std::string_view name) {
-  const Size s{64, 36};
-  auto effect = make(name, s);
-  std::vector<std::uint32_t> px(static_cast<std::size_t>(s.width * s.height), 0);
-  bool lit = false;
-  const auto frames = fx::play_headless(
-      *effect, {px, s.width, s.height}, fx::kFramePeriod, [&](std::int64_t, float, fx::Canvas c) {
-        lit = lit || std::ranges::any_of(c.pixels, [](auto p) { return p != 0; });
-      });
-  return frames && (*frames > 1 || lit);
-}
-
-void BM_Make(benchmark::State& state, std::string name, Size s) {
+void BM_Make(benchmark::State& state, std::string name, Size s, bool with_capture) {
   for (auto _ : state) {
-    auto effect = make(name, s);
+    auto effect = make(name, s, with_capture);
     benchmark::DoNotOptimize(effect.get());
   }
 }
 
-void BM_Playback(benchmark::State& state, std::string name, Size s) {
+void BM_Playback(benchmark::State& state, std::string name, Size s, bool with_capture) {
   std::vector<std::uint32_t> px(static_cast<std::size_t>(s.width) *
                                 static_cast<std::size_t>(s.height));
   std::vector<double> frame_ms;
   std::vector<double> busy_ms;
   for (auto _ : state) {
     state.PauseTiming();
-    auto effect = make(name, s);
+    auto effect = make(name, s, with_capture);
     std::ranges::fill(px, 0u);
     state.ResumeTiming();
     const std::size_t first = frame_ms.size();
@@ -115,16 +106,20 @@ int main(int argc, char** argv) {
   for (std::uint8_t n = 0;; ++n) {
     const auto name = fx::effect_name(n);
     if (!name) break;
-    if (!drawn(*name)) continue;
-    for (const Size s : kSizes) {
-      const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
-      benchmark::RegisterBenchmark(("Make/" + std::string(*name) + "/" + size).c_str(), BM_Make,
-                                   std::string(*name), s)
-          ->Unit(benchmark::kMicrosecond);
-      benchmark::RegisterBenchmark(("Playback/" + std::string(*name) + "/" + size).c_str(),
-                                   BM_Playback, std::string(*name), s)
-          ->Unit(benchmark::kMillisecond)
-          ->Iterations(3);
+    for (const bool with_capture : {true, false}) {
+      if (!with_capture && !distorts(*name)) continue;
+      const std::string label =
+          std::string(*name) + (distorts(*name) ? (with_capture ? "/capture" : "/bare") : "");
+      for (const Size s : kSizes) {
+        const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
+        benchmark::RegisterBenchmark(("Make/" + label + "/" + size).c_str(), BM_Make,
+                                     std::string(*name), s, with_capture && distorts(*name))
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("Playback/" + label + "/" + size).c_str(), BM_Playback,
+                                     std::string(*name), s, with_capture && distorts(*name))
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
+      }
     }
   }
   benchmark::RunSpecifiedBenchmarks();

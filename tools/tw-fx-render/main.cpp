@@ -28,7 +28,7 @@ constexpr std::int32_t kLargestSide = 16384;
 
 constexpr std::string_view kUsage =
     "usage: tw-fx-render <effect> <width> <height> --at <t1,t2,...> [--origin <x,y>] "
-    "[--over <picture.png>|checkerboard] [--out <folder>]\n";
+    "[--over <picture.png>|checkerboard] [--capture <picture.png>] [--out <folder>]\n";
 
 struct Options {
   std::string effect;
@@ -37,6 +37,7 @@ struct Options {
   std::vector<float> at;
   std::optional<std::pair<float, float>> origin;
   std::string over;
+  std::string capture;
   std::filesystem::path out = ".";
 };
 
@@ -63,7 +64,7 @@ std::optional<Options> parse_args(int argc, char** argv) {
   std::vector<std::string_view> positional;
   for (int i = 1; i < argc; ++i) {
     const std::string_view a = argv[i];
-    if (a == "--at" || a == "--origin" || a == "--over" || a == "--out") {
+    if (a == "--at" || a == "--origin" || a == "--over" || a == "--capture" || a == "--out") {
       if (i + 1 >= argc) return std::nullopt;
       const std::string_view v = argv[++i];
       if (a == "--at") {
@@ -74,6 +75,8 @@ std::optional<Options> parse_args(int argc, char** argv) {
         o.origin = std::pair{xy[0], xy[1]};
       } else if (a == "--over") {
         o.over = v;
+      } else if (a == "--capture") {
+        o.capture = v;
       } else {
         o.out = std::filesystem::path(std::string(v));
       }
@@ -88,6 +91,28 @@ std::optional<Options> parse_args(int argc, char** argv) {
     return std::nullopt;
   }
   return o;
+}
+
+// The PNG file at `path` as canvas pixels; none (and a message) when it
+// cannot be read or is not the canvas's size.
+std::optional<std::vector<std::uint32_t>> read_picture(const std::string& path, const Options& o) {
+  auto bytes = tw::files::system_file_system().read_file(path);
+  if (!bytes) {
+    fmt::print(stderr, "tw-fx-render: {}\n", bytes.error().text());
+    return std::nullopt;
+  }
+  auto image =
+      tw::png::decode_png({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
+  if (!image) {
+    fmt::print(stderr, "tw-fx-render: {}: {}\n", path, image.error().text());
+    return std::nullopt;
+  }
+  if (image->width != o.width || image->height != o.height) {
+    fmt::print(stderr, "tw-fx-render: {} is {}x{}, the canvas {}x{}\n", path, image->width,
+               image->height, o.width, o.height);
+    return std::nullopt;
+  }
+  return std::move(image->pixels);
 }
 
 // The background the frames are laid over: none (transparent output), a
@@ -105,23 +130,7 @@ std::optional<std::vector<std::uint32_t>> background(const Options& o) {
     }
     return px;
   }
-  auto bytes = tw::files::system_file_system().read_file(o.over);
-  if (!bytes) {
-    fmt::print(stderr, "tw-fx-render: {}\n", bytes.error().text());
-    return std::nullopt;
-  }
-  auto image =
-      tw::png::decode_png({reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size()});
-  if (!image) {
-    fmt::print(stderr, "tw-fx-render: {}: {}\n", o.over, image.error().text());
-    return std::nullopt;
-  }
-  if (image->width != o.width || image->height != o.height) {
-    fmt::print(stderr, "tw-fx-render: {} is {}x{}, the canvas {}x{}\n", o.over, image->width,
-               image->height, o.width, o.height);
-    return std::nullopt;
-  }
-  return std::move(image->pixels);
+  return read_picture(o.over, o);
 }
 
 }  // namespace
@@ -133,12 +142,20 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   const Options& o = *options;
-  const auto under = background(o);
+  // A capture reaches the effects that distort the screen, opaque as the
+  // effect window takes it, and is what the frames lie over unless --over
+  // names something else.
+  std::optional<std::vector<std::uint32_t>> capture;
+  if (!o.capture.empty()) {
+    capture = read_picture(o.capture, o);
+    if (!capture) return kExitFailure;
+    for (std::uint32_t& px : *capture) px |= 0xFF000000u;
+  }
+  const auto under = o.over.empty() && capture ? capture : background(o);
   if (!under) return kExitFailure;
   const auto [ox, oy] = o.origin.value_or(
       std::pair{static_cast<float>(o.width) / 2, static_cast<float>(o.height) / 2});
-  auto effect = tw::fx::make_effect(o.effect, o.width, o.height, ox, oy,
-                                    under->empty() ? std::nullopt : std::optional(*under));
+  auto effect = tw::fx::make_effect(o.effect, o.width, o.height, ox, oy, capture);
   if (!effect) {
     fmt::print(stderr, "tw-fx-render: no effect is called \"{}\"\n", o.effect);
     return kExitFailure;

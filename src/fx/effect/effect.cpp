@@ -6,6 +6,7 @@
 
 #include "core/base/clock/clock.h"
 #include "fx/blackhole/blackhole.h"
+#include "fx/bomb/bomb.h"
 #include "fx/confetti/confetti.h"
 #include "fx/crack/crack.h"
 #include "fx/fireworks/fireworks.h"
@@ -17,13 +18,6 @@
 
 namespace tw::fx {
 namespace {
-
-// Placeholder until the bomb lands: it draws nothing and asks for no
-// second frame, so the window shows one transparent frame and closes.
-class PlaceholderEffect final : public Effect {
- public:
-  Result<bool> render(Canvas, float, float) override { return false; }
-};
 
 // What make_effect hands an effect's maker; `capture` is none or exactly
 // width × height pixels, taken only by the effects that distort the desktop.
@@ -37,8 +31,9 @@ struct EffectArgs {
 
 using Maker = std::unique_ptr<Effect> (*)(EffectArgs& args);
 
-std::unique_ptr<Effect> make_placeholder(EffectArgs&) {
-  return std::make_unique<PlaceholderEffect>();
+std::unique_ptr<Effect> make_bomb(EffectArgs& args) {
+  return std::make_unique<Bomb>(args.width, args.height, args.origin_x, args.origin_y,
+                                std::move(args.capture), clock_seed(real_clock()));
 }
 
 std::unique_ptr<Effect> make_black_hole(EffectArgs& args) {
@@ -85,7 +80,7 @@ struct Entry {
 constexpr std::array<Entry, 9> kEffects = {{
     {"fireworks", make_fireworks},
     {"confetti", make_confetti},
-    {"bomb", make_placeholder},
+    {"bomb", make_bomb},
     {"money_rain", make_money_rain},
     {"hearts", make_hearts},
     {"black_hole", make_black_hole},

@@ -53,13 +53,13 @@ TEST(MakeEffect, ACaptureOfTheWrongLengthIsDroppedAndTheEffectStillMade) {
   }
 }
 
-TEST(MakeEffect, EveryNameButTheBombMakesADrawnEffect) {
+TEST(MakeEffect, EveryNameMakesADrawnEffect) {
   const std::int32_t w = 160;
   const std::int32_t h = 90;
   for (const char* name : {"crack", "snow", "hearts", "meteors", "confetti", "money_rain",
-                           "fireworks", "black_hole"}) {
+                           "fireworks", "black_hole", "bomb"}) {
     SCOPED_TRACE(name);
-    // A capture of the right size reaches none of these; it is released.
+    // A capture of the right size reaches only the bomb and the black hole.
     auto effect =
         make_effect(name, w, h, 80, 45, std::vector<std::uint32_t>(std::size_t{w * h}, ~0u));
     ASSERT_NE(effect, nullptr);
@@ -70,13 +70,6 @@ TEST(MakeEffect, EveryNameButTheBombMakesADrawnEffect) {
       lit = lit || std::ranges::any_of(pixels, [](std::uint32_t px) { return px != 0; });
     }
     EXPECT_TRUE(lit);
-  }
-
-  for (const char* name : {"bomb"}) {
-    std::vector<std::uint32_t> small(16, 0);
-    auto placeholder = make_effect(name, 4, 4, 1, 1, std::nullopt);
-    ASSERT_NE(placeholder, nullptr) << name;
-    EXPECT_THAT(placeholder->render({small, 4, 4}, 0, 0), IsOkAnd(false)) << name;
   }
 }
 

@@ -1,6 +1,7 @@
 #include "win/effect/effect_window.h"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -256,6 +257,51 @@ TEST(EffectWindowSnow, FallsVisiblyAndEndsWithinTenSeconds) {
   EXPECT_TRUE(lit);
 
   ASSERT_TRUE(sim.advance(9100));
+  ASSERT_TRUE(wait_detached_idle(60s));
+  EXPECT_FALSE(effect_playing());
+  EXPECT_FALSE(effect_window_left());
+}
+
+TEST(EffectWindowBlackHole, FirstFrameShowsTheScreenOpaqueAndABombMeanwhileIsDropped) {
+  p::sim::Desktop sim;
+  sim.add_monitor({.rect = {0, 0, 320, 180}, .primary = true});
+  sim.set_settle_limit(60s);  // a loaded machine draws slowly under the sanitizers
+  // Blocks of 16 × 16 screen pixels, each its own colour, read with alpha 7.
+  const auto colour = [](std::int32_t x, std::int32_t y) {
+    return std::array<std::uint8_t, 3>{static_cast<std::uint8_t>(x / 16 * 13),
+                                       static_cast<std::uint8_t>(y / 16 * 23),
+                                       static_cast<std::uint8_t>((x / 16 + y / 16) * 7)};
+  };
+  std::vector<std::uint8_t> image(320 * 180 * 4, 0);
+  for (std::int32_t y = 0; y < 180; ++y) {
+    for (std::int32_t x = 0; x < 320; ++x) {
+      const auto c = colour(x, y);
+      std::copy(c.begin(), c.end(), image.begin() + (y * 320 + x) * 4);
+      image[static_cast<std::size_t>((y * 320 + x) * 4 + 3)] = 7;
+    }
+  }
+  sim.set_screen_image(320, 180, std::move(image));
+  launch_effect(5, p::PointI{100, 90});
+  ASSERT_TRUE(sim.wait_blocked(1));
+  const auto presents = sim.logs().presents;
+  ASSERT_EQ(presents.size(), 1u);
+  const p::Window window = presents[0].window;
+  for (std::int32_t y = 0; y < 180; ++y) {
+    for (std::int32_t x = 0; x < 320; ++x) {
+      if (x % 16 == 0 || x % 16 == 15 || y % 16 == 0 || y % 16 == 15) continue;
+      const auto c = colour(x, y);
+      const std::uint32_t want =
+          0xFF000000u | std::uint32_t{c[2]} << 16 | std::uint32_t{c[1]} << 8 | std::uint32_t{c[0]};
+      ASSERT_EQ(sim.pixel(window, x, y), want) << x << "," << y;
+    }
+  }
+
+  tw::testing::LogCapture cap;
+  launch_effect(2, std::nullopt);
+  EXPECT_THAT(cap.take(), HasSubstr("特效 bomb 正在播放，忽略新的请求"));
+
+  // The black hole ends at 3.25 s.
+  ASSERT_TRUE(sim.advance(4000));
   ASSERT_TRUE(wait_detached_idle(60s));
   EXPECT_FALSE(effect_playing());
   EXPECT_FALSE(effect_window_left());

@@ -1,0 +1,247 @@
+// The bomb after the blast: the scorched backdrop, fire, smoke, embers,
+// shock rings, the flash and the fade.
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <utility>
+
+#include "fx/bands/bands.h"
+#include "fx/bomb/bomb.h"
+#include "fx/canvas/detail/pixels.h"
+
+namespace tw::fx {
+namespace {
+
+constexpr Rgb kSmoke{46, 42, 40};
+constexpr Rgb kBlastGlow{255, 245, 220};
+constexpr Rgb kShockInner{255, 235, 200};
+constexpr Rgb kShockOuter{255, 150, 60};
+
+Rgb fireball_colour(float age) {
+  if (age < 0.25f) {
+    const float q = 4.0f * age;
+    return {255.0f, 250.0f - 50.0f * q, 225.0f - 155.0f * q};
+  }
+  if (age < 0.6f) {
+    const float q = (age - 0.25f) / 0.35f;
+    return {255.0f - 15.0f * q, 200.0f - 110.0f * q, 70.0f - 45.0f * q};
+  }
+  const float q = (age - 0.6f) / 0.4f;
+  return {240.0f - 120.0f * q, 90.0f - 65.0f * q, 25.0f - 15.0f * q};
+}
+
+// n rounded half away from zero, as an integer.
+std::int32_t shake_pixels(float v) {
+  return saturating_int(std::round(v));
+}
+
+}  // namespace
+
+void copy_shifted(std::span<const std::uint32_t> source, Canvas canvas, std::int32_t dx,
+                  std::int32_t dy) {
+  const std::int32_t w = canvas.width;
+  const std::int32_t h = canvas.height;
+  const auto width = static_cast<std::size_t>(w);
+  // Columns x − dx below 0 repeat column 0, those past the edge the last.
+  const std::int32_t lead = std::clamp(dx, 0, w);
+  const std::int32_t trail = std::clamp(-dx, 0, w);
+  const std::int32_t middle = w - lead - trail;
+  for (std::int32_t y = 0; y < h; ++y) {
+    const std::int32_t sy = std::clamp(y - dy, 0, h - 1);
+    const std::uint32_t* from = source.data() + static_cast<std::size_t>(sy) * width;
+    std::uint32_t* to = canvas.pixels.data() + static_cast<std::size_t>(y) * width;
+    std::fill(to, to + lead, from[0]);
+    if (middle > 0) {
+      std::memcpy(to + lead, from + trail,
+                  static_cast<std::size_t>(middle) * sizeof(std::uint32_t));
+    }
+    std::fill(to + lead + std::max(middle, 0), to + w, from[w - 1]);
+  }
+}
+
+void Bomb::build_backdrop() {
+  const BombStage& st = stage_;
+  backdrop_.assign(static_cast<std::size_t>(st.width) * static_cast<std::size_t>(st.height), 0);
+  const float reach = reach_;
+  const std::uint32_t* picture = capture_ ? capture_->data() : nullptr;
+  const auto fill = [&st, reach, picture](std::int32_t first, std::int32_t end,
+                                          std::uint32_t* out) {
+    for (std::int32_t y = first; y < end; ++y) {
+      const float dy = static_cast<float>(y) - st.cy;
+      for (std::int32_t x = 0; x < st.width; ++x, ++out) {
+        const float dx = static_cast<float>(x) - st.cx;
+        const float d = std::sqrt(dx * dx + dy * dy);
+        const float hot = std::max(1.0f - d / (0.5f * reach), 0.0f);
+        const float h = hot * hot;
+        if (picture) {
+          const std::uint32_t px =
+              picture[static_cast<std::size_t>(y) * static_cast<std::size_t>(st.width) +
+                      static_cast<std::size_t>(x)];
+          const float grey =
+              (0.11f * static_cast<float>(px & 0xFF) + 0.59f * static_cast<float>(px >> 8 & 0xFF) +
+               0.3f * static_cast<float>(px >> 16 & 0xFF)) *
+              0.14f;
+          *out = detail::pack(std::min(10.0f * h * h + 0.7f * grey + 10.0f, 255.0f),
+                              std::min(55.0f * h * h + 0.85f * grey + 11.0f, 255.0f),
+                              std::min(150.0f * h + 1.15f * grey + 14.0f, 255.0f), 255.0f);
+        } else {
+          const float f = 0.92f * std::pow(std::max(1.0f - d / (0.65f * reach), 0.0f), 1.4f);
+          *out = detail::pack(std::min(10.0f * f, 255.0f),
+                              std::min((50.0f * h * h + 12.0f) * f, 255.0f),
+                              std::min((150.0f * h + 18.0f) * f, 255.0f), 255.0f * f);
+        }
+      }
+    }
+  };
+  // A whole-screen pass of roots and powers: on bands, or here when a
+  // worker cannot start (the same bytes either way).
+  const auto banded = for_each_band(
+      std::span(backdrop_), st.width, st.height,
+      [&](BandSlice<std::uint32_t> band) {
+        fill(band.first_row, band.end_row, band.elements.data());
+      },
+      workers());
+  if (!banded) fill(0, st.height, backdrop_.data());
+}
+
+void Bomb::spawn_explosion() {
+  const BombStage& st = stage_;
+  const float s = st.scale;
+  exploded_ = true;
+  fireballs_.reserve(26);
+  for (int i = 0; i < 26; ++i) {
+    const float r1 = rng_.next_f32();
+    const float r2 = rng_.next_f32();
+    const float r3 = rng_.next_f32();
+    const float r4 = rng_.next_f32();
+    const float r5 = rng_.next_f32();
+    const float a = kTwoPi * r1;
+    const float speed = (440.0f * r2 + 80.0f) * s;
+    Fireball f{.x = st.cx, .y = st.cy, .vx = speed * std::cos(a)};
+    f.vy = speed * std::sin(a) - 60.0f * s;
+    f.size = (50.0f * r4 + 40.0f) * s;
+    f.growth = (160.0f * r5 + 140.0f) * s;
+    f.life = f.max_life = 0.55f + 0.55f * r3;
+    fireballs_.push_back(f);
+  }
+  embers_.reserve(160);
+  for (int i = 0; i < 160; ++i) {
+    const float r1 = rng_.next_f32();
+    const float r2 = rng_.next_f32();
+    const float r3 = rng_.next_f32();
+    const float r4 = rng_.next_f32();
+    const float r5 = rng_.next_f32();
+    const float a = kTwoPi * r1;
+    const float speed = (1600.0f * r2 + 400.0f) * s;
+    Spark e;
+    e.x = e.prev_x = st.cx;
+    e.y = e.prev_y = st.cy;
+    e.vx = speed * std::cos(a);
+    e.vy = speed * std::sin(a) - 250.0f * s;
+    e.life = e.max_life = 0.5f + 1.1f * r3;
+    e.colour = {255.0f, 150.0f + 100.0f * r4, 40.0f + 160.0f * r4 * r4};
+    e.size = (1.2f + 2.0f * r5) * s;
+    embers_.push_back(e);
+  }
+  smoke_.reserve(26);
+}
+
+Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
+  const BombStage& st = stage_;
+  const float s = st.scale;
+  if (!exploded_) spawn_explosion();
+  const float big_t = t - kBombBlast;
+
+  const float amp = 22.0f * s * std::exp(-7.0f * big_t);
+  const float sx = std::sin(97.0f * t) * amp;
+  const float sy = std::cos(83.0f * t + 1.3f) * amp;
+  copy_shifted(backdrop_, canvas, std::clamp(shake_pixels(sx), -st.width, st.width),
+               shake_pixels(sy));
+
+  std::ranges::fill(smoke_layer_.cells, 0.0f);
+  smoke_layer_.dirty = false;
+  const float warmth = 0.9f * std::clamp(1.0f - big_t / 1.6f, 0.0f, 1.0f);
+  for (SmokePuff& puff : smoke_) {
+    puff.x += puff.vx * dt;
+    puff.y += puff.vy * dt;
+    puff.size += puff.growth * dt;
+    puff.growth *= std::exp(-dt);
+    puff.vy -= 40.0f * s * dt;
+    puff.alpha *= std::exp(-0.55f * dt);
+    layer_puff(smoke_layer_, puff.x + sx, puff.y + sy, puff.size, kSmoke,
+               puff.alpha * std::min(4.0f * (t - puff.birth), 1.0f) * 1.3f, warmth);
+  }
+  composite_layer(smoke_layer_, canvas, Blend::kOver);
+
+  if (auto glass = draw_glass(canvas, t, sx, sy); !glass) {
+    return std::unexpected(std::move(glass.error()));
+  }
+
+  std::ranges::fill(fire_layer_.cells, 0.0f);
+  fire_layer_.dirty = false;
+  new_smoke_.clear();
+  for (Fireball& f : fireballs_) {
+    f.life -= dt;
+    f.vy = f.vy * std::exp(-3.0f * dt) - 120.0f * s * dt;
+    f.y += f.vy * dt;
+    f.vx *= std::exp(-3.0f * dt);
+    f.x += f.vx * dt;
+    f.size += f.growth * dt;
+    f.growth *= std::exp(-2.0f * dt);
+    const float age = 1.0f - std::max(f.life / f.max_life, 0.0f);
+    if (f.life > 0.0f) {
+      layer_glow(fire_layer_, f.x + sx, f.y + sy, f.size, fireball_colour(age),
+                 0.75f * (1.0f - age * age), Blend::kAdd);
+    } else if (f.max_life > 0.0f) {
+      f.max_life = 0.0f;
+      new_smoke_.push_back({f.x, f.y, f.size * 0.9f, f.vx * 0.3f, f.vy * 0.3f - 30.0f * s,
+                            90.0f * s, 0.55f, t - 0.25f});
+    }
+  }
+  std::erase_if(fireballs_, [](const Fireball& f) { return f.max_life == 0.0f; });
+  composite_layer(fire_layer_, canvas, Blend::kAdd);
+  smoke_.insert(smoke_.end(), new_smoke_.begin(), new_smoke_.end());
+
+  const float cx = st.cx + sx;
+  const float cy = st.cy + sy;
+  if (const float e = 1.0f - big_t / 0.35f; e > 0.0f) {
+    add_glow(canvas, cx, cy, (380.0f * big_t + 90.0f) * s, kBlastGlow, e);
+  }
+  if (big_t < 0.6f) {
+    const float e = 1.0f - big_t / 0.6f;
+    const float rho = (1.0f - e * e) * 1.05f * reach_;
+    add_ring(canvas, cx, cy, rho, 18.0f * s, kShockInner, 0.8f * e);
+    add_ring(canvas, cx, cy, 0.82f * rho, 40.0f * s, kShockOuter, 0.35f * e);
+  }
+
+  const float drag = std::exp(-1.2f * dt);
+  std::size_t kept = 0;
+  for (Spark& e : embers_) {
+    e.life -= dt;
+    e.prev_x = e.x;
+    e.prev_y = e.y;
+    e.vx *= drag;
+    e.vy = e.vy * drag + 1100.0f * s * dt;
+    e.x += e.vx * dt;
+    e.y += e.vy * dt;
+    stroke_discs(canvas, e.prev_x, e.prev_y, e.x, e.y, e.size, e.colour,
+                 std::max(e.life / e.max_life, 0.0f), Blend::kAdd);
+    if (e.life > 0.0f) embers_[kept++] = e;
+  }
+  embers_.resize(kept);
+
+  if (const float v = 1.0f - big_t / 0.18f; v > 0.0f) {
+    const float w = 1.0f - v;
+    const float a = std::min(0.85f * v, 1.0f);
+    add_to_channels(canvas, {.b = to_byte(std::clamp(255.0f - 165.0f * w, 0.0f, 255.0f) * a),
+                             .g = to_byte(std::clamp(255.0f - 75.0f * w, 0.0f, 255.0f) * a),
+                             .r = to_byte(255.0f * a),
+                             .a = to_byte(255.0f * a)});
+  }
+
+  if (t > kBombFadeStart) scale_channels(canvas, fade_factor(t, kBombFadeStart, kBombEnd));
+  return t < kBombEnd;
+}
+
+}  // namespace tw::fx
