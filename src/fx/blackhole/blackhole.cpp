@@ -21,7 +21,6 @@ constexpr float kParticlesGone = 3.15f;
 constexpr float kEnd = 3.25f;
 
 constexpr std::uint32_t kOpaqueBlack = 0xFF000000u;
-constexpr std::uint32_t kNightBlue = 0x00060610u;
 constexpr Rgb kWarmWhite{255, 200, 140};
 constexpr Rgb kGlow{255, 120, 40};
 constexpr Rgb kInnerRing{255, 210, 150};
@@ -31,7 +30,7 @@ constexpr Rgb kWhite{255, 255, 255};
 
 // (channel × ⌊k × 256⌋) >> 8 for each colour byte of 0x00RRGGBB, with k in
 // [0, 1].
-std::uint32_t dim(std::uint32_t rgb, float k) {
+inline std::uint32_t dim(std::uint32_t rgb, float k) {
   const auto m = static_cast<std::uint32_t>(saturating_int(k * 256.0f));
   return ((rgb >> 16 & 0xFF) * m >> 8) << 16 | ((rgb >> 8 & 0xFF) * m >> 8) << 8 |
          ((rgb & 0xFF) * m >> 8);
@@ -63,16 +62,6 @@ HoleState hole_at(float t, float scale) {
     return {0.0f, (1.0f - e) * std::cos(9.0f * e) * std::exp(-6.0f * e)};
   }
   return {};
-}
-
-std::uint32_t star_colour(std::int32_t x, std::int32_t y) {
-  std::uint32_t h =
-      static_cast<std::uint32_t>(x) * 0x8DA6B343u ^ static_cast<std::uint32_t>(y) * 0xD8163841u;
-  h ^= h >> 13;
-  h *= 0x85EBCA6Bu;
-  if (((h ^ (h >> 16)) & 0x1FF) != 0) return kNightBlue;
-  const std::uint32_t c = (h >> 24) % 136;
-  return (c + 120) << 16 | (c + 120) << 8 | std::min(c + 140, 255u);
 }
 
 BlackHole::BlackHole(std::int32_t width, std::int32_t height, float origin_x, float origin_y,
@@ -130,6 +119,10 @@ Result<void> BlackHole::sky_pass(Canvas canvas, HoleState hole) const {
   const float r = hole.radius;
   const float darkness = 0.9f * std::pow(unit_clamp(hole.strength), 1.3f);
   const float near2 = (8.0f * r) * (8.0f * r);
+  // Away from the hole the cover is the darkness alone: one word for every
+  // pixel without a star.
+  const std::uint32_t far_alpha = std::uint32_t{to_byte(darkness * 255.0f)} << 24;
+  const std::uint32_t far_night = darkness < 0.004f ? 0 : far_alpha | dim(kNightBlue, darkness);
   const std::int32_t width = width_;
   const float cx = cx_;
   const float cy = cy_;
@@ -147,12 +140,15 @@ Result<void> BlackHole::sky_pass(Canvas canvas, HoleState hole) const {
               row[x] = kOpaqueBlack;
               continue;
             }
-            float w = darkness;
-            if (r > 0.0f && d2 < near2) {
-              w = std::min(
-                  std::exp(-(std::sqrt(d2) - r) / (2.0f * r)) * 0.9f * (1.0f - darkness) + darkness,
-                  1.0f);
+            if (!(r > 0.0f && d2 < near2)) {
+              const std::uint32_t star = star_colour(x, y);
+              row[x] = star == kNightBlue || darkness < 0.004f ? far_night
+                                                               : far_alpha | dim(star, darkness);
+              continue;
             }
+            const float w = std::min(
+                std::exp(-(std::sqrt(d2) - r) / (2.0f * r)) * 0.9f * (1.0f - darkness) + darkness,
+                1.0f);
             if (w < 0.004f) {
               row[x] = 0;
               continue;

@@ -37,9 +37,19 @@ struct HoleState {
 };
 HoleState hole_at(float t, float scale);
 
+inline constexpr std::uint32_t kNightBlue = 0x00060610u;
+
 // The star field's colour at pixel (x, y) as 0x00RRGGBB: a star for one hash
-// in 512, else the night blue.
-std::uint32_t star_colour(std::int32_t x, std::int32_t y);
+// in 512, else the night blue. Inline: the sky pass asks for every pixel.
+inline std::uint32_t star_colour(std::int32_t x, std::int32_t y) {
+  std::uint32_t h =
+      static_cast<std::uint32_t>(x) * 0x8DA6B343u ^ static_cast<std::uint32_t>(y) * 0xD8163841u;
+  h ^= h >> 13;
+  h *= 0x85EBCA6Bu;
+  if (((h ^ (h >> 16)) & 0x1FF) != 0) return kNightBlue;
+  const std::uint32_t c = (h >> 24) % 136;
+  return (c + 120) << 16 | (c + 120) << 8 | (c + 140 < 255 ? c + 140 : 255);
+}
 
 class BlackHole final : public Effect {
  public:

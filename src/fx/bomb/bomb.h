@@ -146,6 +146,7 @@ class Bomb final : public Effect {
   void draw_thrown(Canvas canvas, float t, float dt);
   Result<bool> draw_explosion(Canvas canvas, float t, float dt);
   void spawn_explosion();
+  Result<void> composite_on_bands(const GlowLayer& layer, Canvas canvas, Blend blend) const;
   std::int32_t workers() const;
 
   BombStage stage_;

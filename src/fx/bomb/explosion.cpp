@@ -147,6 +147,21 @@ void Bomb::spawn_explosion() {
   smoke_.reserve(26);
 }
 
+// A whole-screen pass: on bands, each spreading the layer over its rows.
+Result<void> Bomb::composite_on_bands(const GlowLayer& layer, Canvas canvas, Blend blend) const {
+  if (!layer.dirty) return {};
+  const std::int32_t width = canvas.width;
+  auto pass = for_each_band(
+      canvas.pixels, width, canvas.height,
+      [&](BandSlice<std::uint32_t> band) {
+        composite_layer(layer, {band.elements, width, band.end_row - band.first_row}, blend,
+                        band.first_row);
+      },
+      workers());
+  if (!pass) return fail(ErrorCode::kInternal, std::move(pass.error()));
+  return {};
+}
+
 Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
   const BombStage& st = stage_;
   const float s = st.scale;
@@ -172,7 +187,9 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
     layer_puff(smoke_layer_, puff.x + sx, puff.y + sy, puff.size, kSmoke,
                puff.alpha * std::min(4.0f * (t - puff.birth), 1.0f) * 1.3f, warmth);
   }
-  composite_layer(smoke_layer_, canvas, Blend::kOver);
+  if (auto smoke = composite_on_bands(smoke_layer_, canvas, Blend::kOver); !smoke) {
+    return std::unexpected(std::move(smoke.error()));
+  }
 
   if (auto glass = draw_glass(canvas, t, sx, sy); !glass) {
     return std::unexpected(std::move(glass.error()));
@@ -200,7 +217,9 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
     }
   }
   std::erase_if(fireballs_, [](const Fireball& f) { return f.max_life == 0.0f; });
-  composite_layer(fire_layer_, canvas, Blend::kAdd);
+  if (auto fire = composite_on_bands(fire_layer_, canvas, Blend::kAdd); !fire) {
+    return std::unexpected(std::move(fire.error()));
+  }
   smoke_.insert(smoke_.end(), new_smoke_.begin(), new_smoke_.end());
 
   const float cx = st.cx + sx;

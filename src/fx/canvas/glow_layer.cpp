@@ -120,12 +120,12 @@ void layer_glow(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, 
   });
 }
 
-void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend) {
+void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend, std::int32_t first_row) {
   detail::check_canvas(canvas);
   check_layer(layer);
   if (!layer.dirty) return;
-  assert(layer.width >= canvas.width / layer.factor + 1 &&
-         layer.height >= canvas.height / layer.factor + 1);
+  assert(first_row >= 0 && layer.width >= canvas.width / layer.factor + 1 &&
+         layer.height >= (first_row + canvas.height) / layer.factor + 1);
   const auto fac = static_cast<float>(layer.factor);
   std::vector<Tap> across(static_cast<std::size_t>(canvas.width));
   for (std::int32_t x = 0; x < canvas.width; ++x) {
@@ -135,7 +135,7 @@ void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend) {
     return layer.cells.data() + cell_index(layer, x, y);
   };
   for (std::int32_t y = 0; y < canvas.height; ++y) {
-    const Tap down = tap(y, fac, layer.height);
+    const Tap down = tap(first_row + y, fac, layer.height);
     for (std::int32_t x = 0; x < canvas.width; ++x) {
       const Tap& t = across[static_cast<std::size_t>(x)];
       const float* c00 = cell(t.i0, down.i0);

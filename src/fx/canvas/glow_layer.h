@@ -31,7 +31,9 @@ void layer_glow(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, 
                 Blend blend);
 // Spreads the layer onto the canvas, added or source-over; nothing when it is
 // not dirty. The layer must cover the canvas: at least canvas width / factor
-// + 1 cells across and likewise down.
-void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend);
+// + 1 cells across and likewise down. `canvas` may be a band of whole rows
+// of the canvas the layer covers, its first row being row `first_row`.
+void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend,
+                     std::int32_t first_row = 0);
 
 }  // namespace tw::fx
