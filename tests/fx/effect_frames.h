@@ -1,5 +1,6 @@
 // What the effect tests share: a canvas that owns its pixels, the
-// premultiplied rule, a frame digest, and whether anything is lit.
+// premultiplied rule, a frame digest, whether anything is lit, and a blocky
+// picture to capture.
 #pragma once
 
 #include <algorithm>
@@ -38,6 +39,21 @@ inline std::uint64_t digest(std::span<const std::uint32_t> pixels) {
   std::uint64_t h = 14695981039346656037u;
   for (std::uint32_t px : pixels) h = (h ^ px) * 1099511628211u;
   return h;
+}
+
+// Blocks of 16 × 16 pixels, each its own opaque colour: a picture whose
+// every pixel tells where it came from, to a block.
+inline std::vector<std::uint32_t> blocky(std::int32_t w, std::int32_t h) {
+  std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+  for (std::int32_t y = 0; y < h; ++y) {
+    for (std::int32_t x = 0; x < w; ++x) {
+      const auto bx = static_cast<std::uint32_t>(x / 16);
+      const auto by = static_cast<std::uint32_t>(y / 16);
+      px[static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)] =
+          0xFF000000u | (bx * 37 % 256) << 16 | (by * 53 % 256) << 8 | ((bx + by) * 11 % 256);
+    }
+  }
+  return px;
 }
 
 inline bool any_lit(std::span<const std::uint32_t> pixels) {

@@ -81,24 +81,14 @@ BlackHole::BlackHole(std::int32_t width, std::int32_t height, float origin_x, fl
   assert(width >= 1 && height >= 1);
   assert(!capture_ ||
          capture_->size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  const auto w = static_cast<float>(width);
-  const auto h = static_cast<float>(height);
-  for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {w, 0.0f}, {0.0f, h}, {w, h}}) {
-    reach_ = std::max(reach_, std::hypot(x - cx_, y - cy_));
-  }
+  reach_ = farthest_corner(width, height, cx_, cy_);
   // NaN from an unusable origin would leave nothing reachable.
   if (!(reach_ >= 1.0f)) reach_ = 1.0f;
 
   const std::size_t n = capture_ ? 90 : 260;
   particles_.reserve(n);
   for (std::size_t i = 0; i < n; ++i) {
-    const float r1 = rng_.next_f32();
-    const float r2 = rng_.next_f32();
-    const float r3 = rng_.next_f32();
-    const float r4 = rng_.next_f32();
-    const float r5 = rng_.next_f32();
-    const float r6 = rng_.next_f32();
-    const float r7 = rng_.next_f32();
+    const auto [r1, r2, r3, r4, r5, r6, r7] = rng_.next_f32s<7>();
     HoleParticle p;
     p.dist = reach_ * std::sqrt(0.15f + 0.85f * r1);
     p.angle = kTwoPi * r3;

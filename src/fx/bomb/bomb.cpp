@@ -121,13 +121,7 @@ Bomb::Bomb(std::int32_t width, std::int32_t height, float origin_x, float origin
   assert(!capture_ ||
          capture_->size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   stage_ = {width, height, origin_x, origin_y, static_cast<float>(height) / 1080.0f};
-  const auto w = static_cast<float>(width);
-  const auto h = static_cast<float>(height);
-  float far = 0;
-  for (const auto& [x, y] : {std::pair{0.0f, 0.0f}, {w, 0.0f}, {0.0f, h}, {w, h}}) {
-    far = std::max(far, std::hypot(x - origin_x, y - origin_y));
-  }
-  reach_ = 1.08f * far;
+  reach_ = 1.08f * farthest_corner(width, height, origin_x, origin_y);
   // NaN from an unusable origin would leave the glass and glow nowhere.
   if (!(reach_ >= 1.0f)) reach_ = 1.0f;
   build_glass();
@@ -275,9 +269,7 @@ void Bomb::draw_thrown(Canvas canvas, float t, float dt) {
     add_glow(canvas, tip.x, tip.y, 44.0f * s * p.flicker, kSparkGlow, 0.8f);
     add_glow(canvas, tip.x, tip.y, 14.0f * s, kSparkCore, 1.0f);
     for (int i = 0; i < 5; ++i) {
-      const float r1 = rng_.next_f32();
-      const float r2 = rng_.next_f32();
-      const float r3 = rng_.next_f32();
+      const auto [r1, r2, r3] = rng_.next_f32s<3>();
       const float a = kTwoPi * r1;
       const float speed = (210.0f * r2 + 90.0f) * s;
       fuse_sparks_.push_back(

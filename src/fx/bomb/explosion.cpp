@@ -111,11 +111,7 @@ void Bomb::spawn_explosion() {
   exploded_ = true;
   fireballs_.reserve(26);
   for (int i = 0; i < 26; ++i) {
-    const float r1 = rng_.next_f32();
-    const float r2 = rng_.next_f32();
-    const float r3 = rng_.next_f32();
-    const float r4 = rng_.next_f32();
-    const float r5 = rng_.next_f32();
+    const auto [r1, r2, r3, r4, r5] = rng_.next_f32s<5>();
     const float a = kTwoPi * r1;
     const float speed = (440.0f * r2 + 80.0f) * s;
     Fireball f{.x = st.cx, .y = st.cy, .vx = speed * std::cos(a)};
@@ -127,11 +123,7 @@ void Bomb::spawn_explosion() {
   }
   embers_.reserve(160);
   for (int i = 0; i < 160; ++i) {
-    const float r1 = rng_.next_f32();
-    const float r2 = rng_.next_f32();
-    const float r3 = rng_.next_f32();
-    const float r4 = rng_.next_f32();
-    const float r5 = rng_.next_f32();
+    const auto [r1, r2, r3, r4, r5] = rng_.next_f32s<5>();
     const float a = kTwoPi * r1;
     const float speed = (1600.0f * r2 + 400.0f) * s;
     Spark e;

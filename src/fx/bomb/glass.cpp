@@ -116,13 +116,7 @@ void Bomb::build_glass() {
         if (d < 0.13f * big_r) continue;
         const PointF u{(sh.centre.x - blast.x) / d, (sh.centre.y - blast.y) / d};
         const float o = std::min(d / big_r, 1.0f);
-        const float r1 = rng_.next_f32();
-        const float r2 = rng_.next_f32();
-        const float r3 = rng_.next_f32();
-        const float r4 = rng_.next_f32();
-        const float r5 = rng_.next_f32();
-        const float r6 = rng_.next_f32();
-        const float r7 = rng_.next_f32();
+        const auto [r1, r2, r3, r4, r5, r6, r7] = rng_.next_f32s<7>();
         const float sign = r5 < 0.5f ? -1.0f : 1.0f;
         if (o >= 0.42f) {
           sh.vx = (180.0f * r1 + 40.0f) * u.x * s;

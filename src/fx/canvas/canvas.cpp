@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -28,6 +29,14 @@ void clear(Canvas canvas) {
   for (std::size_t i = 0; i < count; ++i) _mm_stream_si128(blocks + i, zero);
   _mm_sfence();
   std::ranges::fill(rest.subspan(count * 4), 0u);
+}
+
+float farthest_corner(std::int32_t width, std::int32_t height, float x, float y) {
+  const auto w = static_cast<float>(width);
+  const auto h = static_cast<float>(height);
+  const float dx = std::max(std::abs(x), std::abs(w - x));
+  const float dy = std::max(std::abs(y), std::abs(h - y));
+  return std::hypot(dx, dy);
 }
 
 std::uint32_t fade_factor(float t, float start, float end) {

@@ -59,6 +59,10 @@ inline float unit_clamp(float v) {
 // Sets every pixel to 0 (fully transparent).
 void clear(Canvas canvas);
 
+// The largest distance from (x, y) to the corners (0, 0), (width, 0),
+// (0, height) and (width, height); NaN for a NaN point.
+float farthest_corner(std::int32_t width, std::int32_t height, float x, float y);
+
 // ⌊256 × clamp(1 − (t − start) / (end − start), 0, 1)⌋: the factor of a fade
 // from full at `start` to nothing at `end`, for scale_channels.
 std::uint32_t fade_factor(float t, float start, float end);

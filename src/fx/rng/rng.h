@@ -2,6 +2,8 @@
 // seeded once from the wall clock, so one seed gives one animation.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 #include "core/base/clock/clock.h"
@@ -21,6 +23,13 @@ class Rng {
   float range(float lo, float hi);
   // A toss that comes up with probability p: next_f32() < p.
   bool chance(float p);
+  // N draws of next_f32, in order.
+  template <std::size_t N>
+  std::array<float, N> next_f32s() {
+    std::array<float, N> r{};
+    for (float& v : r) v = next_f32();
+    return r;
+  }
 
  private:
   std::uint64_t state_;

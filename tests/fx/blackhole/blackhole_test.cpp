@@ -21,20 +21,6 @@ using tw::testing::IsOkAnd;
 
 constexpr std::uint64_t kSeed = 0x5DEECE66Du;
 
-// Blocks of 16 × 16 pixels, each its own opaque colour.
-std::vector<std::uint32_t> blocky(std::int32_t w, std::int32_t h) {
-  std::vector<std::uint32_t> px(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
-  for (std::int32_t y = 0; y < h; ++y) {
-    for (std::int32_t x = 0; x < w; ++x) {
-      const auto bx = static_cast<std::uint32_t>(x / 16);
-      const auto by = static_cast<std::uint32_t>(y / 16);
-      px[static_cast<std::size_t>(y) * w + x] =
-          0xFF000000u | (bx * 37 % 256) << 16 | (by * 53 % 256) << 8 | ((bx + by) * 11 % 256);
-    }
-  }
-  return px;
-}
-
 bool block_interior(std::int32_t x, std::int32_t y) {
   return x % 16 != 0 && x % 16 != 15 && y % 16 != 0 && y % 16 != 15;
 }
