@@ -7,7 +7,6 @@
 #include <utility>
 
 #include "fx/bands/bands.h"
-#include "fx/canvas/detail/pixels.h"
 
 namespace tw::fx {
 namespace {
@@ -187,8 +186,7 @@ void Bomb::draw_thrown(Canvas canvas, float t, float dt) {
                             90.0f * rim + 30.0f * p.heat * nz;
         const float blue =
             25.0f * ls + kd * lerp(n + 52.0f, 15.0f, p.heat) + 245.0f * g + 120.0f * rim;
-        detail::blend_pixel(detail::pixel_at(canvas, col, row), c,
-                            detail::clamp_colour({red, green, blue}), Blend::kOver);
+        blend_over(canvas, col, row, {red, green, blue}, c);
       }
     }
   }
@@ -231,8 +229,7 @@ void Bomb::draw_thrown(Canvas canvas, float t, float dt) {
         } else {
           continue;
         }
-        detail::blend_pixel(detail::pixel_at(canvas, col, row), coverage,
-                            detail::clamp_colour(colour), Blend::kOver);
+        blend_over(canvas, col, row, colour, coverage);
       }
     }
   }
@@ -258,9 +255,7 @@ void Bomb::draw_thrown(Canvas canvas, float t, float dt) {
                                                 0.54259f * ux - 0.6412427f * uy,
                                             0.0f) +
                             0.3f;
-        detail::blend_pixel(detail::pixel_at(canvas, col, row), coverage,
-                            detail::clamp_colour({base.r * light, base.g * light, base.b * light}),
-                            Blend::kOver);
+        blend_over(canvas, col, row, {base.r * light, base.g * light, base.b * light}, coverage);
       }
     }
   }

@@ -8,7 +8,6 @@
 
 #include "fx/bands/bands.h"
 #include "fx/bomb/bomb.h"
-#include "fx/canvas/detail/pixels.h"
 
 namespace tw::fx {
 namespace {
@@ -82,14 +81,14 @@ void Bomb::build_backdrop() {
               (0.11f * static_cast<float>(px & 0xFF) + 0.59f * static_cast<float>(px >> 8 & 0xFF) +
                0.3f * static_cast<float>(px >> 16 & 0xFF)) *
               0.14f;
-          *out = detail::pack(std::min(10.0f * h * h + 0.7f * grey + 10.0f, 255.0f),
-                              std::min(55.0f * h * h + 0.85f * grey + 11.0f, 255.0f),
-                              std::min(150.0f * h + 1.15f * grey + 14.0f, 255.0f), 255.0f);
+          *out = pixel_word(std::min(10.0f * h * h + 0.7f * grey + 10.0f, 255.0f),
+                            std::min(55.0f * h * h + 0.85f * grey + 11.0f, 255.0f),
+                            std::min(150.0f * h + 1.15f * grey + 14.0f, 255.0f), 255.0f);
         } else {
           const float f = 0.92f * std::pow(std::max(1.0f - d / (0.65f * reach), 0.0f), 1.4f);
-          *out = detail::pack(std::min(10.0f * f, 255.0f),
-                              std::min((50.0f * h * h + 12.0f) * f, 255.0f),
-                              std::min((150.0f * h + 18.0f) * f, 255.0f), 255.0f * f);
+          *out =
+              pixel_word(std::min(10.0f * f, 255.0f), std::min((50.0f * h * h + 12.0f) * f, 255.0f),
+                         std::min((150.0f * h + 18.0f) * f, 255.0f), 255.0f * f);
         }
       }
     }

@@ -50,6 +50,13 @@ inline std::uint8_t to_byte(float v) {
   return static_cast<std::uint8_t>(v);
 }
 
+// The pixel word of four channel values, each limited to [0, 255] and
+// truncated.
+inline std::uint32_t pixel_word(float b, float g, float r, float a) {
+  return std::uint32_t{to_byte(b)} | std::uint32_t{to_byte(g)} << 8 |
+         std::uint32_t{to_byte(r)} << 16 | std::uint32_t{to_byte(a)} << 24;
+}
+
 // `v` limited to [0, 1]; NaN is 0.
 inline float unit_clamp(float v) {
   if (!(v > 0.0f)) return 0.0f;

@@ -222,6 +222,12 @@ void stroke_discs(Canvas canvas, float x0, float y0, float x1, float y1, float r
   }
 }
 
+void blend_over(Canvas canvas, std::int32_t x, std::int32_t y, Rgb colour, float weight) {
+  assert(x >= 0 && x < canvas.width && y >= 0 && y < canvas.height);
+  detail::blend_pixel(detail::pixel_at(canvas, x, y), unit_clamp(weight),
+                      detail::clamp_colour(colour), Blend::kOver);
+}
+
 void draw_line(Canvas canvas, float x0, float y0, float x1, float y1, Rgb colour, float alpha,
                Blend blend) {
   detail::check_canvas(canvas);

@@ -47,6 +47,9 @@ void fill_heart(Canvas canvas, float cx, float cy, float size, float angle, Rgb 
 // least 1), each at alpha / (1 + 0.02 n) so a long stroke does not burn out.
 void stroke_discs(Canvas canvas, float x0, float y0, float x1, float y1, float radius, Rgb colour,
                   float alpha, Blend blend);
+// Pixel (x, y), inside the canvas, moved towards the opaque colour by
+// `weight`: for shapes an effect shades pixel by pixel itself.
+void blend_over(Canvas canvas, std::int32_t x, std::int32_t y, Rgb colour, float weight);
 // A one-pixel anti-aliased line (Xiaolin Wu's scheme).
 void draw_line(Canvas canvas, float x0, float y0, float x1, float y1, Rgb colour, float alpha,
                Blend blend);

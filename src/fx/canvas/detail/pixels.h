@@ -46,8 +46,7 @@ inline Rgb clamp_colour(Rgb c) {
 }
 
 inline std::uint32_t pack(float b, float g, float r, float a) {
-  return std::uint32_t{to_byte(b)} | std::uint32_t{to_byte(g)} << 8 |
-         std::uint32_t{to_byte(r)} << 16 | std::uint32_t{to_byte(a)} << 24;
+  return pixel_word(b, g, r, a);
 }
 
 // `w` in [0, 1]; `c` already limited to [0, 255]. The four channels go
