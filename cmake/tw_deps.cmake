@@ -93,6 +93,11 @@ set_target_properties(Brotli::dec PROPERTIES
                       IMPORTED_LOCATION "${brotli_prefix}/lib/libbrotlidec-static.a")
 target_include_directories(Brotli::dec SYSTEM INTERFACE "${brotli_prefix}/include")
 target_link_libraries(Brotli::dec INTERFACE Brotli::common)
+add_library(Brotli::enc STATIC IMPORTED)
+set_target_properties(Brotli::enc PROPERTIES
+                      IMPORTED_LOCATION "${brotli_prefix}/lib/libbrotlienc-static.a")
+target_include_directories(Brotli::enc SYSTEM INTERFACE "${brotli_prefix}/include")
+target_link_libraries(Brotli::enc INTERFACE Brotli::common)
 
 tw_windows_lib(libsodium sodium_prefix)
 add_library(Sodium::Sodium STATIC IMPORTED)
