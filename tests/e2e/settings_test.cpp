@@ -75,7 +75,7 @@ TEST(Settings, ServesThePageAndTakesTheSecondStartsAboutRequest) {
   auto index = page.get("/");
   ASSERT_TRUE(index);
   EXPECT_EQ(index->status, 200);
-  EXPECT_THAT(index->body, HasSubstr("views are not built"));
+  EXPECT_THAT(index->body, HasSubstr(R"(<div id="root"></div>)"));
   EXPECT_THAT(index->get_header_value("Content-Security-Policy"),
               HasSubstr("script-src 'self' 'sha256-"));
 

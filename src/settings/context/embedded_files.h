@@ -29,7 +29,7 @@ struct EmbeddedTable {
   std::span<const std::string_view> script_hashes;
 };
 
-// The program's own interface files (ui's build, or the placeholder page).
+// The program's own interface files, the settings page's build.
 EmbeddedTable interface_table();
 
 // A source of the window's files by key.

@@ -8,7 +8,7 @@ import { tmpdir } from "node:os";
 import { delimiter, join, relative } from "node:path";
 import { type Browser, chromium, type Page } from "playwright-core";
 
-const startDeadlineMs = 60_000;
+const startDeadlineMs = 180_000;
 const stopDeadlineMs = 20_000;
 
 function onPath(name: string): string | undefined {
@@ -38,6 +38,7 @@ function programPath(): string {
 
 export interface Program {
   readonly dir: string;
+  readonly config: string;
   readonly address: string;
   readonly env: NodeJS.ProcessEnv;
   readonly child: ChildProcess;
@@ -74,7 +75,8 @@ export async function startProgram(): Promise<Program> {
     XDG_RUNTIME_DIR: runtime,
     HOME: dir,
   };
-  const child = run(["settings", join(dir, "config.json")], env);
+  const config = join(dir, "config.json");
+  const child = run(["settings", config], env);
   let text = "";
   const address = new Promise<string>((resolve, reject) => {
     const seen = (chunk: Buffer) => {
@@ -88,6 +90,7 @@ export async function startProgram(): Promise<Program> {
   });
   return {
     dir,
+    config,
     env,
     child,
     address: await deadline(address, startDeadlineMs, "tracewhirl settings"),

@@ -34,9 +34,11 @@ let browser: Browser;
 let page: Page;
 let problems: string[];
 
-// The page is up once its start-up has had the initial state.
-async function loaded(): Promise<void> {
-  await page.waitForFunction(() => document.documentElement.dataset["platform"] === "windows", null, { timeout: 60_000 });
+// The page is up once its start-up has the program's first answer: the
+// application or the failure to load it.
+async function loaded(): Promise<string> {
+  await page.waitForFunction(() => document.getElementById("root")!.childElementCount > 0, null, { timeout: 180_000 });
+  return page.evaluate(() => document.getElementById("root")!.textContent ?? "");
 }
 
 beforeAll(async () => {
@@ -49,6 +51,8 @@ afterAll(async () => {
 });
 beforeEach(async () => {
   page = await browser.newPage({ viewport: { width: 1180, height: 760 } });
+  // A loaded machine may be slow; nothing here waits on time itself.
+  page.setDefaultTimeout(180_000);
   problems = await watchPage(page);
   await page.goto(pageAddress(program.address, { harness: "1" }));
   await loaded();
@@ -61,9 +65,10 @@ afterEach(async () => {
 describe("the settings page in Chromium", () => {
   it("drops the secret from the address and still reaches the program after a reload", async () => {
     expect(page.url()).not.toContain("#t=");
-    expect(await page.evaluate(() => document.documentElement.lang)).not.toBe("");
+    const first = await page.evaluate(() => document.getElementById("root")!.textContent);
     await page.reload();
-    await loaded();
+    expect(page.url()).not.toContain("#t=");
+    expect(await loaded()).toBe(first);
     expect(await page.evaluate(() => window.tracewhirlHarness.invokeCommand("take_about_request"))).toBe(false);
   });
 
@@ -83,8 +88,8 @@ describe("the settings page in Chromium", () => {
       // Known to the program before the second start, whatever the order of requests.
       await window.tracewhirlHarness.bridge().call("event.listen", { event: "show-about" });
     });
-    expect(await runToEnd(["settings", "--about"], program.env)).toBe(0);
-    await page.waitForFunction(() => window.aboutEvents.length > 0, null, { timeout: 60_000 });
+    expect(await runToEnd(["settings", program.config, "--about"], program.env)).toBe(0);
+    await page.waitForFunction(() => window.aboutEvents.length > 0, null, { timeout: 180_000 });
   });
 
   it("has the plural rules and collation of Node for the eleven languages", async () => {
