@@ -30,21 +30,30 @@ bool distorts(std::string_view name) {
   return name == "bomb" || name == "black_hole";
 }
 
-std::unique_ptr<fx::Effect> make(std::string_view name, Size s, bool with_capture) {
-  // A mid-grey desktop, as the player would capture it.
-  std::optional<std::vector<std::uint32_t>> capture;
-  if (with_capture) {
-    capture.emplace(static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height),
-                    0xFF808080u);
-  }
+// A mid-grey desktop, as the player would capture it; none without.
+std::optional<std::vector<std::uint32_t>> desktop(Size s, bool with_capture) {
+  if (!with_capture) return std::nullopt;
+  return std::vector<std::uint32_t>(
+      static_cast<std::size_t>(s.width) * static_cast<std::size_t>(s.height), 0xFF808080u);
+}
+
+std::unique_ptr<fx::Effect> make(std::string_view name, Size s,
+                                 std::optional<std::vector<std::uint32_t>> capture) {
   return fx::make_effect(name, s.width, s.height, static_cast<float>(s.width) * 0.4f,
                          static_cast<float>(s.height) * 0.55f, std::move(capture));
 }
 
+// The making alone: the capture is the player's, taken before.
 void BM_Make(benchmark::State& state, std::string name, Size s, bool with_capture) {
   for (auto _ : state) {
-    auto effect = make(name, s, with_capture);
+    state.PauseTiming();
+    auto capture = desktop(s, with_capture);
+    state.ResumeTiming();
+    auto effect = make(name, s, std::move(capture));
     benchmark::DoNotOptimize(effect.get());
+    state.PauseTiming();
+    effect.reset();
+    state.ResumeTiming();
   }
 }
 
@@ -55,7 +64,7 @@ void BM_Playback(benchmark::State& state, std::string name, Size s, bool with_ca
   std::vector<double> busy_ms;
   for (auto _ : state) {
     state.PauseTiming();
-    auto effect = make(name, s, with_capture);
+    auto effect = make(name, s, desktop(s, with_capture));
     std::ranges::fill(px, 0u);
     state.ResumeTiming();
     const std::size_t first = frame_ms.size();
