@@ -1,6 +1,6 @@
 // The gesture list panel as the engine holds it while it is open: the model
-// the host draws, the operations on it, and what the input handler keeps
-// while routing input to it. Until the gesture list exists nothing opens it.
+// the host draws, the operations on it, what the input handler keeps while
+// routing input to it, and what a chosen row's action runs with.
 #pragma once
 
 #include <cstdint>
@@ -8,13 +8,12 @@
 #include <optional>
 #include <vector>
 
+#include "core/action/vars/expand.h"
 #include "core/config/config/mouse_button.h"
+#include "core/gesture/target/target_window.h"
 #include "engine/panel/panel_ops.h"
 
 namespace tw::engine {
-
-// What the host draws for the gesture list.
-struct PanelModel {};
 
 // A button pressed on the list, waiting for its release.
 struct PanelPress {
@@ -30,6 +29,11 @@ struct OpenPanel {
   std::int32_t pointer_x = 0;  // last pointer position, the cursor at opening
   std::int32_t pointer_y = 0;
   std::vector<std::uint16_t> held_keys;  // the engine's held keys at opening
+  // The gesture's, for the chosen row's action.
+  std::optional<TargetWindow> target;
+  vars::Variables variables;
+  std::int32_t action_x = 0;
+  std::int32_t action_y = 0;
 };
 
 }  // namespace tw::engine

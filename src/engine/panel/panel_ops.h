@@ -1,28 +1,20 @@
 // The gesture list's operations as the input handler drives them while the
 // list is open: hit tests, hover, scrolling, the search line and choosing an
-// item. The gesture list supplies the implementation; tests script one.
+// item. cheatsheet_ops.h has the real ones; tests script their own.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 
+#include "core/shell/cheatsheet/panel_model.h"
+
 namespace tw::engine {
 
 struct Engine;
 struct OpenPanel;
-struct PanelModel;
 
-// An item of the list: 0 row (value: flat row index), 1 header (group
-// index), 2 more (group index), 3 no match.
-struct PanelItem {
-  static constexpr std::int64_t kRow = 0;
-  static constexpr std::int64_t kHeader = 1;
-  static constexpr std::int64_t kMore = 2;
-  static constexpr std::int64_t kNoMatch = 3;
-  std::int64_t kind = kRow;
-  std::uint64_t value = 0;
-  friend bool operator==(const PanelItem&, const PanelItem&) = default;
-};
+using PanelModel = cheatsheet::PanelModel;
+using PanelItem = cheatsheet::PanelItem;
 
 // Coordinates are physical screen pixels.
 class PanelOps {

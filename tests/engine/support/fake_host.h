@@ -54,6 +54,7 @@ class FakeHost final : public Host {
 
   // ---- Recorded values ----
   std::vector<ActionRun> actions;
+  std::optional<PanelModel> shown_panel;  // the last show_panel's
   std::vector<std::vector<std::int32_t>> shape_samples;
   int overlays_made = 0;
 
@@ -110,7 +111,10 @@ class FakeHost final : public Host {
     log_->add(fmt::format("monitor_at_point({},{})", x, y));
     return monitor_area;
   }
-  void show_panel(const PanelModel&) override { log_->add("show_panel()"); }
+  void show_panel(const PanelModel& model) override {
+    log_->add("show_panel()");
+    shown_panel = model;
+  }
   void hide_panel() override { log_->add("hide_panel()"); }
   std::unique_ptr<Overlay> create_overlay(std::string_view trail_color,
                                           double trail_width) override {
