@@ -79,16 +79,31 @@ std::uint64_t scroll_to_show(std::uint64_t scroll, std::size_t p, std::size_t vi
   return std::max<std::uint64_t>(lowest, std::min<std::uint64_t>(scroll, p));
 }
 
+// The window's height for `items` items; moves the window by the anchor.
+std::int32_t place_window(PanelModel& model, std::size_t items) {
+  const double scale = model.monitor.scale;
+  const auto visible = static_cast<double>(visible_count(model, items));
+  const std::int32_t margin = saturate(kPanelMargin * scale);
+  const std::int32_t width = saturate(kPanelWidth * scale);
+  const std::int32_t height = saturate(
+      (visible * kPanelRowHeight + kPanelHeaderHeight + kPanelSpaceBelow + kPanelRowHeight) * scale);
+  const PanelMonitor& m = model.monitor;
+  model.window_x = place(m.x, m.width, model.anchor_x, margin, width);
+  model.window_y = place(m.y, m.height, model.anchor_y, margin, height);
+  return height;
+}
+
 void select_first_row(PanelModel& model) {
   model.scroll = 0;
   model.selection.reset();
-  for (const PanelItem& item : panel_items(model)) {
+  const std::vector<PanelItem> items = panel_items(model);
+  for (const PanelItem& item : items) {
     if (item.kind == PanelItem::kRow) {
       model.selection = item;
       break;
     }
   }
-  panel_layout(model);
+  place_window(model, items.size());
 }
 
 void keep_in_view(PanelModel& model) {
@@ -99,7 +114,7 @@ void keep_in_view(PanelModel& model) {
   if (const auto p = position_of(items, model.selection)) {
     model.scroll = scroll_to_show(model.scroll, *p, visible_count(model, items.size()));
   }
-  panel_layout(model);
+  place_window(model, items.size());
 }
 
 std::pair<double, double> logical(const PanelModel& model, std::int32_t x, std::int32_t y) {
@@ -185,17 +200,7 @@ std::size_t visible_row_limit(const PanelModel& model) {
 }
 
 std::int32_t panel_layout(PanelModel& model) {
-  const double scale = model.monitor.scale;
-  const auto visible = static_cast<double>(visible_count(model, panel_items(model).size()));
-  const std::int32_t margin = saturate(kPanelMargin * scale);
-  const std::int32_t width = saturate(kPanelWidth * scale);
-  const std::int32_t height = saturate(
-      (visible * kPanelRowHeight + kPanelHeaderHeight + kPanelSpaceBelow + kPanelRowHeight) *
-      scale);
-  const PanelMonitor& m = model.monitor;
-  model.window_x = place(m.x, m.width, model.anchor_x, margin, width);
-  model.window_y = place(m.y, m.height, model.anchor_y, margin, height);
-  return height;
+  return place_window(model, panel_items(model).size());
 }
 
 bool panel_contains(const PanelModel& model, std::int32_t x, std::int32_t y) {
