@@ -26,7 +26,7 @@
 #include "platform/process/process.h"
 #include "win/hooks/hooks.h"
 #include "win/host/windows_host.h"
-#include "win/seams/floater.h"
+#include "win/floater/floater.h"
 #include "win/seams/update.h"
 #include "win/tray/commands.h"
 #include "win/tray/control_window.h"

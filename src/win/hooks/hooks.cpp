@@ -24,7 +24,7 @@
 #include "win/activity/activity.h"
 #include "win/hooks/hook_event.h"
 #include "win/hooks/pressed_keys.h"
-#include "win/seams/floater.h"
+#include "win/floater/floater.h"
 #include "win/seams/key_recorder.h"
 
 namespace tw::win {

@@ -38,7 +38,7 @@
 #include "win/autostart/autostart.h"
 #include "win/engine/engine_thread.h"
 #include "win/hooks/hooks.h"
-#include "win/seams/floater.h"
+#include "win/floater/floater.h"
 #include "win/seams/labs.h"
 #include "win/toast/toast.h"
 #include "win/tray/commands.h"

@@ -86,7 +86,8 @@ std::int32_t place_window(PanelModel& model, std::size_t items) {
   const std::int32_t margin = saturate(kPanelMargin * scale);
   const std::int32_t width = saturate(kPanelWidth * scale);
   const std::int32_t height = saturate(
-      (visible * kPanelRowHeight + kPanelHeaderHeight + kPanelSpaceBelow + kPanelRowHeight) * scale);
+      (visible * kPanelRowHeight + kPanelHeaderHeight + kPanelSpaceBelow + kPanelRowHeight) *
+      scale);
   const PanelMonitor& m = model.monitor;
   model.window_x = place(m.x, m.width, model.anchor_x, margin, width);
   model.window_y = place(m.y, m.height, model.anchor_y, margin, height);
