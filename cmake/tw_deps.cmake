@@ -24,6 +24,9 @@ if(NOT WIN32)
   # The labs' vector drawing.
   pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
   add_library(Cairo::Cairo ALIAS PkgConfig::CAIRO)
+  # Lua as C++: an error raised through our frames unwinds them.
+  pkg_check_modules(LUACXX REQUIRED IMPORTED_TARGET lua5.4-c++)
+  add_library(Lua::Lua ALIAS PkgConfig::LUACXX)
   find_package(BZip2 REQUIRED)
   # The settings window's embedded files (decoder) and tools/embed_ui (encoder).
   pkg_check_modules(BROTLIDEC REQUIRED IMPORTED_TARGET libbrotlidec)
@@ -142,6 +145,12 @@ target_include_directories(Cairo::Cairo SYSTEM INTERFACE "${cairo_prefix}/includ
 target_compile_definitions(Cairo::Cairo INTERFACE CAIRO_WIN32_STATIC_BUILD)
 # Its build checks buffer sizes (_FORTIFY_SOURCE), which MinGW keeps in libssp.
 target_link_libraries(Cairo::Cairo INTERFACE Pixman::Pixman gdi32 msimg32 ssp)
+
+# Debian's C++ build of Lua, compiled for the target as its package does.
+tw_windows_lib(lua5.4 lua_prefix)
+add_library(Lua::Lua STATIC IMPORTED)
+set_target_properties(Lua::Lua PROPERTIES IMPORTED_LOCATION "${lua_prefix}/lib/liblua5.4-c++.a")
+target_include_directories(Lua::Lua SYSTEM INTERFACE "${lua_prefix}/include")
 
 if(TW_BUILD_TESTS)
   add_subdirectory(/usr/src/googletest "${PROJECT_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)

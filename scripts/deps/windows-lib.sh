@@ -3,7 +3,7 @@
 # package, once per machine and package version, and prints the folder it is
 # installed in (include/, lib/).
 #
-#   scripts/deps/windows-lib.sh libsodium|libpng1.6|benchmark|re2|pixman|cairo|brotli|cpp-httplib
+#   scripts/deps/windows-lib.sh libsodium|libpng1.6|benchmark|re2|pixman|cairo|brotli|cpp-httplib|lua5.4
 #
 # The source comes through `apt-get source` with a private apt configuration
 # whose deb-src entries mirror the archives this machine already uses. The
@@ -31,6 +31,7 @@ case "$pkg" in
   cairo) host_pkg=libcairo2-dev ;;
   brotli) host_pkg=libbrotli-dev ;;
   cpp-httplib) host_pkg=libcpp-httplib-dev ;;
+  lua5.4) host_pkg=liblua5.4-dev ;;
   *)
     echo "windows-lib: no recipe for $pkg" >&2
     exit 2
@@ -216,6 +217,24 @@ recipe() {
     cpp-httplib)
       # The upstream header as it is: the whole library, compiled into its user.
       install -D -m 644 "$src/httplib.h" "$staging/include/httplib.h"
+      ;;
+    lua5.4)
+      # The C++ build, as Debian's liblua5.4-c++: the core and the standard
+      # libraries compiled as C++ (errors unwind C++ frames), the API kept
+      # extern "C" by Debian's luaconf.h, the compiler parts with -Os.
+      cd "$src/src"
+      mkdir -p "$work/obj" "$staging/lib" "$staging/include"
+      local objs=() f flags
+      for f in lapi lcode lctype ldebug ldo ldump lfunc lgc llex lmem lobject lopcodes lparser \
+        lstate lstring ltable ltm lundump lvm lzio lauxlib lbaselib lcorolib ldblib liolib \
+        lmathlib loadlib loslib lstrlib ltablib lutf8lib linit; do
+        flags=-O2
+        case "$f" in llex | lparser | lcode) flags=-Os ;; esac
+        "$triple-g++-posix" -x c++ $flags -DLUA_COMPAT_5_3 -c "$f.c" -o "$work/obj/$f.o"
+        objs+=("$work/obj/$f.o")
+      done
+      "$triple-ar" rcs "$staging/lib/liblua5.4-c++.a" "${objs[@]}"
+      cp lua.h luaconf.h lualib.h lauxlib.h lua.hpp "$staging/include/"
       ;;
   esac
 }

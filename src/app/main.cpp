@@ -1,6 +1,5 @@
 // Entry of the tracewhirl executable: reads the command line, selects the
-// message language and runs the chosen mode or one-shot command. Modes whose
-// subsystem is not part of this build say so and fail.
+// message language and runs the chosen mode or one-shot command.
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -23,6 +22,7 @@
 #include "core/shell/cli/command.h"
 #include "core/shell/cli/replies.h"
 #include "core/shell/cli/run_config.h"
+#include "lua/runner/runner.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/console/console.h"
 #include "platform/console/stop_requests.h"
@@ -32,6 +32,7 @@
 #include "win/autostart/autostart.h"
 #include "win/diag/diagnostics.h"
 #include "win/engine/engine_thread.h"
+#include "win/lua_host/lua_host.h"
 #include "win/seams/program_search.h"
 #include "win/seams/update.h"
 
@@ -49,13 +50,6 @@ int emit(const Reply& reply) {
   std::fputs(reply.out.c_str(), stdout);
   std::fputs(reply.err.c_str(), stderr);
   return reply.exit_code;
-}
-
-// A stand-in for a subsystem this build lacks: an explicit failure, never a
-// silent success.
-int not_available(std::string_view what) {
-  return emit(Reply{"", fmt::format("tracewhirl: {} is not available in this build\n", what),
-                    tw::cli::kExitFailure});
 }
 
 // The file as UTF-8 text, or the reply reporting why it could not be read.
@@ -185,7 +179,10 @@ struct Dispatch {
   int operator()(const tw::cli::RunLua& c) const {
     const auto text = read_text_file(c.script_path);
     if (const auto* reply = std::get_if<Reply>(&text)) return emit(*reply);
-    return not_available("the Lua runner");
+    const tw::lua::ScriptContext context{"console", "lua-test", "UnderCursor", 0, 0, 0, 0};
+    const bool clean =
+        tw::lua::run_lua_script(std::get<std::string>(text), context, tw::win::make_lua_host());
+    return clean ? tw::cli::kExitOk : tw::cli::kExitFailure;
   }
   // Help, usage errors and "do nothing" are decided by the arguments alone.
   int operator()(const auto& c) const {

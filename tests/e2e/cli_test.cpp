@@ -114,19 +114,21 @@ TEST(Cli, UnreadableInputFileFailsWithItsPath) {
   }
 }
 
-// Modes whose subsystem this build lacks must fail visibly, never pass for done.
-TEST(Cli, MissingSubsystemsFailExplicitly) {
+TEST(Cli, LuaRunsTheScriptOnceForAConsoleTarget) {
   const TempHome home;
-  write_bytes(home.path() / "g.json", "{}");
-  const std::vector<std::vector<std::string>> cases = {
-      {"lua", "g.json"},
-  };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(::testing::PrintToString(args));
-    const ProgramRun run = run_program(args, home);
-    EXPECT_EQ(run.exit_code, 1);
-    EXPECT_THAT(run.err, HasSubstr("not available in this build"));
-  }
+  write_bytes(home.path() / "s.lua", R"(
+function tw_action(pos, hwnd, pid, exe, win, mode)
+  tw.log("hi")
+  tw.log("%d %d %d %d %s %s %s", pos.x, pos.y, hwnd, pid, exe, win, mode)
+end)");
+  write_bytes(home.path() / "bad.lua", "function tw_action() error('boom') end");
+  const ProgramRun ok = run_program({"lua", "s.lua"}, home);
+  EXPECT_EQ(ok.exit_code, 0);
+  EXPECT_THAT(ok.out, HasSubstr("Lua: hi\n"));
+  EXPECT_THAT(ok.out, HasSubstr("Lua: 0 0 0 0 console lua-test UnderCursor\n"));
+  const ProgramRun bad = run_program({"lua", "bad.lua"}, home);
+  EXPECT_EQ(bad.exit_code, 1);
+  EXPECT_THAT(bad.out, HasSubstr("脚本执行错误: gesture_script:1: boom"));
 }
 
 // A legacy pair written by hand: three targets, four intents, a menu inside

@@ -2,6 +2,7 @@
 // builds only; private to the platform module.
 #pragma once
 
+#include <objbase.h>
 #include <unknwn.h>
 
 #include <utility>
@@ -45,6 +46,21 @@ class Com {
 
  private:
   T* p_ = nullptr;
+};
+
+// COM on this thread for one call, in `model`; taken down only when this
+// call set it up.
+class ComScope {
+ public:
+  explicit ComScope(DWORD model) : hr_(::CoInitializeEx(nullptr, model)) {}
+  ComScope(const ComScope&) = delete;
+  ComScope& operator=(const ComScope&) = delete;
+  ~ComScope() {
+    if (SUCCEEDED(hr_)) ::CoUninitialize();
+  }
+
+ private:
+  HRESULT hr_;
 };
 
 }  // namespace tw::platform::detail

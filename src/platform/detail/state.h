@@ -217,6 +217,7 @@ struct State {
   std::map<std::uint64_t, std::vector<sim::DdcMonitor>> ddc;  // by monitor
   std::function<void()> ddc_gate;
   std::vector<sim::WmiInstance> wmi;
+  std::vector<sim::ShellFolderWindow> shell_folders;
   std::map<std::uint32_t, ProcessRec> processes;
   // Processes of other programs that the bridge put in `processes` while
   // they talk to us.

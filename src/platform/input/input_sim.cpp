@@ -378,7 +378,15 @@ Result<void> send_input(const InputRecord& record) {
 bool key_down(std::uint32_t vk) {
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
-  return vk <= 0xFF && s.key_down[vk];
+  if (vk > 0xFF) return false;
+  // Shift, Ctrl and Alt read as held while either side is, as the system's do.
+  constexpr std::uint32_t kVkShift = 0x10;
+  constexpr std::uint32_t kVkAlt = 0x12;
+  if (vk >= kVkShift && vk <= kVkAlt) {
+    const std::uint32_t left = 0xA0 + 2 * (vk - kVkShift);
+    return s.key_down[vk] || s.key_down[left] || s.key_down[left + 1];
+  }
+  return s.key_down[vk];
 }
 
 bool key_toggled(std::uint32_t vk) {

@@ -232,6 +232,9 @@ class Desktop {
   // The WmiMonitorBrightness instances, in the order WMI lists them.
   void set_wmi_instances(std::vector<WmiInstance> instances);
   std::vector<WmiInstance> wmi_instances() const;
+  // The shell's folder windows, in the order its window collection lists
+  // them.
+  void set_shell_folder_windows(std::vector<ShellFolderWindow> windows);
   // The current DDC/CI readings of `m`'s physical monitors.
   std::vector<DdcMonitor> ddc_monitors(Monitor m) const;
 

@@ -672,6 +672,11 @@ void Desktop::set_wmi_instances(std::vector<WmiInstance> instances) {
   state_->wmi = std::move(instances);
 }
 
+void Desktop::set_shell_folder_windows(std::vector<ShellFolderWindow> windows) {
+  std::lock_guard lock(state_->mutex);
+  state_->shell_folders = std::move(windows);
+}
+
 std::vector<WmiInstance> Desktop::wmi_instances() const {
   std::lock_guard lock(state_->mutex);
   return state_->wmi;

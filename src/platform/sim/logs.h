@@ -81,6 +81,15 @@ struct WmiInstance {
   std::string instance_name{};
   std::uint32_t current = 0;
 };
+// A folder window of the shell as its window collection lists it: one entry
+// per tab, the tab's view window and whether it shows, and the folder's
+// file-system path (none: a folder without one, such as Control Panel).
+struct ShellFolderWindow {
+  Window top{};
+  Window view{};
+  bool view_visible = true;
+  std::optional<std::string> path{};
+};
 struct WmiWrite {
   std::string instance_name{};
   std::uint8_t value = 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/detail/com_win32.h"
 #include "platform/detail/handles_win32.h"
 #include "platform/detail/system_win32.h"
 #include "platform/wmi/wmi.h"
@@ -57,20 +58,6 @@ class Variant {
 
  private:
   VARIANT v_;
-};
-
-// COM for this call; taken down only when this call set it up.
-class ComScope {
- public:
-  ComScope() : hr_(::CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-  ~ComScope() {
-    if (SUCCEEDED(hr_)) ::CoUninitialize();
-  }
-
- private:
-  HRESULT hr_;
 };
 
 Error com_error(HRESULT hr, std::string_view what) {
@@ -164,7 +151,7 @@ Error no_instance() {
 Result<std::uint32_t> wmi_brightness(Monitor monitor) {
   const auto prefix = instance_prefix(monitor);
   if (!prefix) return std::unexpected(no_instance());
-  const ComScope com;
+  const detail::ComScope com(COINIT_MULTITHREADED);
   Com<IWbemServices> services;
   if (auto connected = connect(services); !connected) {
     return std::unexpected(std::move(connected.error()));
@@ -188,7 +175,7 @@ Result<std::uint32_t> wmi_brightness(Monitor monitor) {
 Result<void> set_wmi_brightness(Monitor monitor, std::uint8_t percent) {
   const auto prefix = instance_prefix(monitor);
   if (!prefix) return std::unexpected(no_instance());
-  const ComScope com;
+  const detail::ComScope com(COINIT_MULTITHREADED);
   Com<IWbemServices> services;
   if (auto connected = connect(services); !connected) {
     return std::unexpected(std::move(connected.error()));

@@ -36,8 +36,8 @@
 #include "win/input/injection.h"
 #include "win/input/message_copy.h"
 #include "win/launch/launch.h"
+#include "win/lua_host/lua_host.h"
 #include "win/preset_layout/preset_layout.h"
-#include "win/seams/lua.h"
 #include "win/toast/toast.h"
 #include "win/tray/commands.h"
 #include "win/tray/control_window.h"
@@ -209,7 +209,9 @@ void run_concrete(const config::Action& action, const std::optional<TargetWindow
   } else if (const auto* shell = std::get_if<config::Shell>(&action)) {
     run_shell(*shell, variables);
   } else if (const auto* lua = std::get_if<config::Lua>(&action)) {
-    run_lua_action(lua->code, target, x, y);
+    const auto hwnd = target ? static_cast<std::intptr_t>(target->window) : 0;
+    start_lua_action(lua->code, lua::build_script_context(
+                                    x, y, hwnd, target ? target->process_id : 0, variables));
   } else if (const auto* url = std::get_if<config::OpenUrl>(&action)) {
     run_open_url(*url, variables);
   } else if (const auto* menu = std::get_if<config::Menu>(&action)) {

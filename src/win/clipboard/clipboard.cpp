@@ -248,4 +248,22 @@ bool set_clipboard_text(std::string_view text) {
   return open_and_write(window.get(), std::string(text)).has_value();
 }
 
+std::optional<std::vector<std::byte>> read_clipboard_entry(p::ClipboardFormat format) {
+  if (!p::open_clipboard(p::Window{})) return std::nullopt;
+  const OpenClipboard close;
+  auto data = p::clipboard_data(format);
+  if (!data) return std::nullopt;
+  return std::move(*data);
+}
+
+bool write_clipboard_entry(p::ClipboardFormat format, std::span<const std::byte> bytes) {
+  auto owner = create_clipboard_owner();
+  if (!owner) return false;
+  const Owner window(*owner);
+  if (!open_clipboard_retrying(window.get())) return false;
+  const OpenClipboard close;
+  auto block = p::make_clipboard_block(bytes);
+  return block && p::empty_clipboard() && p::set_clipboard_data(format, std::move(*block));
+}
+
 }  // namespace tw::win

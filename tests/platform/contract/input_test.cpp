@@ -233,6 +233,21 @@ TEST(InputContract, InjectedKeysComeBackWithTheirFlagsAndMarker) {
   EXPECT_TRUE(unhook(*hook));
 }
 
+TEST(InputContract, EitherSideOfCtrlHoldsTheSideFreeKey) {
+  contract::Desktop desktop;
+  constexpr std::uint32_t kVkControl = 0x11;
+  constexpr std::uint32_t kVkRControl = 0xA3;
+  ASSERT_THAT(send_input(KeyInput{.vk = kVkRControl, .scan = 0x1D, .flags = kKeyEventExtended}),
+              IsOk());
+  ASSERT_TRUE(contract::pump_until([] { return key_down(kVkRControl); }));
+  EXPECT_TRUE(key_down(kVkControl));
+  ASSERT_THAT(send_input(KeyInput{
+                  .vk = kVkRControl, .scan = 0x1D, .flags = kKeyEventExtended | kKeyEventKeyUp}),
+              IsOk());
+  ASSERT_TRUE(contract::pump_until([] { return !key_down(kVkRControl); }));
+  EXPECT_FALSE(key_down(kVkControl));
+}
+
 TEST(InputContract, ScanCodesOfTheCommonKeysInTheUsLayout) {
   contract::Desktop desktop;
   struct Row {

@@ -155,6 +155,25 @@ TEST(ExecuteAction, WindowActionsOverTheDesktopAreSkipped) {
   EXPECT_GT(sim.logs().presents.size(), 1u);
 }
 
+TEST(ExecuteAction, ALuaScriptRunsOnItsOwnThreadWithTheTargetAndVariables) {
+  p::sim::Desktop sim;
+  TargetWindow target;
+  target.window = 0x4400;
+  target.process_id = 77;
+  const vars::Variables variables{{"TW_EXE", "notepad.exe"}, {"TW_TARGET_MODE", "UnderCursor"}};
+  const std::string script = R"(
+function tw_action(pos, hwnd, pid, exe, win, mode)
+  tw.log("%d,%d %d %d [%s] [%s] [%s]", pos.x, pos.y, hwnd, pid, exe, win, mode)
+end)";
+  LogCapture cap;
+  execute_action(config::Lua{script}, target, variables, 12, -3);
+  execute_action(config::Lua{script}, std::nullopt, {}, 0, 0);
+  ASSERT_TRUE(wait_detached_idle(std::chrono::seconds(30)));
+  const std::string out = cap.take();
+  EXPECT_THAT(out, HasSubstr("Lua: 12,-3 17408 77 [notepad.exe] [] [UnderCursor]\n"));
+  EXPECT_THAT(out, HasSubstr("Lua: 0,0 0 0 [] [] []\n"));
+}
+
 TEST(ExecuteAction, AnElevatedTargetIsReportedOncePerRunAndFallsBackToANotice) {
   p::sim::Desktop sim;
   sim.own_process(100, "C:\\Tracewhirl\\tracewhirl.exe");

@@ -138,4 +138,19 @@ std::string_view strip_leading_boms(std::string_view text) {
   return text;
 }
 
+std::string valid_utf8(std::string_view bytes) {
+  std::string out;
+  out.reserve(bytes.size());
+  for (std::size_t i = 0; i < bytes.size();) {
+    const Utf8Char c = decode_utf8(bytes, i);
+    if (c.status == Utf8Status::kWellFormed) {
+      out.append(bytes.substr(i, c.length));
+    } else {
+      append_utf8(out, U'\uFFFD');
+    }
+    i += c.length;
+  }
+  return out;
+}
+
 }  // namespace tw::text

@@ -63,6 +63,9 @@ std::string_view utf8_prefix(std::string_view text, std::size_t max_bytes);
 // are the caller's to keep out).
 void append_utf8(std::string& out, char32_t cp);
 
+// The bytes as UTF-8, each maximal invalid subpart as one U+FFFD.
+std::string valid_utf8(std::string_view bytes);
+
 // Drops every leading U+FEFF (any number of them); the rest is untouched.
 std::string_view strip_leading_boms(std::string_view text);
 
