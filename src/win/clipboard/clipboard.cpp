@@ -256,14 +256,4 @@ std::optional<std::vector<std::byte>> read_clipboard_entry(p::ClipboardFormat fo
   return std::move(*data);
 }
 
-bool write_clipboard_entry(p::ClipboardFormat format, std::span<const std::byte> bytes) {
-  auto owner = create_clipboard_owner();
-  if (!owner) return false;
-  const Owner window(*owner);
-  if (!open_clipboard_retrying(window.get())) return false;
-  const OpenClipboard close;
-  auto block = p::make_clipboard_block(bytes);
-  return block && p::empty_clipboard() && p::set_clipboard_data(format, std::move(*block));
-}
-
 }  // namespace tw::win

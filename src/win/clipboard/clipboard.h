@@ -47,9 +47,6 @@ bool set_clipboard_text(std::string_view text);
 // The whole block of `format`, the clipboard opened once without an owner;
 // none when it cannot be opened or has no such entry.
 std::optional<std::vector<std::byte>> read_clipboard_entry(platform::ClipboardFormat format);
-// Puts `bytes` alone on the clipboard as `format`, as set_clipboard_text
-// does a text; false when it could not.
-bool write_clipboard_entry(platform::ClipboardFormat format, std::span<const std::byte> bytes);
 
 // One format and its block's bytes.
 struct ClipboardEntry {

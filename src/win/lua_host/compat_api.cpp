@@ -253,6 +253,11 @@ std::vector<std::string> file_names_arg(lua_State* state) {
   }
 }
 
+bool put_alone(p::ClipboardFormat format, std::vector<std::byte> bytes) {
+  const ClipboardEntry entry{format, std::move(bytes)};
+  return set_clipboard(std::span(&entry, 1)).has_value();
+}
+
 int set_clipboard_data(lua_State* state) {
   const std::string name = lua::text_arg(state, 1);
   bool written = false;
@@ -263,13 +268,12 @@ int set_clipboard_data(lua_State* state) {
     case Format::kHtml:
       if (lua_type(state, 2) == LUA_TSTRING) {
         const auto format = html_format();
-        written = format && write_clipboard_entry(*format, html_format_block(string_at(state, 2)));
+        written = format && put_alone(*format, html_format_block(string_at(state, 2)));
       }
       break;
     case Format::kFiles:
       if (lua_istable(state, 2)) {
-        written = write_clipboard_entry(p::ClipboardFormat::kFileList,
-                                        file_list_block(file_names_arg(state)));
+        written = put_alone(p::ClipboardFormat::kFileList, file_list_block(file_names_arg(state)));
       }
       break;
     case Format::kOther:
