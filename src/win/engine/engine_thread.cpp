@@ -217,7 +217,7 @@ void apply_labs_settings(const config::Config& config,
 void stop_labs_overlay() {
   // No labs overlay thread ever runs in this build; the pressed-key set of
   // the labs feed is still cleared, as a stop does.
-  stop_labs_feed();
+  clear_labs_pressed_keys();
 }
 
 bool labs_pet_enabled() {

@@ -15,6 +15,8 @@
 #include "engine/slot/engine_slot.h"
 #include "engine/state/engine.h"
 #include "engine/state/lifecycle.h"
+#include "labs/runtime/events.h"
+#include "labs/runtime/flags.h"
 #include "platform/input/input.h"
 #include "platform/message/message.h"
 #include "platform/monitor/monitor.h"
@@ -22,9 +24,9 @@
 #include "platform/window/window.h"
 #include "win/actions/executor.h"
 #include "win/activity/activity.h"
+#include "win/floater/floater.h"
 #include "win/hooks/hook_event.h"
 #include "win/hooks/pressed_keys.h"
-#include "win/floater/floater.h"
 #include "win/seams/key_recorder.h"
 
 namespace tw::win {
@@ -54,10 +56,6 @@ thread_local HookThreadState t_hooks;
 
 // Process-wide: written by the callbacks, read by the health check.
 std::atomic<std::uint32_t> g_last_hook_event_tick{0};
-// The labs feed: where it goes (none: off) and whether foreign injected
-// input goes too.
-std::atomic<LabsInputSink*> g_labs_sink{nullptr};
-std::atomic<bool> g_labs_allow_injected{false};
 
 Clock& hook_clock() {
   return t_hooks.clock != nullptr ? *t_hooks.clock : real_clock();
@@ -87,21 +85,22 @@ void report_interest(const engine::Engine& e) {
   p::input_interest(now);
 }
 
-std::optional<LabsInput> labs_record(const engine::InputEvent& event, bool injected,
-                                     p::LParam lparam) {
-  const bool allow = g_labs_allow_injected.load(std::memory_order_relaxed);
-  const auto now = std::chrono::steady_clock::now();
+// Stamped on the hook clock, as the labs age events on the desktop's clock.
+std::optional<labs::LabsInput> labs_record(const engine::InputEvent& event, bool injected,
+                                           p::LParam lparam) {
+  const bool allow = labs::labs_flags().allow_injected_input.load(std::memory_order_relaxed);
+  const auto now = hook_clock().steady_now();
   if (const auto* down = std::get_if<engine::MouseDown>(&event)) {
     if (injected && !allow) return std::nullopt;
-    return LabsInput{LabsButton{down->btn, true, injected}, now};
+    return labs::LabsInput{labs::LabsButton{down->btn, true, injected}, now};
   }
   if (const auto* up = std::get_if<engine::MouseUp>(&event)) {
     if (injected && !allow) return std::nullopt;
-    return LabsInput{LabsButton{up->btn, false, injected}, now};
+    return labs::LabsInput{labs::LabsButton{up->btn, false, injected}, now};
   }
   if (const auto* wheel = std::get_if<engine::Wheel>(&event)) {
     if (injected && !allow) return std::nullopt;
-    return LabsInput{LabsWheel{wheel->step, injected}, now};
+    return labs::LabsInput{labs::LabsWheel{wheel->step, injected}, now};
   }
   const bool key_down = std::holds_alternative<engine::KeyDown>(event);
   if (!key_down && !std::holds_alternative<engine::KeyUp>(event)) return std::nullopt;
@@ -111,9 +110,9 @@ std::optional<LabsInput> labs_record(const engine::InputEvent& event, bool injec
   const bool extended = (data.flags & p::kKeyHookExtended) != 0;
   const auto repeat = t_hooks.pressed.note(data.scan, extended, key_down);
   if (!repeat) return std::nullopt;
-  return LabsInput{
-      LabsKey{static_cast<std::uint16_t>(data.vk), static_cast<std::uint16_t>(data.scan), extended,
-              key_down, *repeat, key_injected},
+  return labs::LabsInput{
+      labs::LabsKey{static_cast<std::uint16_t>(data.vk), static_cast<std::uint16_t>(data.scan),
+                    extended, key_down, *repeat, key_injected},
       now};
 }
 
@@ -208,11 +207,9 @@ p::LResult dispatch_input_event(const engine::InputEvent& event, bool injected, 
     report_interest(e);
     return v;
   });
-  if (LabsInputSink* sink = g_labs_sink.load();
-      sink != nullptr && verdict != engine::Verdict::kSwallow) {
-    if (auto record = labs_record(event, injected, lparam); record && sink->input_open()) {
-      sink->offer(*record);
-    }
+  if (labs::labs_flags().labs_running.load(std::memory_order_acquire) &&
+      verdict != engine::Verdict::kSwallow) {
+    if (auto record = labs_record(event, injected, lparam)) (void)labs::offer_labs_input(*record);
   }
   const auto elapsed =
       std::chrono::duration_cast<std::chrono::milliseconds>(clock.steady_now() - t0);
@@ -291,13 +288,7 @@ int process_elevation(std::uint32_t pid) {
   return *elevated ? 1 : 0;
 }
 
-void start_labs_feed(LabsInputSink& sink, const location::EnvLookup& env) {
-  g_labs_allow_injected.store(location::switch_on(env, kLabsAllowInjectedSwitch));
-  g_labs_sink.store(&sink);
-}
-
-void stop_labs_feed() {
-  g_labs_sink.store(nullptr);
+void clear_labs_pressed_keys() {
   t_hooks.pressed.clear();
 }
 

@@ -5,15 +5,12 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 #include "core/base/clock/clock.h"
 #include "core/base/error/error.h"
 #include "core/gesture/zones/edge_zones.h"
-#include "core/os/location/environment.h"
 #include "engine/input/input_event.h"
 #include "platform/types/types.h"
-#include "win/seams/labs.h"
 
 namespace tw::win {
 
@@ -56,14 +53,11 @@ std::uint32_t last_hook_event_tick();
 // is read once per run: platform::own_process_elevated.
 int process_elevation(std::uint32_t pid);
 
-inline constexpr std::string_view kLabsAllowInjectedSwitch = "TRACEWHIRL_LABS_ALLOW_INJECTED";
-
-// Starts the labs feed into `sink`, which outlives the feed: every event the
-// engine does not swallow is offered to it as a record while it is open,
-// input injected by other programs only when kLabsAllowInjectedSwitch is
-// exactly "1" in `env`. The labs runtime calls it when it starts.
-void start_labs_feed(LabsInputSink& sink, const location::EnvLookup& env);
-// Stops the feed and clears this thread's pressed-key set. Engine thread.
-void stop_labs_feed();
+// The labs feed: while labs_running is set, every event the engine does not
+// swallow goes to labs::offer_labs_input, stamped on the hook clock; input
+// injected by other programs only with allow_injected_input.
+// Clears this thread's set of keys the feed has seen held; the labs start
+// and stop call it. Engine thread.
+void clear_labs_pressed_keys();
 
 }  // namespace tw::win

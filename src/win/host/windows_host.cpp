@@ -9,6 +9,7 @@
 #include "core/base/text/ascii.h"
 #include "core/gesture/scopes/exe_match.h"
 #include "core/os/log/log.h"
+#include "labs/runtime/events.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/input/input.h"
 #include "platform/monitor/monitor.h"
@@ -20,7 +21,6 @@
 #include "win/input/injection.h"
 #include "win/monitors/monitor_list.h"
 #include "win/overlay/trail_overlay.h"
-#include "win/seams/labs.h"
 #include "win/target/target_windows.h"
 #include "win/tray/control_window.h"
 #include "win/worker/detached.h"
@@ -97,7 +97,7 @@ class WindowsHost final : public engine::Host {
 
   void run_action(const config::Action& action, const std::optional<TargetWindow>& target,
                   const vars::Variables& variables, std::int32_t x, std::int32_t y) override {
-    if (labs_takes_actions()) report_action_to_labs(action, target, variables);
+    (void)labs::send_gesture_hint(action, p::desktop_clock().steady_now());
     (void)start_detached(std::string(kWorkerName), "run_action", [action, target, variables, x, y] {
       execute_action(action, target, variables, x, y);
     });
@@ -107,7 +107,7 @@ class WindowsHost final : public engine::Host {
                                    const std::optional<TargetWindow>& target,
                                    const vars::Variables& variables, std::int32_t x, std::int32_t y,
                                    config::MouseButton button) override {
-    if (action && labs_takes_actions()) report_action_to_labs(*action, target, variables);
+    if (action) (void)labs::send_gesture_hint(*action, p::desktop_clock().steady_now());
     (void)start_detached(std::string(kWorkerName), "run_action_releasing_button",
                          [action, target, variables, x, y, button] {
                            run_with_button_release(action, target, variables, x, y, button);

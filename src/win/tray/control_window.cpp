@@ -25,6 +25,7 @@
 #include "engine/state/lifecycle.h"
 #include "engine/state/reload.h"
 #include "engine/state/tick.h"
+#include "labs/menu/menu.h"
 #include "platform/bridge/bridge.h"
 #include "platform/hotkey/hotkey.h"
 #include "platform/icon/icon.h"
@@ -37,9 +38,8 @@
 #include "win/activity/activity.h"
 #include "win/autostart/autostart.h"
 #include "win/engine/engine_thread.h"
-#include "win/hooks/hooks.h"
 #include "win/floater/floater.h"
-#include "win/seams/labs.h"
+#include "win/hooks/hooks.h"
 #include "win/toast/toast.h"
 #include "win/tray/commands.h"
 #include "win/tray/recorder_gate.h"
@@ -181,12 +181,12 @@ void on_reload_timer() {
 // ---- the tray menu ----
 
 void show_tray_menu() {
-  const LabsMenuState labs = labs_menu_state();
+  const labs::LabsMenuState lab = labs::labs_menu_state();
   tray::MenuState state{.update_version = update::pending_update_version(),
-                        .labs_running = labs.running,
-                        .labs_paused = labs.paused,
-                        .pet_label = labs.pet_exists ? std::optional(labs.pet_label) : std::nullopt,
-                        .pet_hidden = labs.pet_hidden,
+                        .labs_running = lab.running,
+                        .labs_paused = lab.paused,
+                        .pet_label = lab.pet_enabled ? std::optional(lab.pet_label) : std::nullopt,
+                        .pet_hidden = lab.pet_hidden,
                         .floater_feature_on = floater_feature_on(),
                         .floater_shown = floater_shown(),
                         .paused = engine::engine_paused_now(),
@@ -246,9 +246,9 @@ constexpr std::array kCommands{
     CommandRow{MenuCommand::kAutostart, [] { toggle_autostart(); }},
     CommandRow{MenuCommand::kAbout, [] { open_settings_logged(SettingsPage::kAbout); }},
     CommandRow{MenuCommand::kRestart, [] { restart_from_menu(); }},
-    CommandRow{MenuCommand::kLabsPause, [] { labs_tray_command(8); }},
-    CommandRow{MenuCommand::kPetMove, [] { labs_tray_command(9); }},
-    CommandRow{MenuCommand::kPetHide, [] { labs_tray_command(10); }},
+    CommandRow{MenuCommand::kLabsPause, [] { labs::labs_tray_command(MenuCommand::kLabsPause); }},
+    CommandRow{MenuCommand::kPetMove, [] { labs::labs_tray_command(MenuCommand::kPetMove); }},
+    CommandRow{MenuCommand::kPetHide, [] { labs::labs_tray_command(MenuCommand::kPetHide); }},
     CommandRow{MenuCommand::kFloater, [] { set_floater_hidden(FloaterVisibility::kToggle); }},
 };
 
@@ -278,12 +278,12 @@ void on_tray_callback(p::LParam lparam) {
 // ---- the desktop pet's menu ----
 
 void show_pet_menu(p::Window pet) {
-  const LabsMenuState labs = labs_menu_state();
+  const labs::LabsMenuState lab = labs::labs_menu_state();
   const auto path = stored_config_path();
-  if (!labs.pet_exists || labs.pet_hidden || !path) return;
+  if (!lab.pet_enabled || lab.pet_hidden || !path) return;
   const auto settings = engine::with_engine([](engine::Engine& e) { return e.config.settings; });
   if (!settings) return;
-  const std::vector<PetMenuItem> items = pet_menu_items(*settings);
+  const std::vector<labs::PetMenuItem> items = labs::pet_menu_items(*settings);
   auto menu = p::create_popup_menu();
   if (!menu) return;
   p::Menu group_menu{};  // none while no group is open
@@ -291,11 +291,10 @@ void show_pet_menu(p::Window pet) {
   auto close_group = [&] {
     if (!group_menu) return;
     (void)p::append_submenu(*menu, group_menu, group);
-    (void)p::append_menu_separator(*menu);
     group_menu = {};
   };
   for (std::size_t i = 0; i < items.size(); ++i) {
-    const PetMenuItem& item = items[i];
+    const labs::PetMenuItem& item = items[i];
     if (item.group != group || item.group.empty()) close_group();
     group = item.group;
     // A submenu that cannot be made leaves its items in the menu itself.
@@ -315,7 +314,7 @@ void show_pet_menu(p::Window pet) {
   (void)p::post_message(t_tray.window, p::kWmNull, 0, 0);
   p::destroy_menu(*menu);
   if (!chosen || *chosen == 0 || *chosen > items.size()) return;
-  if (apply_pet_menu_item(items[*chosen - 1], *path)) {
+  if (labs::apply_pet_menu_item(items[*chosen - 1], *path)) {
     apply_config_reload();
   } else {
     show_plain_balloon(i18n::translate("tray.reload_failed"));

@@ -17,6 +17,8 @@
 #include "engine/support/call_log.h"
 #include "engine/support/engine_rig.h"
 #include "engine/support/fake_host.h"
+#include "labs/runtime/events.h"
+#include "labs/runtime/flags.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/input/input.h"
 #include "platform/message/message.h"
@@ -342,15 +344,42 @@ TEST(Hooks, AnEngineCallPastTheSystemTimeOutLosesTheHooksUntilTheHealthCheck) {
   });
 }
 
-// The labs runtime's queue as a test sees it.
-struct RecordingSink final : LabsInputSink {
-  bool open = true;
-  std::vector<LabsInput> records;
-  bool input_open() override { return open; }
-  void offer(const LabsInput& record) override { records.push_back(record); }
+// Labs running with the phase Active and an empty queue; stopped again at
+// the end.
+struct OpenLabs {
+  explicit OpenLabs(bool allow_injected = false) {
+    labs::labs_flags().reset();
+    labs::labs_flags().allow_injected_input = allow_injected;
+    labs::labs_flags().labs_state = labs::make_state(labs::LabsPhase::kActive, 1);
+    labs::labs_flags().labs_running = true;
+    (void)labs::drain_labs_events(labs::labs_event_queue());
+  }
+  ~OpenLabs() {
+    labs::labs_flags().reset();
+    (void)labs::drain_labs_events(labs::labs_event_queue());
+  }
+  // What was queued, as "key vk scan [ext] [down] [repeat]", "button N
+  // [down]" or "wheel N".
+  std::vector<std::string> take() {
+    std::vector<std::string> out;
+    labs::LabsEvent e;
+    while (labs::labs_event_queue().try_pop(e)) {
+      stamps.push_back(e.captured_at);
+      if (const auto* k = std::get_if<labs::KeyWord>(&e.payload)) {
+        out.push_back(fmt::format("key {:X} {:X}{}{}{}", k->vk(), k->scan(),
+                                  k->extended() ? " ext" : "", k->down() ? " down" : "",
+                                  k->repeat() ? " repeat" : ""));
+      } else if (const auto* b = std::get_if<labs::ButtonEvent>(&e.payload)) {
+        out.push_back(
+            fmt::format("button {}{}", static_cast<int>(b->button), b->down ? " down" : ""));
+      } else if (const auto* w = std::get_if<labs::WheelEvent>(&e.payload)) {
+        out.push_back(fmt::format("wheel {}", w->step));
+      }
+    }
+    return out;
+  }
+  std::vector<Clock::SteadyTime> stamps;
 };
-
-using LabsWhat = decltype(LabsInput::what);
 
 // One event through dispatch; keys carry their hook data as the keyboard
 // hook hands it over (the injected flag only there).
@@ -369,95 +398,101 @@ void dispatch(const FedEvent& e) {
 TEST(Hooks, TheLabsFeedSeesWhatTheEnginePassesAndForeignInputOnlyWhenAllowed) {
   constexpr std::uint32_t kA = 0x1E;
   const p::KeyHookData physical_a{.vk = 'A', .scan = kA};
+  const p::KeyHookData extended_right{.vk = 0x27, .scan = 0x4D, .flags = p::kKeyHookExtended};
   const p::KeyHookData injected_a{.vk = 'A', .scan = kA, .flags = p::kKeyHookInjected};
   struct Row {
     const char* what;
     FedEvent fed;
-    std::optional<LabsWhat> without_switch;
-    std::optional<LabsWhat> with_switch;
+    const char* without_switch;  // "": nothing queued
+    const char* with_switch;
   };
-  const LabsKey a_down{.vk = 'A', .scan = kA, .down = true};
   const Row rows[] = {
-      {"press", {engine::KeyDown{'A'}, false, physical_a}, a_down, a_down},
+      {"press", {engine::KeyDown{'A'}, false, physical_a}, "key 41 1E down", "key 41 1E down"},
       {"held",
        {engine::KeyDown{'A'}, false, physical_a},
-       LabsKey{.vk = 'A', .scan = kA, .down = true, .repeat = true},
-       LabsKey{.vk = 'A', .scan = kA, .down = true, .repeat = true}},
-      {"release",
-       {engine::KeyUp{'A'}, false, physical_a},
-       LabsKey{.vk = 'A', .scan = kA},
-       LabsKey{.vk = 'A', .scan = kA}},
-      {"foreign press",
-       {engine::KeyDown{'A'}, false, injected_a},
-       std::nullopt,
-       LabsKey{.vk = 'A', .scan = kA, .down = true, .injected = true}},
-      {"foreign release",
-       {engine::KeyUp{'A'}, false, injected_a},
-       std::nullopt,
-       LabsKey{.vk = 'A', .scan = kA, .injected = true}},
+       "key 41 1E down repeat",
+       "key 41 1E down repeat"},
+      {"release", {engine::KeyUp{'A'}, false, physical_a}, "key 41 1E", "key 41 1E"},
+      {"extended",
+       {engine::KeyDown{0x27}, false, extended_right},
+       "key 27 4D ext down",
+       "key 27 4D ext down"},
+      {"foreign press", {engine::KeyDown{'A'}, false, injected_a}, "", "key 41 1E down"},
+      {"foreign release", {engine::KeyUp{'A'}, false, injected_a}, "", "key 41 1E"},
       {"foreign button",
        {engine::MouseDown{config::MouseButton::kX1, 5, 5}, true},
-       std::nullopt,
-       LabsButton{.button = config::MouseButton::kX1, .down = true, .injected = true}},
-      {"button",
-       {engine::MouseUp{config::MouseButton::kX1, 5, 5}},
-       LabsButton{.button = config::MouseButton::kX1},
-       LabsButton{.button = config::MouseButton::kX1}},
-      {"foreign wheel",
-       {engine::Wheel{1}, true},
-       std::nullopt,
-       LabsWheel{.step = 1, .injected = true}},
-      {"wheel", {engine::Wheel{-1}}, LabsWheel{.step = -1}, LabsWheel{.step = -1}},
-      {"move", {engine::MouseMove{5, 5}}, std::nullopt, std::nullopt},
+       "",
+       "button 3 down"},
+      {"button", {engine::MouseUp{config::MouseButton::kX1, 5, 5}}, "button 3", "button 3"},
+      {"foreign wheel", {engine::Wheel{1}, true}, "", "wheel 1"},
+      {"wheel", {engine::Wheel{-1}}, "wheel -1", "wheel -1"},
+      {"move", {engine::MouseMove{5, 5}}, "", ""},
   };
   p::sim::Desktop sim;
   for (const bool allowed : {false, true}) {
     SCOPED_TRACE(allowed ? "allowed" : "not allowed");
     on_engine_thread([&] {
       begin_hook_thread(p::desktop_clock());
-      RecordingSink sink;
-      start_labs_feed(sink, tw::testing::fake_env(
-                                {{std::string(kLabsAllowInjectedSwitch), allowed ? "1" : "true"}}));
+      OpenLabs labs(allowed);
       LogCapture cap;  // no engine: every event passes as re-entered
       for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
-        sink.records.clear();
         dispatch(row.fed);
-        const auto& expected = allowed ? row.with_switch : row.without_switch;
-        if (!expected) {
-          EXPECT_TRUE(sink.records.empty());
-          continue;
+        const std::string expected = allowed ? row.with_switch : row.without_switch;
+        const auto queued = labs.take();
+        if (expected.empty()) {
+          EXPECT_TRUE(queued.empty());
+        } else {
+          EXPECT_EQ(queued, std::vector<std::string>{expected});
         }
-        ASSERT_EQ(sink.records.size(), 1u);
-        EXPECT_EQ(sink.records[0].what, *expected);
       }
       (void)cap.take();
-      stop_labs_feed();
+      clear_labs_pressed_keys();
     });
   }
 }
 
-TEST(Hooks, TheLabsFeedGetsNothingTheEngineSwallowsOrAClosedQueueRefuses) {
+TEST(Hooks, TheLabsFeedGetsNothingTheEngineSwallowsNorAnythingWhileLabsAreStopped) {
   p::sim::Desktop sim;
   sim.add_monitor({.rect = {0, 0, 1920, 1080}, .primary = true});
   on_engine_thread([&] {
     begin_hook_thread(p::desktop_clock());
     install_right_drag_engine();
-    RecordingSink sink;
-    start_labs_feed(sink, tw::testing::fake_env({}));
+    OpenLabs labs;
     // The trigger click is swallowed (and replayed by the engine).
     EXPECT_EQ(mouse(p::kWmRButtonDown, {.pt = {600, 300}}), 1);
     EXPECT_EQ(mouse(p::kWmRButtonUp, {.pt = {600, 300}}), 1);
-    EXPECT_TRUE(sink.records.empty());
+    EXPECT_TRUE(labs.take().empty());
     const p::KeyHookData b{.vk = 'B', .scan = 0x30};
-    sink.open = false;
+    labs::labs_flags().labs_running = false;
     dispatch({engine::KeyDown{'B'}, false, b});
-    EXPECT_TRUE(sink.records.empty());
-    sink.open = true;
-    dispatch({engine::KeyUp{'B'}, false, b});
-    ASSERT_EQ(sink.records.size(), 1u);
-    EXPECT_EQ(sink.records[0].what, LabsWhat(LabsKey{.vk = 'B', .scan = 0x30}));
-    stop_labs_feed();
+    EXPECT_TRUE(labs.take().empty());
+    labs::labs_flags().labs_running = true;
+    dispatch({engine::KeyUp{'B'}, false, b});  // the press was not seen: no repeat state kept
+    EXPECT_EQ(labs.take(), std::vector<std::string>{"key 42 30"});
+    clear_labs_pressed_keys();
+  });
+}
+
+TEST(Hooks, AKeyOnTheDesktopReachesTheLabsStampedOnTheDesktopClock) {
+  p::sim::Desktop sim;
+  sim.add_monitor({.rect = {0, 0, 1920, 1080}, .primary = true});
+  on_engine_thread([&] {
+    begin_hook_thread(p::desktop_clock());
+    install_idle_engine();
+    ASSERT_THAT(install_hooks(), IsOk());
+    OpenLabs labs;
+    ASSERT_THAT(sim.advance(1234), IsOk());
+    const Clock::SteadyTime pressed_at = p::desktop_clock().steady_now();
+    EXPECT_TRUE(sim.key('C', true, 0x2E));
+    EXPECT_TRUE(sim.key('C', false, 0x2E));
+    EXPECT_EQ(labs.take(), (std::vector<std::string>{"key 43 2E down", "key 43 2E"}));
+    EXPECT_EQ(labs.stamps, (std::vector<Clock::SteadyTime>{pressed_at, pressed_at}));
+    labs::labs_flags().labs_running = false;
+    EXPECT_TRUE(sim.key('C', true, 0x2E));
+    EXPECT_TRUE(labs.take().empty());
+    remove_hooks();
+    clear_labs_pressed_keys();
   });
 }
 

@@ -21,6 +21,7 @@
 #include "engine/slot/engine_slot.h"
 #include "engine/state/lifecycle.h"
 #include "engine/support/fake_host.h"
+#include "labs/runtime/flags.h"
 #include "platform/bridge/bridge.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/hotkey/hotkey.h"
@@ -60,6 +61,7 @@ struct Options {
   bool show_tray = true;
   std::string hotkey = "^%p";
   bool with_path = false;
+  bool pet = false;  // the desktop pet is on
 };
 
 // One engine thread: an idle engine on a FakeHost in the slot, the hook
@@ -78,6 +80,7 @@ class ControlWindowTest : public ::testing::Test {
       std::optional<std::filesystem::path> path;
       config::Config config;
       config.settings.pause_hotkey = options.hotkey;
+      config.settings.labs.pet.enabled = options.pet;
       if (options.with_path) {
         path = config_path();
         ASSERT_THAT(store::write_config(*path, config), IsOk());
@@ -539,6 +542,43 @@ TEST_F(ControlWindowTest, GestureListRequestsReachTheEngine) {
     request_gesture_list({});
     EXPECT_THAT(cap.take(), HasSubstr("引擎控制窗口不可用，无法打开手势列表"));
   }).join();
+}
+
+TEST_F(ControlWindowTest, ThePetMenuGroupsTheLabsItemsAndWritesTheChoice) {
+  using p::sim::MenuItemKind;
+  on_engine_thread(
+      [&] {
+        labs::labs_flags().reset();
+        labs::labs_flags().pet_enabled = true;
+        sim_.choose_in_menu(text_of("labs.tide"));
+        send(kPetMenuMessage, 0);
+        pump();
+        const auto menus = sim_.logs().menus;
+        ASSERT_EQ(menus.size(), 1u);
+        std::vector<MenuItemKind> kinds;
+        for (const auto& item : menus[0].items) kinds.push_back(item.kind);
+        // Five series and the skins, then the toggles, hide and turn off.
+        EXPECT_EQ(kinds,
+                  (std::vector<MenuItemKind>{
+                      MenuItemKind::kSubmenu, MenuItemKind::kSubmenu, MenuItemKind::kSubmenu,
+                      MenuItemKind::kSubmenu, MenuItemKind::kSubmenu, MenuItemKind::kSubmenu,
+                      MenuItemKind::kSeparator, MenuItemKind::kCommand, MenuItemKind::kCommand,
+                      MenuItemKind::kCommand, MenuItemKind::kSeparator, MenuItemKind::kCommand,
+                      MenuItemKind::kCommand}));
+        EXPECT_EQ(menus[0].items[5].text, text_of("labs.board"));
+        EXPECT_EQ(menus[0].items[5].items.size(), 9u);
+        EXPECT_EQ(menus[0].items.back().id, 41u);
+        EXPECT_TRUE(menus[0].items[7].checked);  // show_keys
+        const auto stored = store::read_config(config_path());
+        ASSERT_THAT(stored, IsOk());
+        EXPECT_EQ(stored->settings.labs.pet.board, "tide");
+
+        labs::labs_flags().pet_hidden = true;  // a hidden pet has no menu
+        send(kPetMenuMessage, 0);
+        EXPECT_EQ(sim_.logs().menus.size(), 1u);
+        labs::labs_flags().reset();
+      },
+      {.with_path = true, .pet = true});
 }
 
 }  // namespace

@@ -215,6 +215,9 @@ namespace labs {
 inline constexpr std::string_view kHotkeyRecorderAbandoned =
     "录制快捷键：设置窗口超过 {}s 没来取按键";
 inline constexpr std::string_view kHotkeyRecorderStarted = "录制快捷键：开始";
+// Error text: the pet menu lists no characters or skins.
+inline constexpr std::string_view kPetMenuWithoutManifest =
+    "宠物菜单：角色清单无法读取，不列出角色与键盘皮肤: {}";
 }  // namespace labs
 
 namespace platform {
