@@ -1,14 +1,19 @@
-// The labs' input road on the engine thread: offering one hook record to the
-// queue (the hook callback's share), with the queue drained between batches
-// outside the timing. "allocs" counts operator new calls in the timed loop
-// (matching_alloc.cpp).
+// The labs' input road: offering one hook record to the queue (the hook
+// callback's share on the engine thread), with the queue drained between
+// batches outside the timing; and the labs thread's pass over a full queue
+// with the pictures drawing nothing, so it times the runtime's own work.
+// "allocs" counts operator new calls in the timed loop (matching_alloc.cpp).
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <string_view>
 
 #include <benchmark/benchmark.h>
 
+#include "core/base/clock/virtual_clock.h"
 #include "labs/runtime/events.h"
 #include "labs/runtime/flags.h"
+#include "labs/runtime/runtime.h"
 #include "matching_alloc.h"
 
 namespace {
@@ -55,6 +60,58 @@ void BM_OfferIntoFullQueue(benchmark::State& state) {
   (void)drain_labs_events(labs_event_queue());
 }
 BENCHMARK(BM_OfferIntoFullQueue);
+
+// Pictures that draw nothing and keep no scene.
+class NoPictures final : public LabsPictures {
+ public:
+  SceneFrame draw_key_labels(const KeyLabels&, const tw::config::KeyvizSettings&, std::uint64_t,
+                             float) override {
+    return {};
+  }
+  void key_tap(LabsRuntime&, std::uint64_t, std::string_view, KeyWord) override {}
+  void expire_pet_state(LabsRuntime&, std::uint64_t) override {}
+  bool has_scene() const override { return false; }
+  bool scene_fits(const Layout&, std::uint32_t) const override { return false; }
+  bool sprite_character() const override { return false; }
+  void build_scene(const tw::config::PetSettings&, const Layout&, std::uint32_t,
+                   const Legends&) override {}
+  void drop_scene() override {}
+  bool pet_needs_frame(const LabsRuntime&, std::uint64_t) const override { return false; }
+  void render_pet_frame(const LabsRuntime&, std::uint64_t, bool) override {}
+  void rerender_scene() override {}
+  const SceneFrame* pet_frame() const override { return nullptr; }
+};
+
+// 256 queued key presses and releases in mode "all" with the pet on at
+// W = 460 (size 2, scale 1).
+void BM_ProcessFullQueue(benchmark::State& state) {
+  open_labs();
+  tw::VirtualClock clock;
+  tw::config::LabsSettings settings;
+  settings.keyviz.enabled = true;
+  settings.keyviz.mode = tw::config::KeyvizMode::kAll;
+  settings.keyviz.rows = 6;
+  settings.pet.enabled = true;
+  settings.pet.size = 2;
+  auto rt = new_runtime(settings, clock, std::make_unique<NoPictures>());
+  if (!rt) {
+    state.SkipWithError("no built-in layouts");
+    return;
+  }
+  const std::uint64_t generation = labs_flags().labs_state;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (std::size_t i = 0; i < kLabsQueueSlots; ++i) {
+      const auto scan = static_cast<std::uint16_t>(0x10 + (i / 2) % 26);
+      (void)offer_labs_input(
+          {LabsKey{.vk = 'A', .scan = scan, .down = i % 2 == 0}, clock.steady_now()});
+    }
+    clock.advance(std::chrono::milliseconds(34));
+    state.ResumeTiming();
+    process_events(*rt, labs_event_queue(), generation, 1.0f, 1.0f, kLabsQueueSlots);
+  }
+}
+BENCHMARK(BM_ProcessFullQueue)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
