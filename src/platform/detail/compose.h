@@ -11,7 +11,8 @@
 namespace tw::platform::detail {
 
 // The premultiplied BGRA pixels of `area` (screen coordinates, not empty):
-// opaque black where the screen image does not reach. Lock held.
-std::vector<std::uint8_t> compose_screen(const State& s, RectI area);
+// opaque black where the screen image does not reach. A capture leaves out
+// the windows excluded from captures. Lock held.
+std::vector<std::uint8_t> compose_screen(const State& s, RectI area, bool capture = false);
 
 }  // namespace tw::platform::detail

@@ -5,7 +5,7 @@
 
 namespace tw::platform::detail {
 
-std::vector<std::uint8_t> compose_screen(const State& s, RectI area) {
+std::vector<std::uint8_t> compose_screen(const State& s, RectI area, bool capture) {
   const auto w = static_cast<std::size_t>(area.width());
   std::vector<std::uint8_t> out(w * static_cast<std::size_t>(area.height()) * 4, 0);
   for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 255;
@@ -24,7 +24,7 @@ std::vector<std::uint8_t> compose_screen(const State& s, RectI area) {
   // Bottom of the Z order first; source over destination, premultiplied.
   for (auto it = s.z_order.rbegin(); it != s.z_order.rend(); ++it) {
     const auto& rec = s.windows.at(it->id);
-    if (!rec.visible || rec.surface.empty()) continue;
+    if (!rec.visible || rec.surface.empty() || (capture && rec.excluded_from_capture)) continue;
     for (std::int32_t y = 0; y < rec.surface_height; ++y) {
       const std::int32_t sy = rec.rect.top + y - area.top;
       if (sy < 0 || sy >= area.height()) continue;

@@ -45,11 +45,17 @@ struct WindowRec {
   std::int32_t min_width = 0;
   std::int32_t min_height = 0;
   bool cannot_restore = false;
-  bool local = false;  // made by a thread of this process: has a queue
+  bool cloaked = false;
+  bool excluded_from_capture = false;  // its display affinity
+  bool ime_attached = true;            // windows start with the default context
+  bool local = false;                  // made by a thread of this process: has a queue
   std::thread::id thread;
   WindowProc proc;
   std::map<std::string, LParam, std::less<>> props;
-  // The last presented layered surface: premultiplied BGRA.
+  // The client part that needs paint (plain windows); none: all painted.
+  std::optional<RectI> update;
+  // The last presented layered surface, or what a plain window painted:
+  // premultiplied BGRA.
   std::vector<std::uint8_t> surface;
   std::int32_t surface_width = 0;
   std::int32_t surface_height = 0;

@@ -31,6 +31,8 @@ bool key_toggled(std::uint32_t vk);
 
 PointI cursor_pos();
 void set_cursor_pos(PointI p);
+// Shows one of the system's cursors (for WM_SETCURSOR); errors are ignored.
+void set_cursor(CursorShape shape);
 
 // Routes mouse messages to a window of the calling thread.
 void set_capture(Window w);

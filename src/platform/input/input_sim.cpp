@@ -408,6 +408,12 @@ void set_cursor_pos(PointI p) {
   s.cursor = p;
 }
 
+void set_cursor(CursorShape shape) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  s.logs.cursors.push_back(shape);
+}
+
 void set_capture(Window w) {
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);

@@ -155,6 +155,16 @@ void set_cursor_pos(PointI p) {
   ::SetCursorPos(p.x, p.y);
 }
 
+void set_cursor(CursorShape shape) {
+  // The IDC_* numbers, in CursorShape's order.
+  static constexpr std::array<WORD, 8> kCursors{32512, 32515, 32513, 32646,
+                                                32642, 32643, 32644, 32645};
+  const auto index = static_cast<std::size_t>(shape);
+  if (index >= std::size(kCursors)) return;
+  if (HCURSOR cursor = ::LoadCursorW(nullptr, MAKEINTRESOURCEW(kCursors[index])))
+    ::SetCursor(cursor);
+}
+
 void set_capture(Window w) {
   ::SetCapture(to_hwnd(w));
 }

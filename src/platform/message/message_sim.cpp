@@ -65,6 +65,15 @@ std::optional<int> readable_descriptor(const Queue& q) {
 }
 
 // Takes the next message for the pump; runs jobs on the way. Lock held.
+// A window of the thread with a part that needs paint; 0 for none. As the
+// system does, the message comes after the posted ones and the quit.
+Window window_needing_paint(const State& s, std::thread::id thread) {
+  for (const auto& [id, rec] : s.windows) {
+    if (rec.local && rec.thread == thread && rec.update) return Window{id};
+  }
+  return Window{};
+}
+
 bool next_message(State& s, std::unique_lock<std::mutex>& lock, Queue*& q, Message& out,
                   bool wait) {
   const auto self = std::this_thread::get_id();
@@ -93,6 +102,10 @@ bool next_message(State& s, std::unique_lock<std::mutex>& lock, Queue*& q, Messa
       q->quit = false;
       return false;
     }
+    if (const Window painted = window_needing_paint(s, self)) {
+      out = Message{painted, kWmPaint, 0, 0, s.tick(), s.cursor};
+      return true;
+    }
     auto timer = std::min_element(q->timers.begin(), q->timers.end(),
                                   [](const auto& a, const auto& b) { return a.due < b.due; });
     if (timer != q->timers.end() && timer->due <= s.now_ms()) {
@@ -109,7 +122,7 @@ bool next_message(State& s, std::unique_lock<std::mutex>& lock, Queue*& q, Messa
           Queue* me = detail::queue_of(s, self);
           if (me == nullptr) return true;
           if ((!me->jobs.empty() && !me->hung) || !me->posted.empty() || me->quit ||
-              readable_descriptor(*me)) {
+              readable_descriptor(*me) || window_needing_paint(s, self)) {
             return true;
           }
           auto due = next_timer_due(*me);

@@ -1,7 +1,10 @@
 #include <windows.h>
 
+#include <dwmapi.h>
+
 #include "core/os/windows_text.h"
 #include "platform/detail/dib_win32.h"
+#include "platform/detail/handles_win32.h"
 #include "platform/screen/screen.h"
 
 namespace tw::platform {
@@ -27,6 +30,20 @@ Result<std::vector<std::uint8_t>> capture_screen(RectI area) {
   // The screen is opaque; its alpha bytes are whatever the driver left.
   for (std::size_t i = 3; i < out.size(); i += 4) out[i] = 255;
   return out;
+}
+
+Result<void> set_capture_excluded(Window w, bool excluded) {
+  // WDA_EXCLUDEFROMCAPTURE (Windows 10 2004); older systems refuse it.
+  constexpr DWORD kExcludeFromCapture = 0x11;
+  if (!::SetWindowDisplayAffinity(detail::to_hwnd(w),
+                                  excluded ? kExcludeFromCapture : WDA_NONE)) {
+    return os::system_error(::GetLastError());
+  }
+  return {};
+}
+
+void dwm_flush() {
+  (void)::DwmFlush();
 }
 
 }  // namespace tw::platform

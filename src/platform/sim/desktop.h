@@ -111,6 +111,8 @@ class Desktop {
   // from its rectangle, default none; std::nullopt: its frame bounds cannot
   // be read.
   void set_frame_margins(Window w, std::optional<RectI> margins);
+  // The window manager hides the window (is_cloaked answers true).
+  void set_cloaked(Window w, bool cloaked);
   // The smallest size set_window_pos gives the window.
   void set_min_size(Window w, std::int32_t width, std::int32_t height);
   // The window stays maximised or minimised when asked to restore.

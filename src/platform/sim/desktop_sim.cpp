@@ -229,6 +229,11 @@ void Desktop::set_frame_margins(Window w, std::optional<RectI> margins) {
   if (auto* rec = detail::find_window(*state_, w)) rec->frame_margins = margins;
 }
 
+void Desktop::set_cloaked(Window w, bool cloaked) {
+  std::lock_guard lock(state_->mutex);
+  if (auto* rec = detail::find_window(*state_, w)) rec->cloaked = cloaked;
+}
+
 void Desktop::set_min_size(Window w, std::int32_t width, std::int32_t height) {
   std::lock_guard lock(state_->mutex);
   if (auto* rec = detail::find_window(*state_, w)) {

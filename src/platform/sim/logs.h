@@ -61,6 +61,9 @@ enum class Api : std::uint8_t {
   kSetDpiContext,
   kPhysicalMonitors,
   kWmi,
+  kCaptureScreen,
+  kSetDisplayAffinity,
+  kPaint,
 };
 
 // One physical monitor behind a display monitor, for DDC/CI; a setting
@@ -173,6 +176,30 @@ struct PresentRecord {
   bool partial = false;
   std::uint32_t time = 0;  // tick count
   RectI copied{};          // the surface part taken, surface coordinates
+};
+
+// A set_capture_excluded call; `exclude` hides the window from captures.
+struct AffinityRecord {
+  Window window{};
+  bool exclude = false;
+  bool ok = false;
+};
+
+// A part of a plain window marked as needing paint (invalidate), or painted
+// from the caller's pixels (paint_window); client coordinates.
+struct PaintRecord {
+  Window window{};
+  RectI rect{};
+  bool painted = false;
+};
+
+// An input method call for one of our windows.
+enum class ImeCall : std::uint8_t { kAttach, kDetach, kPlace };
+struct ImeRecord {
+  Window window{};
+  ImeCall call = ImeCall::kAttach;
+  PointI composition{};  // client coordinates; kPlace only
+  PointI candidates{};
 };
 
 // A menu item as it stood when its menu was shown.
@@ -292,6 +319,12 @@ struct Logs {
   std::vector<WmiWrite> wmi_writes{};
   // Every save dialog shown, as the system was asked.
   std::vector<SaveDialogFields> save_dialogs{};
+  std::vector<AffinityRecord> affinities{};
+  std::vector<PaintRecord> paints{};
+  std::uint32_t dwm_flushes = 0;
+  std::vector<ImeRecord> ime{};
+  // Every cursor shape set, in order.
+  std::vector<CursorShape> cursors{};
 };
 
 struct Switches {
@@ -305,6 +338,8 @@ struct Switches {
   std::optional<std::uint32_t> insert_only{};
   // The system refuses to change the foreground window (foreground lock).
   bool refuse_foreground = false;
+  // Our windows have no input method context to place.
+  bool no_ime_context = false;
 };
 
 }  // namespace tw::platform::sim

@@ -51,6 +51,7 @@ struct RectI {
 // to kWmCreate refuses the window (default_window_proc accepts it).
 inline constexpr std::uint32_t kWmCreate = 0x0001;
 inline constexpr std::uint32_t kWmNcCreate = 0x0081;
+inline constexpr std::uint32_t kWmPaint = 0x000F;
 inline constexpr std::uint32_t kWmClose = 0x0010;
 inline constexpr std::uint32_t kWmQuit = 0x0012;
 inline constexpr std::uint32_t kWmTimer = 0x0113;
@@ -143,6 +144,20 @@ struct MouseInput {
 };
 
 using InputRecord = std::variant<KeyInput, MouseInput>;
+
+// ---- cursors ---------------------------------------------------------------
+
+// The system's cursors a window may show.
+enum class CursorShape : std::uint8_t {
+  kArrow,
+  kCross,
+  kIBeam,
+  kSizeAll,
+  kSizeNwse,
+  kSizeNesw,
+  kSizeWe,
+  kSizeNs,
+};
 
 // ---- low-level hooks -------------------------------------------------------
 

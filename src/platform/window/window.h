@@ -56,6 +56,9 @@ std::optional<RectI> window_rect(Window w);
 // The visible frame inside the window rectangle (the extended frame
 // bounds); none when they cannot be read.
 std::optional<RectI> extended_frame_bounds(Window w);
+// Whether the desktop window manager keeps the window out of sight
+// (another virtual desktop, a suspended app); false when it cannot say.
+bool is_cloaked(Window w);
 std::optional<std::uint32_t> window_style(Window w);
 std::optional<std::uint32_t> window_ex_style(Window w);
 // The owner window (0 when it has none or does not exist).

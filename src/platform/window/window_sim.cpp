@@ -82,6 +82,12 @@ bool destroy_window(Window w) {
 
 LResult default_window_proc(Window w, std::uint32_t message, WParam, LParam) {
   if (message == kWmNcCreate) return 1;
+  if (message == kWmPaint) {
+    // Painting nothing still marks the window painted.
+    auto& s = state();
+    std::lock_guard lock(s.mutex);
+    if (auto* rec = find_window(s, w)) rec->update.reset();
+  }
   if (message == kWmClose) (void)destroy_window(w);
   return 0;
 }
@@ -138,6 +144,10 @@ std::optional<RectI> extended_frame_bounds(Window w) {
                               r.rect.bottom - m.bottom};
                })
       .value_or(std::nullopt);
+}
+
+bool is_cloaked(Window w) {
+  return query(w, [](const detail::WindowRec& r) { return r.cloaked; }).value_or(false);
 }
 
 std::optional<std::uint32_t> window_style(Window w) {

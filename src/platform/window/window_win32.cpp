@@ -138,6 +138,14 @@ std::optional<RectI> extended_frame_bounds(Window w) {
   return detail::from_rect(r);
 }
 
+bool is_cloaked(Window w) {
+  DWORD cloaked = 0;
+  if (FAILED(::DwmGetWindowAttribute(to_hwnd(w), DWMWA_CLOAKED, &cloaked, sizeof cloaked))) {
+    return false;
+  }
+  return cloaked != 0;
+}
+
 std::optional<std::uint32_t> window_style(Window w) {
   return window_long(w, GWL_STYLE);
 }
