@@ -111,7 +111,7 @@ Result<void> start_snip_session(SnipRequest request) {
   return {};
 }
 
-std::optional<SnipBox> gesture_box(const vars::Variables& variables) {
+std::optional<snip::Rect> gesture_box(const vars::Variables& variables) {
   const auto left = vars::variable_as_i32(variables, "TW_GESTURE_LEFT");
   const auto top = vars::variable_as_i32(variables, "TW_GESTURE_TOP");
   const auto right = vars::variable_as_i32(variables, "TW_GESTURE_RIGHT");
@@ -121,8 +121,8 @@ std::optional<SnipBox> gesture_box(const vars::Variables& variables) {
   const std::int64_t height = std::llabs(std::int64_t{*bottom} - *top) + 1;
   // Corners at the far ends of the range would give a size no box can hold.
   if (width > INT32_MAX || height > INT32_MAX) return std::nullopt;
-  return SnipBox{std::min(*left, *right), std::min(*top, *bottom), static_cast<std::int32_t>(width),
-                 static_cast<std::int32_t>(height)};
+  return snip::Rect{std::min(*left, *right), std::min(*top, *bottom),
+                    static_cast<std::int32_t>(width), static_cast<std::int32_t>(height)};
 }
 
 }  // namespace tw::win

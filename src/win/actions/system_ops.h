@@ -6,9 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "core/config/config/action.h"
-#include "core/base/error/error.h"
 #include "core/action/vars/expand.h"
+#include "core/base/error/error.h"
+#include "core/config/config/action.h"
 #include "platform/types/types.h"
 #include "win/actions/snip_request.h"
 
@@ -29,6 +29,6 @@ void window_op(platform::Window window, config::WindowOpKind op);
 
 // The gesture's bounding box from TW_GESTURE_LEFT/TOP/RIGHT/BOTTOM, corners
 // in any order, both edges included; none unless all four read as numbers.
-std::optional<SnipBox> gesture_box(const vars::Variables& variables);
+std::optional<snip::Rect> gesture_box(const vars::Variables& variables);
 
 }  // namespace tw::win

@@ -28,6 +28,7 @@
 #include "platform/message/message.h"
 #include "platform/window/placement.h"
 #include "platform/window/window.h"
+#include "win/borrow/borrow_slot.h"
 #include "win/floater/floater_layout.h"
 #include "win/monitors/monitor_list.h"
 #include "win/target/target_windows.h"
@@ -90,8 +91,7 @@ struct ShownRect {
 
 // The engine thread's floater. The state is taken for one step at a time;
 // the shown rectangle and the claims are read by the hook without it.
-thread_local std::unique_ptr<FloaterState> t_state;
-thread_local bool t_taken = false;
+thread_local BorrowSlot<FloaterState> t_state;
 thread_local ShownRect t_shown;
 thread_local bool t_left_claimed = false;
 thread_local bool t_right_claimed = false;
@@ -99,13 +99,7 @@ thread_local bool t_right_claimed = false;
 // Runs `op(state)` unless there is no floater or a step already holds it.
 template <typename Op>
 bool with_floater(Op&& op) {
-  if (!t_state || t_taken) return false;
-  t_taken = true;
-  struct Free {
-    ~Free() { t_taken = false; }
-  } free;
-  std::forward<Op>(op)(*t_state);
-  return true;
+  return t_state.with(std::forward<Op>(op));
 }
 
 std::string text_of(std::string_view key) {
@@ -481,18 +475,15 @@ std::unique_ptr<FloaterState> create_floater() {
 void apply_floater_settings(const config::Config& config,
                             const std::optional<std::filesystem::path>& config_path) {
   const config::FloaterSettings& settings = config.settings.labs.floater;
-  if (t_taken) return;
+  if (t_state.lent()) return;
   if (!settings.enabled) {
-    if (std::unique_ptr<FloaterState> gone = std::move(t_state)) {
+    if (std::unique_ptr<FloaterState> gone = t_state.take()) {
       t_shown = {};
       platform::destroy_window(gone->window);
     }
     return;
   }
-  if (!t_state) {
-    t_state = create_floater();
-    if (!t_state) return;
-  }
+  if (t_state.empty() && !t_state.put(create_floater())) return;
   with_floater([&](FloaterState& s) {
     if (s.model.phase() != labs::PressPhase::kIdle) return;
     s.settings = settings;
@@ -504,11 +495,12 @@ void apply_floater_settings(const config::Config& config,
 }
 
 bool floater_feature_on() {
-  return t_state != nullptr;
+  return !t_state.empty();
 }
 
 bool floater_shown() {
-  return t_state != nullptr && !t_state->hidden;
+  const FloaterState* s = t_state.peek();
+  return s != nullptr && !s->hidden;
 }
 
 void set_floater_hidden(FloaterVisibility how) {

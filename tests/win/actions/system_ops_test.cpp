@@ -163,11 +163,11 @@ TEST(GestureBox, CornersInAnyOrderWithBothEdgesIncluded) {
     const char* top;
     const char* right;
     const char* bottom;
-    std::optional<SnipBox> want;
+    std::optional<snip::Rect> want;
   };
   const Case cases[] = {
-      {"110", "50", "10", "20", SnipBox{10, 20, 101, 31}},
-      {"+5", "5", "5", "5", SnipBox{5, 5, 1, 1}},
+      {"110", "50", "10", "20", snip::Rect{10, 20, 101, 31}},
+      {"+5", "5", "5", "5", snip::Rect{5, 5, 1, 1}},
       {"5a", "5", "5", "5", std::nullopt},
       {"", "5", "5", "5", std::nullopt},
       {"2147483648", "5", "5", "5", std::nullopt},

@@ -183,6 +183,10 @@ inline constexpr std::string_view kPanelChosen = "手势列表选中: {}";
 inline constexpr std::string_view kToastToActionCenterFailed = "通知转入通知中心失败: {}";
 // A capture that could not be saved or copied; the error text.
 inline constexpr std::string_view kCaptureOutputFailed = "自定义截图输出失败：{}";
+// Engine, width, height: a recognition asked of a build without it.
+inline constexpr std::string_view kRecognizeUnavailable = "文字识别暂不可用（引擎 {}，{}×{}）";
+// Width, height, x, y: a pin asked of a build without it.
+inline constexpr std::string_view kPinUnavailable = "钉图暂不可用（{}×{}，位置 {},{}）";
 }  // namespace win
 
 namespace actions {

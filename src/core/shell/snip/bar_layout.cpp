@@ -17,16 +17,9 @@ constexpr std::array<std::uint8_t, 17> kSlots = {0, 1, 2,          3,  4,  7,  5
                                                  8, 9, kSeparator, 10, 11, 12, 13, 14};
 constexpr std::uint64_t kLevels[] = {0, 1, 2};
 
-int64_t right_of(const Rect& r) {
-  return int64_t{r.x} + r.width;
-}
-int64_t bottom_of(const Rect& r) {
-  return int64_t{r.y} + r.height;
-}
-
 // x kept so a bar of `width` ends inside the monitor, never left of it.
 int64_t fit_x(int64_t x, int64_t width, const Rect& monitor) {
-  return std::max<int64_t>(std::min(x, right_of(monitor) - width), monitor.x);
+  return fit_start(x, width, monitor.x, right_end(monitor));
 }
 
 bool shows_toolbar(SnipMode mode) {
@@ -49,7 +42,7 @@ std::optional<ToolbarLayout> toolbar_layout(const std::optional<Rect>& selection
   if (!selection || !shows_toolbar(mode)) return std::nullopt;
   const Rect& sel = *selection;
   const Point reference{clamp_to_i32(sel.x + int64_t{sel.width} / 2),
-                        clamp_to_i32(bottom_of(sel) - 1)};
+                        clamp_to_i32(bottom_end(sel) - 1)};
   const Monitor m = monitor_at(screen.monitors, reference, screen.virtual_screen);
   const int64_t b = round_to_i32(32 * m.scale);
   const int64_t p = round_to_i32(4 * m.scale);
@@ -58,14 +51,14 @@ std::optional<ToolbarLayout> toolbar_layout(const std::optional<Rect>& selection
   const int64_t height = b + 2 * p;
   const int64_t width = 15 * b + 2 * g + 2 * p;
 
-  const int64_t x = fit_x(right_of(sel) - width, width, m.rect);
-  int64_t y = bottom_of(sel) + d;
+  const int64_t x = fit_x(right_end(sel) - width, width, m.rect);
+  int64_t y = bottom_end(sel) + d;
   bool above = false;
-  if (bottom_of(m.rect) < y + height) {
+  if (bottom_end(m.rect) < y + height) {
     y = sel.y - d - height;
     above = true;
     if (y < m.rect.y) {
-      y = std::max<int64_t>(m.rect.y, bottom_of(sel) - d - height);
+      y = std::max<int64_t>(m.rect.y, bottom_end(sel) - d - height);
       above = false;
     }
   }
@@ -105,10 +98,10 @@ std::optional<PropertyBarLayout> property_bar_layout(const std::optional<Toolbar
   int64_t y = 0;
   if (toolbar->above) {
     y = bar.y - metrics.height - p;
-    if (y < m.rect.y) y = bottom_of(bar) + p;
+    if (y < m.rect.y) y = bottom_end(bar) + p;
   } else {
-    y = bottom_of(bar) + p;
-    if (bottom_of(m.rect) < y + metrics.height) y = bar.y - metrics.height - p;
+    y = bottom_end(bar) + p;
+    if (bottom_end(m.rect) < y + metrics.height) y = bar.y - metrics.height - p;
   }
 
   PropertyBarLayout layout;

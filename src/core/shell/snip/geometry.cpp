@@ -14,13 +14,6 @@ namespace {
 
 using std::int64_t;
 
-int64_t right_end(const Rect& r) {
-  return int64_t{r.x} + r.width;
-}
-int64_t bottom_end(const Rect& r) {
-  return int64_t{r.y} + r.height;
-}
-
 Rect from_edges(int64_t left, int64_t top, int64_t right, int64_t bottom) {
   return {clamp_to_i32(std::min(left, right)), clamp_to_i32(std::min(top, bottom)),
           clamp_to_i32(std::abs(right - left) + 1), clamp_to_i32(std::abs(bottom - top) + 1)};
@@ -29,8 +22,7 @@ Rect from_edges(int64_t left, int64_t top, int64_t right, int64_t bottom) {
 // One axis of a move: the new start, kept so the length stays in bounds.
 std::int32_t moved_start(std::int32_t start, int64_t delta, std::int32_t length,
                          std::int32_t bounds_start, std::int32_t bounds_length) {
-  const int64_t highest = int64_t{bounds_start} + bounds_length - length;
-  return clamp_to_i32(std::max<int64_t>(bounds_start, std::min<int64_t>(start + delta, highest)));
+  return fit_start(start + delta, length, bounds_start, int64_t{bounds_start} + bounds_length);
 }
 
 std::int8_t nearer_edge(int64_t to_start, int64_t to_end, std::int32_t tolerance) {
@@ -39,6 +31,17 @@ std::int8_t nearer_edge(int64_t to_start, int64_t to_end, std::int32_t tolerance
 }
 
 }  // namespace
+
+int64_t right_end(const Rect& r) {
+  return int64_t{r.x} + r.width;
+}
+int64_t bottom_end(const Rect& r) {
+  return int64_t{r.y} + r.height;
+}
+
+std::int32_t fit_start(int64_t start, int64_t length, int64_t lo, int64_t end) {
+  return clamp_to_i32(std::max(std::min(start, end - length), lo));
+}
 
 std::int32_t clamp_to_i32(int64_t v) {
   return static_cast<std::int32_t>(std::clamp<int64_t>(v, std::numeric_limits<std::int32_t>::min(),

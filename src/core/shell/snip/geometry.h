@@ -32,6 +32,11 @@ struct Rect {
 
 // A sum of coordinates taken in 64 bits, clamped back into the 32-bit range.
 std::int32_t clamp_to_i32(std::int64_t v);
+// One past the last column and row, in 64 bits.
+std::int64_t right_end(const Rect& r);
+std::int64_t bottom_end(const Rect& r);
+// `start` moved so a run of `length` ends by `end`, but never before `lo`.
+std::int32_t fit_start(std::int64_t start, std::int64_t length, std::int64_t lo, std::int64_t end);
 
 bool is_empty(const Rect& r);
 bool contains(const Rect& r, Point p);

@@ -16,18 +16,6 @@ using recognition::round_to_i32;
 using recognition::saturating_i32;
 using std::int64_t;
 
-int64_t right_of(const Rect& r) {
-  return int64_t{r.x} + r.width;
-}
-int64_t bottom_of(const Rect& r) {
-  return int64_t{r.y} + r.height;
-}
-
-// `start` kept so `length` ends inside [lo, hi), never before lo.
-std::int32_t keep_inside(int64_t start, int64_t length, std::int32_t lo, int64_t hi) {
-  return clamp_to_i32(std::max<int64_t>(std::min(start, hi - length), lo));
-}
-
 // Label sizes for a text of `text` at the scale: inset p, gap d, size.
 struct LabelBox {
   int64_t p = 0;
@@ -71,10 +59,10 @@ Rect size_label_rect(const Rect& rect, Point text, const BarScreen& screen) {
   const Monitor m = monitor_at(screen.monitors, {rect.x, rect.y}, screen.virtual_screen);
   const LabelBox b = label_box(text, m.scale);
   const std::int32_t x =
-      keep_inside(std::max(rect.x, m.rect.x), b.width, m.rect.x, right_of(m.rect));
+      fit_start(std::max(rect.x, m.rect.x), b.width, m.rect.x, right_end(m.rect));
   int64_t y = rect.y - b.height - b.d;
   if (y < m.rect.y) y = rect.y + b.d;
-  return {x, keep_inside(y, b.height, m.rect.y, bottom_of(m.rect)), clamp_to_i32(b.width),
+  return {x, fit_start(y, b.height, m.rect.y, bottom_end(m.rect)), clamp_to_i32(b.width),
           clamp_to_i32(b.height)};
 }
 
@@ -85,10 +73,10 @@ Rect tooltip_rect(const ToolbarButton& button, const ToolbarLayout& toolbar,
       monitor_at(screen.monitors, {button.rect.x, button.rect.y}, screen.virtual_screen);
   const LabelBox b = label_box(text, m.scale);
   const int64_t centre = int64_t{button.rect.x} + button.rect.width / 2 - b.width / 2;
-  const std::int32_t x = keep_inside(centre, b.width, m.rect.x, right_of(m.rect));
+  const std::int32_t x = fit_start(centre, b.width, m.rect.x, right_end(m.rect));
   const Rect extent = union_of(toolbar.rect, properties ? properties->rect : Rect{});
-  const int64_t y = toolbar.above ? extent.y - b.d - b.height : bottom_of(extent) + b.d;
-  return {x, keep_inside(y, b.height, m.rect.y, bottom_of(m.rect)), clamp_to_i32(b.width),
+  const int64_t y = toolbar.above ? extent.y - b.d - b.height : bottom_end(extent) + b.d;
+  return {x, fit_start(y, b.height, m.rect.y, bottom_end(m.rect)), clamp_to_i32(b.width),
           clamp_to_i32(b.height)};
 }
 
@@ -99,11 +87,11 @@ Rect magnifier_rect(Point cursor, const BarScreen& screen) {
   const int64_t width = 15 * c + 2;
   const int64_t height = 11 * c + saturating_i32(44 * m.scale) + 2;
   int64_t x = cursor.x + o;
-  if (right_of(m.rect) < x + width) x = cursor.x - o - width;
+  if (right_end(m.rect) < x + width) x = cursor.x - o - width;
   int64_t y = cursor.y + o;
-  if (bottom_of(m.rect) < y + height) y = cursor.y - o - height;
-  return {keep_inside(x, width, m.rect.x, right_of(m.rect)),
-          keep_inside(y, height, m.rect.y, bottom_of(m.rect)), clamp_to_i32(width),
+  if (bottom_end(m.rect) < y + height) y = cursor.y - o - height;
+  return {fit_start(x, width, m.rect.x, right_end(m.rect)),
+          fit_start(y, height, m.rect.y, bottom_end(m.rect)), clamp_to_i32(width),
           clamp_to_i32(height)};
 }
 
@@ -138,9 +126,9 @@ std::vector<Rect> tracking_area(const OverlayItem& item, const BarScreen& screen
           const int64_t b = std::max(round_to_i32(scale_at({r.x, r.y}, screen)), 1);
           const auto c = [](int64_t v) { return clamp_to_i32(v); };
           return {{c(r.x - b), c(r.y - b), c(r.width + 2 * b), c(b)},
-                  {c(r.x - b), c(bottom_of(r)), c(r.width + 2 * b), c(b)},
+                  {c(r.x - b), c(bottom_end(r)), c(r.width + 2 * b), c(b)},
                   {c(r.x - b), c(r.y - b), c(b), c(r.height + 2 * b)},
-                  {c(right_of(r)), c(r.y - b), c(b), c(r.height + 2 * b)}};
+                  {c(right_end(r)), c(r.y - b), c(b), c(r.height + 2 * b)}};
         } else if constexpr (std::is_same_v<T, HandlesItem>) {
           return it.rects;
         } else if constexpr (std::is_same_v<T, LabelItem> || std::is_same_v<T, MagnifierItem>) {
@@ -151,9 +139,9 @@ std::vector<Rect> tracking_area(const OverlayItem& item, const BarScreen& screen
           const Rect& b = it.box;
           const std::int32_t cw = std::max(round_to_i32(1.5 * scale_at(it.caret, screen)), 1);
           return {{b.x, b.y, b.width, 1},
-                  {b.x, clamp_to_i32(bottom_of(b) - 1), b.width, 1},
+                  {b.x, clamp_to_i32(bottom_end(b) - 1), b.width, 1},
                   {b.x, b.y, 1, b.height},
-                  {clamp_to_i32(right_of(b) - 1), b.y, 1, b.height},
+                  {clamp_to_i32(right_end(b) - 1), b.y, 1, b.height},
                   {it.caret.x, it.caret.y, cw, it.caret_height}};
         }
       },
