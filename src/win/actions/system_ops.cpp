@@ -12,7 +12,7 @@
 #include "platform/power/power.h"
 #include "platform/window/placement.h"
 #include "platform/window/window.h"
-#include "win/seams/snip.h"
+#include "win/snip/session.h"
 
 namespace tw::win {
 namespace {
@@ -102,7 +102,7 @@ Result<void> system_sleep() {
 Result<void> start_snip_session(SnipRequest request) {
   if (snip_session_flag().exchange(true)) return {};
   auto thread = spawn_named_thread(
-      "snip", [request = std::move(request)]() mutable { snip_session_body(std::move(request)); });
+      "snip", [request = std::move(request)]() mutable { snip_thread_main(std::move(request)); });
   if (!thread) {
     snip_session_flag().store(false);
     return fail(ErrorCode::kIo, prefixed_message("Start screenshot thread: ", thread.error()));

@@ -5,8 +5,10 @@
 
 namespace tw::win {
 
-void snip_session_body(SnipRequest) {
-  snip_session_flag().store(false);
+Result<void> run_capture_window(const SnipRequest&, CaptureSetup setup) {
+  log_line(logtext::win::kCaptureWindowUnavailable, setup.frozen.screen.width,
+           setup.frozen.screen.height);
+  return {};
 }
 
 void recognize(const CaptureImage& image, std::uint8_t engine) {

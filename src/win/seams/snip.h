@@ -1,20 +1,23 @@
-// The snip session's thread body as the snip starter runs it, and the
-// session's recognise and pin exits; replaced by src/win/snip (the body)
-// and src/win/ocr, src/win/pin (the exits) when they land. Until then a
-// session ends at once and an exit only logs what it was asked.
+// The snip session's capture window and its recognise and pin exits as the
+// session reaches them; replaced by the capture window of src/win/snip and
+// by src/win/ocr and src/win/pin when they land. Until then a manual or
+// pre-selected capture ends after logging, and an exit only logs what it
+// was asked.
 #pragma once
 
 #include <cstdint>
 
+#include "core/base/error/error.h"
 #include "core/shell/snip/geometry.h"
 #include "win/actions/snip_request.h"
 #include "win/snip/draw.h"
+#include "win/snip/session_capture.h"
 
 namespace tw::win {
 
-// The body of the snip session thread; it clears the session flag when it
-// ends: at once.
-void snip_session_body(SnipRequest request);
+// Opens the capture window on the frozen screen and runs its loop until the
+// session ends.
+[[nodiscard]] Result<void> run_capture_window(const SnipRequest& request, CaptureSetup setup);
 
 // Recognises the text in the image with the engine (0 automatic, 1 the
 // system's, 2 WeChat) and reports the outcome itself; blocks the caller.

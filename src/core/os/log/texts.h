@@ -183,6 +183,19 @@ inline constexpr std::string_view kPanelChosen = "手势列表选中: {}";
 inline constexpr std::string_view kToastToActionCenterFailed = "通知转入通知中心失败: {}";
 // A capture that could not be saved or copied; the error text.
 inline constexpr std::string_view kCaptureOutputFailed = "自定义截图输出失败：{}";
+// Error text: the capture session could not start or run.
+inline constexpr std::string_view kSnipFailed = "自定义截图失败：{}";
+// System error text of one window's capture exclusion.
+inline constexpr std::string_view kSnipExclusionFailed = "自定义截图：设置窗口抓屏排除失败：{}";
+// The box as box_text writes it.
+inline constexpr std::string_view kSnipGestureTooSmall =
+    "自定义截图：手势范围太小（{}），改为自己框选";
+// kSnipDirectCopy or kSnipDirectRecognize, width, height.
+inline constexpr std::string_view kSnipDirect = "自定义截图：按手势范围直接{} {}×{}";
+inline constexpr std::string_view kSnipDirectCopy = "复制";
+inline constexpr std::string_view kSnipDirectRecognize = "识别";
+// Virtual-screen width, height: a capture window asked of a build without it.
+inline constexpr std::string_view kCaptureWindowUnavailable = "截图窗口暂不可用（{}×{}）";
 // Engine, width, height: a recognition asked of a build without it.
 inline constexpr std::string_view kRecognizeUnavailable = "文字识别暂不可用（引擎 {}，{}×{}）";
 // Width, height, x, y: a pin asked of a build without it.
