@@ -6,27 +6,16 @@
 
 #include "core/base/clock/clock.h"
 #include "core/config/i18n/translate.h"
-#include "core/os/files/file_system.h"
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
 #include "core/shell/notice/notice_queue.h"
 #include "platform/clock/desktop_clock.h"
 #include "win/seams/snip.h"
-#include "win/snip/output.h"
 
 namespace tw::win {
 namespace {
 
 constexpr std::uint64_t kFailedMillis = 2400;
-
-SessionExits live_exits() {
-  return {.copy =
-              [](const CaptureImage& image) {
-                deliver_capture(files::system_file_system(), image, std::nullopt);
-              },
-          .recognize = [](const CaptureImage& image,
-                          std::uint8_t engine) { recognize(image, engine); }};
-}
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "core/os/files/file_system.h"
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
 #include "core/shell/snip/session_rules.h"
@@ -12,6 +13,8 @@
 #include "platform/screen/screen.h"
 #include "platform/window/placement.h"
 #include "platform/window/window.h"
+#include "win/seams/snip.h"
+#include "win/snip/output.h"
 
 namespace tw::win {
 namespace {
@@ -35,6 +38,16 @@ bool of_process(p::Window w, std::uint32_t pid) {
 }
 
 }  // namespace
+
+SessionExits live_exits() {
+  return {.deliver =
+              [](const CaptureImage& image, const std::optional<std::string>& path) {
+                deliver_capture(files::system_file_system(), image, path);
+              },
+          .ask_path = ask_save_path,
+          .recognize = recognize,
+          .pin = open_pin};
+}
 
 std::vector<p::Window> own_overlays() {
   const std::uint32_t self = p::current_process_id();
@@ -120,7 +133,7 @@ bool run_direct_capture(const SnipRequest& request, const FrozenScreen& frozen,
   if (auto image =
           crop_region(frozen.pixels, static_cast<std::size_t>(frozen.screen.width), local)) {
     if (copy) {
-      exits.copy(*image);
+      exits.deliver(*image, std::nullopt);
     } else {
       exits.recognize(*image, request.ocr_engine);
     }

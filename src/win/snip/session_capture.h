@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/base/clock/clock.h"
@@ -54,9 +56,19 @@ struct CaptureSetup {
 
 // The exits a session reaches; tests replace them.
 struct SessionExits {
-  std::function<void(const CaptureImage&)> copy;
-  std::function<void(const CaptureImage&, std::uint8_t engine)> recognize;
+  // Saves to the path, or copies without one (deliver_capture).
+  std::function<void(const CaptureImage&, const std::optional<std::string>& path)> deliver{};
+  // The save dialog on the folder with the file name proposed; none when
+  // cancelled (ask_save_path).
+  std::function<std::optional<std::string>(platform::Window owner, std::string_view folder,
+                                           std::string_view file_name)>
+      ask_path{};
+  std::function<void(const CaptureImage&, std::uint8_t engine)> recognize{};
+  // The image with marks, the plain one, and where the selection stood.
+  std::function<void(CaptureImage, CaptureImage, snip::Point)> pin{};
 };
+// The exits that reach the clipboard, the files, recognition and pins.
+SessionExits live_exits();
 
 // The gesture's area a session may use (none: select by hand, logged when
 // the mode asked for the area). `mode` 0 never looks at the box.

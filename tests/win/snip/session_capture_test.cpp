@@ -128,11 +128,13 @@ TEST(SessionWindows, OnlyOtherProgramsShownUncloakedHitTestableWindowsAreCandida
 }
 
 struct Exits {
-  SessionExits exits{.copy = [this](const CaptureImage& image) { copied.push_back(image); },
-                     .recognize =
-                         [this](const CaptureImage& image, std::uint8_t engine) {
-                           recognised.push_back({image, engine});
-                         }};
+  SessionExits exits{
+      .deliver = [this](const CaptureImage& image,
+                        const std::optional<std::string>&) { copied.push_back(image); },
+      .recognize =
+          [this](const CaptureImage& image, std::uint8_t engine) {
+            recognised.push_back({image, engine});
+          }};
   std::vector<CaptureImage> copied;
   std::vector<std::pair<CaptureImage, std::uint8_t>> recognised;
 };
