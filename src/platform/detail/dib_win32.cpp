@@ -6,10 +6,7 @@
 
 namespace tw::platform::detail {
 
-Result<DibSurface> DibSurface::make(std::int32_t width, std::int32_t height) {
-  DibSurface out;
-  out.dc_ = ::CreateCompatibleDC(nullptr);
-  if (out.dc_ == nullptr) return os::system_error(::GetLastError());
+BITMAPINFO top_down_info(std::int32_t width, std::int32_t height) {
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
   info.bmiHeader.biWidth = width;
@@ -17,6 +14,14 @@ Result<DibSurface> DibSurface::make(std::int32_t width, std::int32_t height) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
+  return info;
+}
+
+Result<DibSurface> DibSurface::make(std::int32_t width, std::int32_t height) {
+  DibSurface out;
+  out.dc_ = ::CreateCompatibleDC(nullptr);
+  if (out.dc_ == nullptr) return os::system_error(::GetLastError());
+  BITMAPINFO info = top_down_info(width, height);
   void* bits = nullptr;
   out.bitmap_ = ::CreateDIBSection(out.dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (out.bitmap_ == nullptr) {

@@ -11,6 +11,9 @@
 
 namespace tw::platform::detail {
 
+// The header of a top-down 32-bit BI_RGB image of width × height.
+BITMAPINFO top_down_info(std::int32_t width, std::int32_t height);
+
 class DibSurface {
  public:
   // Fails with the system's error when the DC or the bitmap cannot be made.

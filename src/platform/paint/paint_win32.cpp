@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/os/windows_text.h"
+#include "platform/detail/dib_win32.h"
 #include "platform/detail/handles_win32.h"
 
 namespace tw::platform {
@@ -61,13 +62,7 @@ Result<void> paint_window(Window w, std::span<const std::uint32_t> pixels, std::
                 pixels.data() + static_cast<std::size_t>(top + y) * width + left,
                 static_cast<std::size_t>(part_w) * 4);
   }
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = part_w;
-  info.bmiHeader.biHeight = -part_h;  // top row first
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  const BITMAPINFO info = detail::top_down_info(part_w, part_h);
   if (::SetDIBitsToDevice(dc, left, top, static_cast<DWORD>(part_w), static_cast<DWORD>(part_h), 0,
                           0, 0, static_cast<UINT>(part_h), part.data(), &info,
                           DIB_RGB_COLORS) == 0) {
