@@ -64,16 +64,16 @@ std::optional<int> readable_descriptor(const Queue& q) {
   return std::nullopt;
 }
 
-// Takes the next message for the pump; runs jobs on the way. Lock held.
-// A window of the thread with a part that needs paint; 0 for none. As the
-// system does, the message comes after the posted ones and the quit.
+// A shown window of the thread with a part that needs paint; 0 for none.
+// As the system does, the message comes after the posted ones and the quit.
 Window window_needing_paint(const State& s, std::thread::id thread) {
   for (const auto& [id, rec] : s.windows) {
-    if (rec.local && rec.thread == thread && rec.update) return Window{id};
+    if (rec.local && rec.visible && rec.thread == thread && rec.update) return Window{id};
   }
   return Window{};
 }
 
+// Takes the next message for the pump; runs jobs on the way. Lock held.
 bool next_message(State& s, std::unique_lock<std::mutex>& lock, Queue*& q, Message& out,
                   bool wait) {
   const auto self = std::this_thread::get_id();

@@ -91,6 +91,7 @@ TEST(Paint, AProcedureThatLeavesThePaintToTheSystemIsNotAskedAgain) {
   int paints = 0;
   auto w = create_window({.class_name = "Plain",
                           .rect = {0, 0, 10, 10},
+                          .visible = true,
                           .proc = [&](Window win, std::uint32_t m, WParam wp, LParam lp) {
                             if (m == kWmPaint) ++paints;
                             return default_window_proc(win, m, wp, lp);
