@@ -9,6 +9,7 @@
 #include "core/config/i18n/active.h"
 #include "core/shell/overlay_style/label.h"
 #include "core/shell/snip/layout_cache.h"
+#include "platform/ime/ime.h"
 
 namespace tw::win {
 
@@ -89,6 +90,13 @@ std::shared_ptr<const snip::TextLayout> text_layout(std::string_view text, std::
                              size);
   });
   return cache.get(text, font_size);
+}
+
+bool place_ime_at_caret(platform::Window w, snip::Point caret, std::int32_t line_height,
+                        snip::Point origin) {
+  const platform::PointI at{snip::clamp_to_i32(std::int64_t{caret.x} - origin.x),
+                            snip::clamp_to_i32(std::int64_t{caret.y} - origin.y)};
+  return platform::place_ime(w, at, {at.x, snip::clamp_to_i32(std::int64_t{at.y} + line_height)});
 }
 
 }  // namespace tw::win

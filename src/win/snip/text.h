@@ -7,8 +7,10 @@
 #include <memory>
 #include <string_view>
 
+#include "core/shell/snip/geometry.h"
 #include "core/shell/snip/text_layout.h"
 #include "platform/text_raster/text_raster.h"
+#include "platform/types/types.h"
 
 namespace tw::win {
 
@@ -24,5 +26,11 @@ std::shared_ptr<const snip::TextLayout> build_text_layout(platform::FontCache& f
 // build_text_layout in the active language's face through this thread's
 // cache; what draw_mark takes as its TextLayouts.
 std::shared_ptr<const snip::TextLayout> text_layout(std::string_view text, std::int32_t font_size);
+
+// Puts the input method's composition window at the caret (screen point)
+// and its candidates one line below, in the client coordinates of a window
+// whose top-left lies at `origin`; false when the window has no context.
+bool place_ime_at_caret(platform::Window w, snip::Point caret, std::int32_t line_height,
+                        snip::Point origin);
 
 }  // namespace tw::win

@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/sim/desktop.h"
+#include "platform/window/window.h"
 #include "win/snip/draw.h"
 
 namespace tw::win {
@@ -58,6 +60,20 @@ TEST(SnipText, ThisThreadsLayoutsAreSharedAndDrawn) {
   CaptureImage image{std::vector<raster::Pixel>(200 * 60, 0xFF000000), 200, 60};
   draw_mark(image, mark, 0, 0, 1.0, text_layout);
   EXPECT_TRUE(std::ranges::any_of(image.pixels, [](raster::Pixel p) { return p == 0xFFFF0000u; }));
+}
+
+TEST(SnipText, TheInputMethodGoesToTheCaretAndItsCandidatesALineBelow) {
+  platform::sim::Desktop sim;
+  auto w = platform::create_window({.class_name = "TracewhirlSnip"});
+  ASSERT_TRUE(w.has_value());
+  // A window over a virtual screen that starts left of the primary monitor.
+  EXPECT_TRUE(place_ime_at_caret(*w, {-1900, 40}, 22, {-1920, 0}));
+  const auto ime = sim.logs().ime;
+  ASSERT_EQ(ime.size(), 1u);
+  EXPECT_EQ(ime[0].composition, (platform::PointI{20, 40}));
+  EXPECT_EQ(ime[0].candidates, (platform::PointI{20, 62}));
+  sim.set_switches({.no_ime_context = true});
+  EXPECT_FALSE(place_ime_at_caret(*w, {-1900, 40}, 22, {-1920, 0}));
 }
 
 }  // namespace
