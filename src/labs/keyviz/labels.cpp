@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/config/i18n/translate.h"
+#include "labs/runtime/time.h"
 
 namespace tw::labs {
 
@@ -13,10 +14,6 @@ namespace {
 constexpr std::uint64_t kWheelMergeMs = 180;
 constexpr std::uint64_t kRepeatMergeMs = 450;
 constexpr std::uint64_t kHeldForgetMs = 7999;
-
-std::uint64_t since(std::uint64_t now, std::uint64_t then) {
-  return now > then ? now - then : 0;
-}
 
 std::string translated(std::string_view key) {
   return std::string(i18n::lookup_text(key).value_or(key));
@@ -154,9 +151,7 @@ void expire_labels(KeyLabels& labels, const config::KeyvizSettings& settings, st
                 [now](const auto& entry) { return since(now, entry.second) > kHeldForgetMs; });
   const std::uint64_t hold = label_hold_ms(settings);
   std::erase_if(labels.labels, [&](const KeyLabel& label) {
-    const std::uint64_t end = label.updated_at > std::numeric_limits<std::uint64_t>::max() - hold
-                                  ? std::numeric_limits<std::uint64_t>::max()
-                                  : label.updated_at + hold;
+    const std::uint64_t end = later(label.updated_at, hold);
     return since(now, end) >= kLabelFadeMs;
   });
 }

@@ -1,7 +1,8 @@
 #include "labs/pet/board.h"
 
 #include <algorithm>
-#include <limits>
+
+#include "labs/runtime/time.h"
 
 namespace tw::labs {
 
@@ -14,17 +15,18 @@ constexpr std::uint64_t kTapLengthMs = 155;
 constexpr std::uint64_t kTapTravelMs = 95;
 constexpr float kTapPoints[2][2] = {{360, 355}, {523, 355}};
 
-std::uint64_t since(std::uint64_t now, std::uint64_t then) {
-  return now > then ? now - then : 0;
-}
-
-std::uint64_t add(std::uint64_t a, std::uint64_t b) {
-  return a > std::numeric_limits<std::uint64_t>::max() - b
-             ? std::numeric_limits<std::uint64_t>::max()
-             : a + b;
-}
-
 }  // namespace
+
+const Cap* find_cap(const Layout& layout, std::string_view code) {
+  const auto it = std::ranges::find(layout.keys, code, &Cap::code);
+  return it == layout.keys.end() ? nullptr : &*it;
+}
+
+CapBox cap_box(const Layout& layout, const Cap& cap) {
+  const auto [bx, by, bw, bh] = layout.bounds;
+  const double kx = bw / layout.units[0], ky = bh / layout.units[1];
+  return {bx + cap.x * kx, by + cap.y * ky, cap.width * kx, cap.height * ky};
+}
 
 Result<const Layout*> board_layout(const Layouts& layouts, const config::PetSettings& pet,
                                    bool numpad_seen, bool iso_seen) {
@@ -54,8 +56,8 @@ void note_press(TypingRhythm& rhythm, std::uint64_t now) {
   rhythm.recent_count = std::min<std::uint64_t>(rhythm.recent_count + 1, rhythm.recent.size());
   std::uint64_t k = 0;
   while (k < rhythm.recent_count && since(now, rhythm.recent[k]) < kWindowMs) ++k;
-  if (k >= 3) rhythm.excited_until = add(rhythm.recent[2], kExcitedMs);
-  if (k >= 6) rhythm.very_excited_until = add(rhythm.recent[5], kExcitedMs);
+  if (k >= 3) rhythm.excited_until = later(rhythm.recent[2], kExcitedMs);
+  if (k >= 6) rhythm.very_excited_until = later(rhythm.recent[5], kExcitedMs);
   if (k == 9 && !(rhythm.frenzy && since(now, rhythm.frenzy_since) <= kFrenzyGapMs)) {
     rhythm.frenzy = true;
     rhythm.frenzy_since = now;
@@ -72,7 +74,7 @@ void typing_tap(PetTyping& typing, std::uint64_t now) {
   });
   typing.taps.push_back({.code = {},
                          .start = now,
-                         .end = add(now, kTapLengthMs),
+                         .end = later(now, kTapLengthMs),
                          .travel = kTapTravelMs,
                          .kind = TapKind::kPosition,
                          .x = x,

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,15 @@ namespace tw::labs {
 [[nodiscard]] Result<const Layout*> board_layout(const Layouts& layouts,
                                                  const config::PetSettings& pet, bool numpad_seen,
                                                  bool iso_seen);
+
+// The cap of `code` on the board; none when the board lacks it.
+const Cap* find_cap(const Layout& layout, std::string_view code);
+
+// A cap's rectangle on the canvas (the two axes scale differently).
+struct CapBox {
+  double x = 0, y = 0, w = 0, h = 0;
+};
+CapBox cap_box(const Layout& layout, const Cap& cap);
 
 // The legend of `code` in the set (the "us" set when there is no such set);
 // a code the set lacks shows itself.
@@ -49,6 +59,9 @@ struct PawTap {
   TapKind kind = TapKind::kKey;
   float x = 0;  // a position tap's target on the canvas
   float y = 0;
+  // A key tap's start when its paw comes straight from another key's
+  // contact point instead of from rest.
+  std::optional<std::array<float, 2>> from = std::nullopt;
   bool held = false;  // the key is still down (key taps)
 
   friend bool operator==(const PawTap&, const PawTap&) = default;
