@@ -55,12 +55,23 @@ Error bad_file(const Context& ctx) {
   return Error(ErrorCode::kInvalidArgument, std::string("bad PNG file: ") + ctx.message.data());
 }
 
+// A palette and its alphas, for the indexed form.
+struct Palette {
+  std::array<png_color, 256> colours{};
+  std::array<png_byte, 256> alphas{};
+  int size = 0;
+};
+
 bool write_all(png_structp png, png_infop info, std::int32_t width, std::int32_t height,
-               png_bytepp rows) {
+               png_bytepp rows, const Palette* palette = nullptr) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+               palette ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (palette) {
+    png_set_PLTE(png, info, palette->colours.data(), palette->size);
+    png_set_tRNS(png, info, palette->alphas.data(), palette->size, nullptr);
+  }
   png_write_info(png, info);
   png_write_image(png, rows);
   png_write_end(png, nullptr);
@@ -119,12 +130,11 @@ std::uint8_t premultiply(std::uint8_t c, std::uint8_t a) {
 
 }  // namespace
 
-Result<std::vector<std::uint8_t>> encode_png(std::int32_t width, std::int32_t height,
-                                             std::span<const std::uint8_t> rgba) {
-  if (width < 1 || height < 1 ||
-      rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-    return fail(ErrorCode::kInvalidArgument, "the image size does not match its pixels");
-  }
+namespace {
+
+Result<std::vector<std::uint8_t>> encode_rows(std::int32_t width, std::int32_t height,
+                                              std::span<const std::uint8_t> bytes,
+                                              std::size_t bytes_per_pixel, const Palette* palette) {
   std::vector<std::uint8_t> out;
   Context ctx;
   ctx.output = &out;
@@ -135,15 +145,58 @@ Result<std::vector<std::uint8_t>> encode_png(std::int32_t width, std::int32_t he
   if (s.info == nullptr) return fail(ErrorCode::kInternal, "libpng could not start");
   png_set_write_fn(s.png, &ctx, write_bytes, flush_nothing);
   std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-  const std::size_t stride = static_cast<std::size_t>(width) * 4;
+  const std::size_t stride = static_cast<std::size_t>(width) * bytes_per_pixel;
   for (std::size_t y = 0; y < rows.size(); ++y) {
     // libpng's row type is not const; it only reads the rows.
-    rows[y] = const_cast<png_bytep>(rgba.data() + y * stride);
+    rows[y] = const_cast<png_bytep>(bytes.data() + y * stride);
   }
-  if (!write_all(s.png, s.info, width, height, rows.data())) {
+  if (!write_all(s.png, s.info, width, height, rows.data(), palette)) {
     return fail(ErrorCode::kInternal, std::string("encoding a PNG failed: ") + ctx.message.data());
   }
   return out;
+}
+
+bool sized(std::int32_t width, std::int32_t height, std::span<const std::uint8_t> rgba) {
+  return width >= 1 && height >= 1 &&
+         rgba.size() == static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+}
+
+}  // namespace
+
+Result<std::vector<std::uint8_t>> encode_png(std::int32_t width, std::int32_t height,
+                                             std::span<const std::uint8_t> rgba) {
+  if (!sized(width, height, rgba)) {
+    return fail(ErrorCode::kInvalidArgument, "the image size does not match its pixels");
+  }
+  return encode_rows(width, height, rgba, 4, nullptr);
+}
+
+Result<std::vector<std::uint8_t>> encode_indexed_png(std::int32_t width, std::int32_t height,
+                                                     std::span<const std::uint8_t> rgba) {
+  if (!sized(width, height, rgba)) {
+    return fail(ErrorCode::kInvalidArgument, "the image size does not match its pixels");
+  }
+  Palette palette;
+  std::vector<std::uint32_t> seen;  // R, G, B, A packed, in palette order
+  std::vector<std::uint8_t> indices(rgba.size() / 4);
+  for (std::size_t i = 0; i < indices.size(); ++i) {
+    const std::uint32_t v = std::uint32_t{rgba[i * 4]} << 24 |
+                            std::uint32_t{rgba[i * 4 + 1]} << 16 |
+                            std::uint32_t{rgba[i * 4 + 2]} << 8 | rgba[i * 4 + 3];
+    auto at = std::ranges::find(seen, v);
+    if (at == seen.end()) {
+      if (seen.size() == palette.colours.size()) {
+        return fail(ErrorCode::kInvalidArgument, "more than 256 colours for a palette PNG");
+      }
+      palette.colours[seen.size()] = {rgba[i * 4], rgba[i * 4 + 1], rgba[i * 4 + 2]};
+      palette.alphas[seen.size()] = rgba[i * 4 + 3];
+      seen.push_back(v);
+      at = seen.end() - 1;
+    }
+    indices[i] = static_cast<std::uint8_t>(at - seen.begin());
+  }
+  palette.size = static_cast<int>(seen.size());
+  return encode_rows(width, height, indices, 1, &palette);
 }
 
 Result<Image> decode_png(std::span<const std::uint8_t> bytes) {

@@ -30,6 +30,13 @@ struct Image {
 [[nodiscard]] Result<std::vector<std::uint8_t>> encode_png(std::int32_t width, std::int32_t height,
                                                            std::span<const std::uint8_t> rgba);
 
+// The same pixels as an 8-bit palette PNG with a transparency chunk, not
+// interlaced: one palette entry per distinct R, G, B, A value in order of
+// first appearance. kInvalidArgument as for encode_png, and when the picture
+// has more than 256 distinct values.
+[[nodiscard]] Result<std::vector<std::uint8_t>> encode_indexed_png(
+    std::int32_t width, std::int32_t height, std::span<const std::uint8_t> rgba);
+
 // The pixels of a PNG file: palettes (with their transparency), grey and
 // 16-bit channels come out as 8-bit premultiplied BGRA. kInvalidArgument for
 // a damaged or cut-off file (libpng's message) and for a picture larger than

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -110,6 +111,36 @@ TEST(Png, DecodesPaletteGreyAndSixteenBitToPremultipliedBgra) {
   const auto wide_image = decode_png(simplified_png(1, 1, PNG_FORMAT_LINEAR_RGB, wide));
   ASSERT_THAT(wide_image, IsOk());
   EXPECT_THAT(wide_image->pixels, ::testing::ElementsAre(0xFFFF8000u));
+}
+
+TEST(Png, IndexedEncodingIsAPaletteWithTransparencyThatDecodesBack) {
+  // Opaque red, clear, red again and half-transparent green: three entries.
+  const std::uint8_t rgba[] = {255, 0, 0, 255, 0, 0, 0, 0, 255, 0, 0, 255, 0, 255, 0, 128};
+  const auto file = encode_indexed_png(4, 1, rgba);
+  ASSERT_THAT(file, IsOk());
+  // IHDR: bit depth 8, colour type 3 (palette), no interlace.
+  ASSERT_GT(file->size(), 33u);
+  EXPECT_EQ((*file)[24], 8);
+  EXPECT_EQ((*file)[25], 3);
+  EXPECT_EQ((*file)[28], 0);
+  const std::string bytes(file->begin(), file->end());
+  const auto plte = bytes.find("PLTE");
+  ASSERT_NE(plte, std::string::npos);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[plte - 1]), 9u);  // 3 entries × RGB
+  const auto trns = bytes.find("tRNS");
+  ASSERT_NE(trns, std::string::npos);
+  EXPECT_EQ(static_cast<unsigned char>(bytes[trns - 1]), 3u);
+  const auto decoded = decode_png(*file);
+  ASSERT_THAT(decoded, IsOk());
+  EXPECT_THAT(decoded->pixels,
+              ::testing::ElementsAre(0xFFFF0000u, 0x00000000u, 0xFFFF0000u, 0x80008000u));
+
+  std::vector<std::uint8_t> many(257 * 4, 255);
+  for (std::size_t i = 0; i < 257; ++i)
+    many[i * 4] = static_cast<std::uint8_t>(i), many[i * 4 + 1] = i > 255;
+  EXPECT_FALSE(encode_indexed_png(257, 1, many));
+  EXPECT_TRUE(encode_indexed_png(256, 1, std::span(many).first(256 * 4)));
+  EXPECT_FALSE(encode_indexed_png(2, 1, rgba));
 }
 
 TEST(Png, DamagedOrOversizedFilesAreErrors) {
