@@ -1,0 +1,23 @@
+# Runs TOOL (a ;-list: an emulator may come first) into the fresh folder OUT
+# and checks that every PNG it writes equals, byte for byte, the committed
+# one under EXPECT (src/labs/assets), and that none is missing.
+file(REMOVE_RECURSE "${OUT}")
+execute_process(COMMAND ${TOOL} "${OUT}" RESULT_VARIABLE code ERROR_VARIABLE err)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "exit code ${code}, expected 0\nstderr:\n${err}")
+endif()
+file(GLOB_RECURSE written RELATIVE "${OUT}" "${OUT}/*.png")
+file(GLOB_RECURSE committed RELATIVE "${EXPECT}" "${EXPECT}/*.png")
+list(SORT written)
+list(SORT committed)
+if(NOT written STREQUAL committed)
+  message(FATAL_ERROR "written:\n${written}\ncommitted:\n${committed}")
+endif()
+foreach(file IN LISTS written)
+  file(SHA256 "${OUT}/${file}" made)
+  file(SHA256 "${EXPECT}/${file}" kept)
+  if(NOT made STREQUAL kept)
+    message(FATAL_ERROR "${file} differs from what tw-pet-art draws; run it on src/labs/assets")
+  endif()
+endforeach()
+file(REMOVE_RECURSE "${OUT}")
