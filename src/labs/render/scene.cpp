@@ -175,7 +175,7 @@ Result<LabsScene> build_scene(const config::PetSettings& pet, const Layouts& lay
   LabsScene scene{.static_layer = {},
                   .working = std::move(*working),
                   .frame = std::move(frame),
-                  .pet = SpritePet{},
+                  .pet = TypingRecord{},
                   .manifest = &manifest,
                   .character = character,
                   .layout = layout,
@@ -187,6 +187,10 @@ Result<LabsScene> build_scene(const config::PetSettings& pet, const Layouts& lay
     auto vector = build_vector_pet(*character, s);
     if (!vector) return std::unexpected(vector.error());
     scene.pet = std::move(*vector);
+  } else {
+    auto record = build_typing_record(*character, manifest.anchors, s);
+    if (!record) return std::unexpected(record.error());
+    scene.pet = std::move(*record);
   }
   scene.static_layer = std::move(*layer).take_pixels();
   scene.static_text_count = static_cast<std::uint32_t>(scene.frame.texts.size());
@@ -212,6 +216,9 @@ void render_pet_frame(LabsScene& scene, const PetState& state, std::uint64_t now
       return tap.code == cap.code && now < tap.end;
     });
     if (lit) draw_cap_face(layer, scene.layout, cap, kKeyHighlight, base);
+  }
+  if (TypingRecord* record = std::get_if<TypingRecord>(&scene.pet)) {
+    draw_typing_pet(*record, layer, state, scene.layout, now, flags.reduced_motion);
   }
   if (vector) {
     draw_vector_arms(*vector, layer, *scene.character, *scene.manifest, state, scene.layout, now,
@@ -266,11 +273,12 @@ void rerender_scene(LabsScene& scene) {
 }
 
 bool pet_needs_frame(const LabsScene& scene, const PetState& state, std::uint64_t now,
-                     bool /*reduced_motion*/) {
+                     bool reduced_motion) {
   if (const VectorPet* vector = std::get_if<VectorPet>(&scene.pet)) {
     return vector_pet_needs_frame(*vector, state, now);
   }
-  return false;
+  const FaceFade& fade = std::get<TypingRecord>(scene.pet).fade;
+  return fade.duration != 0 || sprite_mood(state, now, reduced_motion) != fade.current;
 }
 
 }  // namespace tw::labs

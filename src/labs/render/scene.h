@@ -18,20 +18,17 @@
 #include "labs/pet/vector_pet.h"
 #include "labs/render/draw.h"
 #include "labs/render/frame.h"
+#include "labs/render/typing/typing.h"
 
 namespace tw::labs {
 
 using LegendMap = std::map<std::string, std::string, std::less<>>;
 
-// A sprite character: its pictures are not drawn by this build yet, so
-// the scene shows the board and the overlays without it.
-struct SpritePet {};
-
 struct LabsScene {
   std::vector<raster::Pixel> static_layer;  // width × height, premultiplied 0xAARRGGBB
   Surface working;
   SceneFrame frame;
-  std::variant<VectorPet, SpritePet> pet;
+  std::variant<VectorPet, TypingRecord> pet;
   const Manifest* manifest = nullptr;
   const Part* character = nullptr;
   Layout layout;

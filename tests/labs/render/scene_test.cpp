@@ -81,6 +81,25 @@ TEST(BuildScene, EveryCharacterAndSkinBuildsAtEveryWidth) {
   }
 }
 
+TEST(BuildScene, IdsTheManifestLacksTakeTheFirstEntry) {
+  config::PetSettings unknown;
+  unknown.character = "nobody";
+  unknown.board = "Sky";
+  unknown.pad = "";
+  unknown.mouse = "mouse";
+  config::PetSettings first;
+  first.character = manifest().characters.front().id;
+  first.board = manifest().board.front().id;
+  first.pad = manifest().pad.front().id;
+  first.mouse = manifest().mouse.front().id;
+  EXPECT_EQ(scene_of(unknown, "tkl-ansi", 322).frame.pixels,
+            scene_of(first, "tkl-ansi", 322).frame.pixels);
+  config::PetSettings other = first;
+  other.pad = manifest().pad.back().id;
+  EXPECT_NE(scene_of(other, "tkl-ansi", 322).frame.pixels,
+            scene_of(first, "tkl-ansi", 322).frame.pixels);
+}
+
 TEST(BuildScene, StretchesTheSkinAboutItsRightEdge) {
   config::PetSettings pet;
   pet.show_pad = false;
