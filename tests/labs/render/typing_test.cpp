@@ -106,15 +106,20 @@ TEST(DrawTypingPet, DrawsTheSpriteAndASparkleOnAClick) {
     pet.character = std::string(id);
     auto scene = build_scene(pet, layouts, board, 920, {}, manifest());
     ASSERT_TRUE(scene) << id;
+    // Typing with both paws home: no lean, the portrait on its centre column.
+    PetState typing;
+    note_press(typing.typing.rhythm, 1000);
+    typing.typing.rhythm.last_press = 1000;
+    render_pet_frame(*scene, typing, 1000, {});
+    const auto at = [&](int x, int y) { return scene->frame.pixels[y * 920 + x]; };
+    const int cx = static_cast<int>(find_part(manifest().characters, id)->moods->center_x);
+    EXPECT_EQ(raster::alpha_of(at(cx, 250)), 255) << id;
+    EXPECT_NE(at(cx, 250), scene->static_layer[250 * 920 + cx]) << id;
+    // A click sends the left paw to the mouse, the pet leaning after it.
     PetState state;
     state.typing.rhythm.last_press = 1000;
     state.button_until = 1290;
     render_pet_frame(*scene, state, 1100, {});
-    const auto at = [&](int x, int y) { return scene->frame.pixels[y * 920 + x]; };
-    // The portrait stands above the board around its centre column.
-    const int cx = static_cast<int>(find_part(manifest().characters, id)->moods->center_x);
-    EXPECT_EQ(raster::alpha_of(at(cx, 250)), 255) << id;
-    EXPECT_NE(at(cx, 250), scene->static_layer[250 * 920 + cx]) << id;
     // The sparkle's fill at the click point.
     EXPECT_EQ(at(126, 334), 0xFFFFF4ACu) << id;
     // The click's busy face fades in, then out again, then nothing changes.
