@@ -121,8 +121,11 @@ bool play(PetState& state, const Layouts& layouts, const SceneOptions& options, 
     if (first == std::string::npos || !parse_number(std::string_view(event).substr(last + 1), t)) {
       return false;
     }
-    if (t > options.at) continue;
     const std::string_view kind = std::string_view(event).substr(0, first);
+    if (kind != "key" && kind != "up" && kind != "click" && kind != "hint" && kind != "label") {
+      return false;
+    }
+    if (t > options.at) continue;
     const std::string value = first == last ? "" : event.substr(first + 1, last - first - 1);
     if (kind == "key" || kind == "up") {
       const KeyWord word = KeyWord::make(0, 0, false, kind == "key", false);
