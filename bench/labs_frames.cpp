@@ -70,3 +70,5 @@ void BM_DrawKeyLabels(benchmark::State& state) {
 BENCHMARK(BM_DrawKeyLabels)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();
