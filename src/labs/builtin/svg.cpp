@@ -377,8 +377,16 @@ struct Style {
   cairo_fill_rule_t fill_rule = CAIRO_FILL_RULE_WINDING;
 };
 
-void apply_property(Style& style, double& opacity, std::string_view key, std::string_view value) {
-  if (key == "fill") {
+// What a node has for itself only: its group opacity and blend.
+struct Own {
+  double opacity = 1;
+  bool multiply = false;  // mix-blend-mode: multiply
+};
+
+void apply_property(Style& style, Own& own, std::string_view key, std::string_view value) {
+  if (key == "mix-blend-mode") {
+    own.multiply = value == "multiply";
+  } else if (key == "fill") {
     if (auto p = paint(value)) style.fill = *p;
   } else if (key == "stroke") {
     if (auto p = paint(value)) style.stroke = *p;
@@ -387,7 +395,7 @@ void apply_property(Style& style, double& opacity, std::string_view key, std::st
   } else if (key == "stroke-opacity") {
     if (auto v = unit_value(value)) style.stroke_opacity = *v;
   } else if (key == "opacity") {
-    if (auto v = unit_value(value)) opacity = *v;
+    if (auto v = unit_value(value)) own.opacity = *v;
   } else if (key == "stroke-width") {
     if (auto v = length(value); v && *v >= 0) style.stroke_width = *v;
   } else if (key == "stroke-miterlimit") {
@@ -416,11 +424,11 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
-// The node's style over the inherited one; `opacity` is the node's own.
-Style style_of(const Node& node, const Style& inherited, double& opacity) {
+// The node's style over the inherited one, and what is its own.
+Style style_of(const Node& node, const Style& inherited, Own& own) {
   Style style = inherited;
-  opacity = 1;
-  for (const auto& [key, value] : node.attributes) apply_property(style, opacity, key, value);
+  own = {};
+  for (const auto& [key, value] : node.attributes) apply_property(style, own, key, value);
   if (const auto css = node.attribute("style")) {
     std::string_view rest = *css;
     while (!rest.empty()) {
@@ -428,8 +436,7 @@ Style style_of(const Node& node, const Style& inherited, double& opacity) {
       const std::string_view item = rest.substr(0, semi);
       const auto colon = item.find(':');
       if (colon != std::string_view::npos) {
-        apply_property(style, opacity, trimmed(item.substr(0, colon)),
-                       trimmed(item.substr(colon + 1)));
+        apply_property(style, own, trimmed(item.substr(0, colon)), trimmed(item.substr(colon + 1)));
       }
       if (semi == std::string_view::npos) break;
       rest.remove_prefix(semi + 1);
@@ -698,9 +705,9 @@ void draw_node(cairo_t* cr, const Node& node, const Style& inherited) {
     return;
   }
   const bool group = node.name == "g" || node.name == "svg";
-  double opacity = 1;
-  const Style style = style_of(node, inherited, opacity);
-  if (opacity <= 0) return;
+  Own own;
+  const Style style = style_of(node, inherited, own);
+  if (own.opacity <= 0) return;
   cairo_save(cr);
   if (const auto t = node.attribute("transform"); t && node.name != "svg") {
     auto m = transform_list(*t);
@@ -711,7 +718,7 @@ void draw_node(cairo_t* cr, const Node& node, const Style& inherited) {
     }
     cairo_transform(cr, &*m);
   }
-  const bool layered = opacity < 1;
+  const bool layered = own.opacity < 1 || own.multiply;
   if (layered) cairo_push_group(cr);
   if (group) {
     for (const Node& child : node.children) draw_node(cr, child, style);
@@ -736,7 +743,8 @@ void draw_node(cairo_t* cr, const Node& node, const Style& inherited) {
   }
   if (layered) {
     cairo_pop_group_to_source(cr);
-    cairo_paint_with_alpha(cr, opacity);
+    if (own.multiply) cairo_set_operator(cr, CAIRO_OPERATOR_MULTIPLY);
+    cairo_paint_with_alpha(cr, own.opacity);
   }
   cairo_restore(cr);
 }
