@@ -144,7 +144,7 @@ bool play(PetState& state, const Layouts& layouts, const SceneOptions& options, 
       state.gesture_hint = hint;
       state.hint_at = t;
     } else if (kind == "label") {
-      state.shortcut_label = ShortcutLabel{.text = value, .until = t + 1500};
+      state.shortcut_label = PetBubble{.text = value, .until = t + 1500};
     } else {
       return false;
     }

@@ -19,8 +19,8 @@
 
 namespace tw::labs {
 
-// The bubble over the pet.
-struct ShortcutLabel {
+// The shortcut bubble over the pet, as the scene draws it.
+struct PetBubble {
   std::string text;
   std::optional<std::string> code = std::nullopt;  // the key it shows, if any
   std::uint64_t until = 0;
@@ -31,7 +31,7 @@ struct PetState {
   PetTyping typing;          // taps and rhythm; the rhythm's last_press also counts clicks
   bool numpad_seen = false;  // survive resets
   bool iso_seen = false;
-  std::optional<ShortcutLabel> shortcut_label;
+  std::optional<PetBubble> shortcut_label;
   std::optional<GestureHint> gesture_hint;
   std::uint64_t hint_at = 0;
   std::uint64_t button_until = 0;  // end of the click pose

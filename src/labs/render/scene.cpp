@@ -236,7 +236,7 @@ void render_pet_frame(LabsScene& scene, const PetState& state, std::uint64_t now
     if (points.size() > 1) stroke_polyline(layer, points, kTrail, 255, 10, base);
   }
   if (state.shortcut_label) {
-    const ShortcutLabel& label = *state.shortcut_label;
+    const PetBubble& label = *state.shortcut_label;
     double bx = 610;
     if (!vector && !flags.reduced_motion && label.code) {
       if (const Cap* cap = find_cap(scene.layout, *label.code)) {

@@ -237,7 +237,7 @@ TEST(FaceWeights, FadesOverTheNewMoodsTimeAndStartsFromWhatIsShown) {
 
 TEST(ExpirePetState, DropsTheBubbleAndTheHintOnTime) {
   PetState state;
-  state.shortcut_label = ShortcutLabel{.text = "Ctrl+C", .until = 500};
+  state.shortcut_label = PetBubble{.text = "Ctrl+C", .until = 500};
   state.gesture_hint = GestureHint{};
   state.hint_at = 100;
   expire_pet_state(state, 499);

@@ -204,7 +204,7 @@ TEST(RenderPetFrame, LightsTappedKeysAndHidesLegendsUnderAPaw) {
 
 TEST(RenderPetFrame, MovesTheBubbleAwayFromASpritesReachingPaw) {
   PetState state;
-  state.shortcut_label = ShortcutLabel{.text = "Ctrl+P", .code = "KeyP", .until = 9999};
+  state.shortcut_label = PetBubble{.text = "Ctrl+P", .code = "KeyP", .until = 9999};
   const struct {
     std::string_view character;
     bool reduced;
