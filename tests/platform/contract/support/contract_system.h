@@ -36,6 +36,10 @@ class WakeSource {
 // take the input cases' clicks and stall the child).
 int run_case_in_child(std::string_view test_name);
 
+// The full path of this test program (the simulation names the own
+// process otherwise).
+std::string test_program_path();
+
 // Whether a child ended as an access violation ends a process
 // (Linux: SIGSEGV; Windows: exit code 0xC0000005).
 bool ended_by_access_violation(int exit_status);

@@ -45,6 +45,11 @@ int run_case_in_child(std::string_view test_name) {
   return status;
 }
 
+std::string test_program_path() {
+  std::error_code failed;
+  return std::filesystem::read_symlink("/proc/self/exe", failed).string();
+}
+
 bool ended_by_access_violation(int exit_status) {
   return WIFSIGNALED(exit_status) && WTERMSIG(exit_status) == SIGSEGV;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/contract/support/contract_system.h"
+#include "platform/text/utf16.h"
 
 namespace tw::platform::contract {
 
@@ -54,6 +55,14 @@ int run_case_in_child(std::string_view test_name) {
                      ::GetExitCodeProcess(child.hProcess, &code);
   ::CloseHandle(child.hProcess);
   return ended ? static_cast<int>(code) : -1;
+}
+
+std::string test_program_path() {
+  std::vector<wchar_t> program(32768);
+  const DWORD length =
+      ::GetModuleFileNameW(nullptr, program.data(), static_cast<DWORD>(program.size()));
+  if (length == 0 || length >= program.size()) return {};
+  return to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(program.data()), length));
 }
 
 bool ended_by_access_violation(int exit_status) {
