@@ -43,6 +43,7 @@ std::filesystem::path sim_folder(const TempHome& home);
 // Runs the program with `args` in `home` (also its working folder). On Linux
 // the environment holds only HOME, APPDATA, TRACEWHIRL_SIM_DIR, PATH and the
 // sanitizer options; on Windows it is this process's with APPDATA = `home`.
+// Both hold TRACEWHIRL_NO_BROWSER=1: no test opens a browser.
 ProgramRun run_program(const std::vector<std::string>& args, const TempHome& home);
 
 // A program that keeps running (the engine) with its standard output read

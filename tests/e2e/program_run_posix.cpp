@@ -24,7 +24,9 @@ std::string read_all(const fs::path& path) {
 
 std::vector<std::string> program_environment(const TempHome& home) {
   std::vector<std::string> env = {"HOME=" + home.path().string(), "APPDATA=" + home.path().string(),
-                                  "TRACEWHIRL_SIM_DIR=" + sim_folder(home).string()};
+                                  "TRACEWHIRL_SIM_DIR=" + sim_folder(home).string(),
+                                  // The settings page is served, never shown in a browser.
+                                  "TRACEWHIRL_NO_BROWSER=1"};
   for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
     if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
   }

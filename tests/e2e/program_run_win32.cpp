@@ -64,7 +64,8 @@ std::wstring wide(std::string_view utf8) {
   return *w;
 }
 
-// This process's environment with APPDATA naming `home`.
+// This process's environment with APPDATA naming `home`, and no browser for
+// the settings page.
 std::wstring environment_block(const TempHome& home) {
   std::wstring block;
   wchar_t* all = ::GetEnvironmentStringsW();
@@ -72,12 +73,14 @@ std::wstring environment_block(const TempHome& home) {
        entry += std::wcslen(entry) + 1) {
     std::wstring name(entry, std::wcscspn(entry + 1, L"=") + 1);
     for (auto& c : name) c = static_cast<wchar_t>(std::towupper(c));
-    if (name == L"APPDATA") continue;
+    if (name == L"APPDATA" || name == L"TRACEWHIRL_NO_BROWSER") continue;
     block += entry;
     block += L'\0';
   }
   if (all != nullptr) ::FreeEnvironmentStringsW(all);
   block += L"APPDATA=" + home.path().native();
+  block += L'\0';
+  block += L"TRACEWHIRL_NO_BROWSER=1";
   block += L'\0';
   return block;
 }

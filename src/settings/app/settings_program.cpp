@@ -14,9 +14,13 @@
 #include "core/os/log/log.h"
 #include "core/os/thread/named_thread.h"
 #include "labs/builtin/assets.h"
+#include "platform/bridge/bridge.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/console/stop_requests.h"
 #include "platform/process/process.h"
+#include "settings/context/program_icon.h"
+#include "settings/shell/helper_programs.h"
+#include "settings/shell/native_dialogs.h"
 
 namespace tw::settings {
 namespace {
@@ -24,6 +28,7 @@ namespace {
 constexpr std::string_view kTitleKey = "ui.window_title";
 constexpr std::string_view kPortFileName = "settings-port";
 constexpr std::string_view kShellTestVariable = "TRACEWHIRL_SHELL_TEST";
+constexpr std::string_view kBrowserProfileName = "settings-browser";
 
 bool has_about(const std::vector<std::string>& args) {
   return std::ranges::find(args, kAboutArgument) != args.end();
@@ -72,7 +77,8 @@ int SettingsProgram::run(const SettingsStart& start) {
       "settings-context",
       [&] {
         files_ = std::make_unique<PetPictureFiles>(interface_files_, labs::asset_bytes);
-        description_ = std::make_unique<AppDescription>(build_app_description(*files_, {}));
+        description_ =
+            std::make_unique<AppDescription>(build_app_description(*files_, program_icon_png()));
         shell = std::make_unique<InProcessShell>(start.shell);
       },
       {.stack_bytes = kContextStackBytes});
@@ -97,7 +103,10 @@ int SettingsProgram::run(const SettingsStart& start) {
       .working_folder = start.working_folder,
   };
   front_options_ = start.front;
+  browser_env_ = start.browser_env;
+  config_ = config;
   auto ran = shell_->run(std::move(setup));
+  browser_.reset();  // the window closed: so does the browser
   if (front_) front_->stop();
   stop_threads();
   if (!ran) return fatal(fmt::format("设置程序启动失败: {}", ran.error().text()));
@@ -141,9 +150,7 @@ Result<void> SettingsProgram::setup_main_window(Shell& shell) {
   if (front_options_) {
     front_ = std::make_unique<LoopbackFront>(*shell_, *description_);
     if (auto serving = front_->start(*front_options_); !serving) return serving;
-    // The address carries the launch's secret: on standard output only.
-    std::printf("settings: %s\n", front_->address().c_str());
-    std::fflush(stdout);
+    if (!open_browser()) print_address();
   }
   (void)main->set_title(i18n::lookup_text(kTitleKey).value_or(kTitleKey));
   state_.recorder.send(*main, ClearArea{});
@@ -162,6 +169,52 @@ Result<void> SettingsProgram::setup_main_window(Shell& shell) {
     show_ = std::move(*t);
   }
   return {};
+}
+
+bool SettingsProgram::open_browser() {
+  if (!browser_env_) return false;
+  const location::EnvLookup& env = *browser_env_;
+  const auto program = page_browser(env);
+  if (!program) return false;
+  const std::filesystem::path profile =
+      webview_data_folder(location::portable_paths())
+          .value_or(location::side_file_path(config_, kBrowserProfileName));
+  std::error_code ignored;
+  std::filesystem::create_directories(profile, ignored);
+  // The redirect file holds the secret: in the user's private folder (on
+  // Windows the profile, which the user's folder rights cover).
+  std::filesystem::path redirect_folder = platform::bridge::bridge_folder(env);
+  if (redirect_folder.empty()) {
+    redirect_folder = profile;
+  } else if (auto made = platform::bridge::ensure_private_folder(redirect_folder); !made) {
+    log_line(fmt::format("settings: no private folder for the browser: {}", made.error().text()));
+    return false;
+  }
+  const WindowOptions& window = description_->windows.front();
+  auto opened = BrowserWindow::open({
+      .program = *program,
+      .address = front_->address(),
+      .redirect_folder = redirect_folder,
+      .profile_folder = profile,
+      .width = window.width,
+      .height = window.height,
+      .page_arrived = [this] { return front_->page_arrived(); },
+      .page_away_for = [this] { return front_->events_idle_for(); },
+      .on_failed = [this] { print_address(); },
+      .on_closed = [this] { request_close(); },
+  });
+  if (!opened) {
+    log_line(fmt::format("settings: the browser did not start: {}", opened.error().text()));
+    return false;
+  }
+  browser_ = std::move(*opened);
+  return true;
+}
+
+void SettingsProgram::print_address() {
+  // The address carries the launch's secret: on standard output only.
+  std::printf("settings: %s\n", front_->address().c_str());
+  std::fflush(stdout);
 }
 
 void SettingsProgram::on_second_instance(Shell& shell, const std::vector<std::string>& args) {
@@ -196,13 +249,17 @@ int settings_main(std::optional<std::filesystem::path> config_path, std::vector<
   // Termination closes the window as its close button does.
   auto watch = platform::watch_stop_requests([&program] { program.request_close(); });
   if (!watch) log_line(watch.error().text());
+  const location::EnvLookup env = location::process_environment();
+  const bool under_test = location::switch_on(env, kShellTestVariable);
   return program.run(
       {.config_path = config,
        .args = std::move(args),
        .working_folder = ec ? std::string() : files::path_text(cwd),
+       // Under test, dialogs come from the queue the test endpoint fills.
+       .shell = {.dialogs = under_test ? DialogRunner{} : native_dialogs(env)},
        .front = FrontOptions{.port_file = location::side_file_path(config, kPortFileName),
-                             .test_endpoints = location::switch_on(location::process_environment(),
-                                                                   kShellTestVariable)}});
+                             .test_endpoints = under_test},
+       .browser_env = env});
 }
 
 }  // namespace tw::settings

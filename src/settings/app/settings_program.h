@@ -16,12 +16,14 @@
 #include <vector>
 
 #include "core/base/error/error.h"
+#include "core/os/location/environment.h"
 #include "core/os/location/portable.h"
 #include "settings/app/program_state.h"
 #include "settings/context/app_description.h"
 #include "settings/context/embedded_files.h"
 #include "settings/dispatch/dispatch.h"
 #include "settings/log/settings_log.h"
+#include "settings/shell/browser_window.h"
 #include "settings/shell/in_process_shell.h"
 #include "settings/shell/loopback_front.h"
 
@@ -48,9 +50,13 @@ struct SettingsStart {
   std::vector<std::string> args{};                     // the process's arguments
   std::string working_folder{};
   InProcessShellOptions shell{};
-  // Serve the page on the loopback front and print its address; none: the
-  // shell alone (a test drives it).
+  // Serve the page on the loopback front; none: the shell alone (a test
+  // drives it).
   std::optional<FrontOptions> front{};
+  // Where to look for the browser that shows the served page in an app
+  // window (helper_programs.h); none, or no browser: the address is
+  // printed instead.
+  std::optional<location::EnvLookup> browser_env{};
 };
 
 class SettingsProgram {
@@ -75,6 +81,10 @@ class SettingsProgram {
 
  private:
   Result<void> setup_main_window(Shell& shell);
+  // Shows the served page in a browser's app window; false when there is
+  // no browser or it cannot start.
+  bool open_browser();
+  void print_address();
   void on_second_instance(Shell& shell, const std::vector<std::string>& args);
   void stop_threads();
 
@@ -88,7 +98,11 @@ class SettingsProgram {
   std::unique_ptr<PetPictureFiles> files_;
   std::unique_ptr<AppDescription> description_;
   std::optional<FrontOptions> front_options_;
+  std::optional<location::EnvLookup> browser_env_;
+  std::filesystem::path config_;
   std::unique_ptr<LoopbackFront> front_;
+  // After the front: it asks the front while it watches.
+  std::unique_ptr<BrowserWindow> browser_;
   std::mutex mutex_;
   std::condition_variable made_;
   bool made_shell_ = false;

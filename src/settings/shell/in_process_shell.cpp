@@ -172,7 +172,8 @@ class InProcessShell::Main final : public ShellWindow {
 };
 
 InProcessShell::InProcessShell(InProcessShellOptions options)
-    : main_(std::make_unique<Main>(*this, std::move(options))) {}
+    : dialogs_(std::move(options.dialogs)),
+      main_(std::make_unique<Main>(*this, std::move(options))) {}
 
 InProcessShell::~InProcessShell() = default;
 
@@ -311,8 +312,13 @@ void InProcessShell::set_emit_sink(std::function<void(const EmittedEvent&)> sink
 }
 
 std::optional<std::filesystem::path> InProcessShell::show_dialog(const DialogRequest& request) {
+  {
+    std::lock_guard lock(mutex_);
+    dialog_requests_.push_back(request);
+  }
+  // Outside the lock: the person may take their time.
+  if (dialogs_) return dialogs_(request);
   std::lock_guard lock(mutex_);
-  dialog_requests_.push_back(request);
   if (dialog_answers_.empty()) return std::nullopt;
   auto answer = std::move(dialog_answers_.front());
   dialog_answers_.pop_front();

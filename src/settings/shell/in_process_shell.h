@@ -46,10 +46,16 @@ struct EmittedEvent {
   friend bool operator==(const EmittedEvent&, const EmittedEvent&) = default;
 };
 
+// Shows a dialog outside the queue (the real one) and waits for it.
+using DialogRunner = std::function<std::optional<std::filesystem::path>(const DialogRequest&)>;
+
 struct InProcessShellOptions {
   platform::PointI inner_position{100, 100};
   double scale = 1.0;
   std::vector<ShellMonitor> monitors{};
+  // Answers dialogs instead of the scripted queue; the requests are
+  // recorded all the same.
+  DialogRunner dialogs{};
 };
 
 class InProcessShell final : public Shell {
@@ -122,6 +128,7 @@ class InProcessShell final : public Shell {
   Phase phase_ = Phase::kNotStarted;
   std::deque<std::function<void()>> tasks_;
   platform::Window handle_{};
+  DialogRunner dialogs_;  // before main_, which takes the rest of the options
   std::unique_ptr<Main> main_;
   ShellSetup setup_;
   std::vector<EmittedEvent> emitted_;

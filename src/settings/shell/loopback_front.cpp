@@ -172,9 +172,21 @@ class LoopbackFront::Server {
       refuse(r);
       return HandlerResponse::Handled;
     }
+    arrived_.store(true);
     return HandlerResponse::Unhandled;
   }
 
+ public:
+  bool arrived() const { return arrived_.load(); }
+
+  std::optional<std::chrono::milliseconds> events_idle_for() {
+    std::lock_guard lock(mutex_);
+    if (polls_ > 0 || !last_poll_end_) return std::nullopt;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
+                                                                 *last_poll_end_);
+  }
+
+ private:
   void serve(const Request& q, Response& r) {
     // The raw target: the look-up decodes it once itself.
     std::string_view path = q.target;
@@ -353,6 +365,7 @@ class LoopbackFront::Server {
       }
     }
     std::unique_lock lock(mutex_);
+    ++polls_;
     cursor = std::min(cursor, next_);
     changed_.wait_for(lock, std::chrono::milliseconds(options_.event_poll_ms),
                       [&] { return stopping_ || next_ > cursor; });
@@ -378,6 +391,8 @@ class LoopbackFront::Server {
     }
     w.end_array();
     w.end_object();
+    --polls_;
+    last_poll_end_ = std::chrono::steady_clock::now();
     lock.unlock();
     r.set_content(out, "application/json");
   }
@@ -457,6 +472,9 @@ class LoopbackFront::Server {
   std::uint64_t next_ = 0;
   std::multiset<std::string> listened_;
   std::string theme_ = "null";
+  std::atomic<bool> arrived_{false};
+  std::size_t polls_ = 0;
+  std::optional<std::chrono::steady_clock::time_point> last_poll_end_;
 };
 
 LoopbackFront::LoopbackFront(InProcessShell& shell, const AppDescription& description)
@@ -503,6 +521,14 @@ void LoopbackFront::stop() {
   if (!thread_.joinable()) return;
   server_->stop();
   thread_.join();
+}
+
+bool LoopbackFront::page_arrived() const {
+  return server_->arrived();
+}
+
+std::optional<std::chrono::milliseconds> LoopbackFront::events_idle_for() const {
+  return server_->events_idle_for();
 }
 
 std::string LoopbackFront::address() const {

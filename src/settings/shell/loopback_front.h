@@ -7,9 +7,11 @@
 // pass the grant first. Events reach the page by long poll.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -54,6 +56,11 @@ class LoopbackFront {
   const std::string& secret() const { return secret_; }
   // The page's address with the secret in its fragment.
   std::string address() const;
+  // Whether a request has passed the bridge's checks.
+  bool page_arrived() const;
+  // How long no event poll has been outstanding; none before the first
+  // poll and while one is.
+  std::optional<std::chrono::milliseconds> events_idle_for() const;
 
  private:
   class Server;

@@ -16,6 +16,7 @@
 #include "settings/context/app_description.h"
 #include "settings/context/embedded_files.h"
 #include "settings/context/grant.h"
+#include "settings/context/program_icon.h"
 
 namespace tw::settings {
 EmbeddedTable probe_table();  // tests/settings/probe_dist, generated
@@ -242,6 +243,17 @@ TEST(AppDescription, TakesTheIconAsStraightRgba) {
   EXPECT_EQ(d.icon->rgba[0], 255);
   EXPECT_EQ(d.icon->rgba[3], 255);
   EXPECT_EQ(d.icon->rgba[7], 128);
+}
+
+TEST(AppDescription, CarriesTheProgramsOwnIconAtWindowSize) {
+  const EmbeddedFiles files(probe_table());
+  const AppDescription d = build_app_description(files, program_icon_png());
+  ASSERT_TRUE(d.icon);
+  EXPECT_EQ(std::pair(d.icon->width, d.icon->height), std::pair(kWindowIconSide, kWindowIconSide));
+  // Transparent corners around an opaque tile.
+  const auto alpha = [&](int x, int y) { return d.icon->rgba[(y * kWindowIconSide + x) * 4 + 3]; };
+  EXPECT_EQ(alpha(0, 0), 0);
+  EXPECT_EQ(alpha(kWindowIconSide / 2, kWindowIconSide / 2), 255);
 }
 
 }  // namespace

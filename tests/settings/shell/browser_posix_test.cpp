@@ -20,6 +20,7 @@
 #include "core/base/json/writer.h"
 #include "platform/sim/desktop.h"
 #include "settings/context/app_description.h"
+#include "settings/shell/helper_programs.h"
 #include "settings/shell/loopback_front.h"
 #include "support/temp_dir.h"
 
@@ -84,22 +85,10 @@ std::string browser_program() {
   return "chromium";
 }
 
-bool on_path(const std::string& program) {
-  if (program.find('/') != std::string::npos) return ::access(program.c_str(), X_OK) == 0;
-  const char* path = std::getenv("PATH");
-  std::string rest = path != nullptr ? path : "";
-  for (std::size_t start = 0; start <= rest.size();) {
-    const auto end = std::min(rest.find(':', start), rest.size());
-    const std::string candidate = rest.substr(start, end - start) + "/" + program;
-    if (::access(candidate.c_str(), X_OK) == 0) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
 TEST(Browser, RunsTheProbePageUnderItsPolicy) {
-  const std::string browser = browser_program();
-  if (!on_path(browser)) GTEST_SKIP() << browser << " is not installed";
+  const auto found = find_on_path(browser_program(), location::process_environment());
+  if (!found) GTEST_SKIP() << browser_program() << " is not installed";
+  const std::string browser = found->string();
   platform::sim::Desktop sim;
   InProcessShell shell;
   std::thread loop([&] {

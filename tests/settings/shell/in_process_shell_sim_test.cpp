@@ -69,6 +69,20 @@ TEST(InProcessShell, AnswersDialogsFromItsQueueAndRecordsEachRequest) {
   EXPECT_THAT(shell.dialog_requests(), ElementsAre(open, folder, open));
 }
 
+TEST(InProcessShell, HandsDialogsToItsRunnerInsteadOfTheQueue) {
+  p::sim::Desktop sim;
+  std::vector<DialogKind> asked;
+  InProcessShell shell({.dialogs = [&](const DialogRequest& r) {
+    asked.push_back(r.kind);
+    return std::optional<std::filesystem::path>("/home/a.json");
+  }});
+  shell.answer_next_dialog(std::nullopt);  // not used while a runner answers
+  const DialogRequest save{.kind = DialogKind::kSaveFile, .title = "Export"};
+  EXPECT_EQ(shell.show_dialog(save), std::filesystem::path("/home/a.json"));
+  EXPECT_THAT(asked, ElementsAre(DialogKind::kSaveFile));
+  EXPECT_THAT(shell.dialog_requests(), ElementsAre(save));
+}
+
 TEST(InProcessShell, RefusesTasksOnceTheLoopHasEnded) {
   p::sim::Desktop sim;
   InProcessShell shell;

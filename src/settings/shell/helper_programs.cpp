@@ -1,0 +1,98 @@
+#include "settings/shell/helper_programs.h"
+
+#include <fmt/format.h>
+
+#include "settings/shell/detail/system_browser.h"
+
+namespace tw::settings {
+namespace {
+
+// The address sits in the page, never in argv: escaped for an attribute.
+std::string attribute_text(std::string_view text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> page_browser(const location::EnvLookup& env) {
+  if (location::switch_on(env, kNoBrowserVariable) || !detail::can_show_windows(env)) {
+    return std::nullopt;
+  }
+  if (const auto named = env(kBrowserVariable); named && !named->empty()) {
+    return find_on_path(*named, env);
+  }
+  return detail::system_browser(env);
+}
+
+std::vector<std::string> browser_arguments(const std::filesystem::path& redirect_file,
+                                           const std::filesystem::path& profile_folder, int width,
+                                           int height) {
+  return {"--app=" + redirect_file.string(), fmt::format("--window-size={},{}", width, height),
+          "--user-data-dir=" + profile_folder.string(), "--no-first-run",
+          "--no-default-browser-check"};
+}
+
+std::string redirect_page(std::string_view address) {
+  const std::string target = attribute_text(address);
+  return fmt::format(
+      "<!doctype html><meta charset=\"utf-8\"><meta name=\"referrer\" content=\"no-referrer\">"
+      "<meta http-equiv=\"refresh\" content=\"0;url={}\"><title>Tracewhirl</title>\n",
+      target);
+}
+
+std::vector<std::string> zenity_arguments(const DialogRequest& request) {
+  std::vector<std::string> args = {"--file-selection"};
+  if (!request.title.empty()) args.push_back("--title=" + request.title);
+  switch (request.kind) {
+    case DialogKind::kOpenFile:
+      break;
+    case DialogKind::kSaveFile:
+      args.insert(args.end(), {"--save", "--confirm-overwrite"});
+      break;
+    case DialogKind::kFolder:
+      args.push_back("--directory");
+      break;
+  }
+  for (const auto& [name, extensions] : request.filters) {
+    // zenity splits a filter at "|" and its patterns at spaces.
+    std::string filter;
+    for (const char c : name) filter += c == '|' ? '/' : c;
+    filter += " |";
+    for (const std::string& extension : extensions) {
+      if (extension.empty() || extension.find_first_of(" |") != std::string::npos) continue;
+      filter += extension == "*" ? " *" : " *." + extension;
+    }
+    args.push_back("--file-filter=" + filter);
+  }
+  return args;
+}
+
+std::optional<std::filesystem::path> zenity_answer(int exit_code, std::string_view output) {
+  if (exit_code != 0) return std::nullopt;
+  while (!output.empty() && (output.back() == '\n' || output.back() == '\r')) {
+    output.remove_suffix(1);
+  }
+  if (output.empty() || output.find('\n') != std::string_view::npos) return std::nullopt;
+  return std::filesystem::path(std::string(output));
+}
+
+}  // namespace tw::settings

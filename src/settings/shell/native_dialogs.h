@@ -1,0 +1,13 @@
+// The file dialogs of a settings program that is not under test: zenity's
+// when it is installed (started from an argument vector, its answer read
+// from its output), else every dialog is cancelled with a log line.
+#pragma once
+
+#include "core/os/location/environment.h"
+#include "settings/shell/in_process_shell.h"
+
+namespace tw::settings {
+
+DialogRunner native_dialogs(const location::EnvLookup& env);
+
+}  // namespace tw::settings
