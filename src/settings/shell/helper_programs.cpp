@@ -2,36 +2,29 @@
 
 #include <fmt/format.h>
 
+#include "core/base/text/xml.h"
 #include "settings/shell/detail/system_browser.h"
 
 namespace tw::settings {
-namespace {
 
-// The address sits in the page, never in argv: escaped for an attribute.
-std::string attribute_text(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      default:
-        out += c;
+std::optional<std::filesystem::path> find_on_path(std::string_view name,
+                                                  const location::EnvLookup& env) {
+  if (name.empty()) return std::nullopt;
+  if (detail::names_a_path(name)) return detail::runnable(std::filesystem::path(name));
+  const std::string folders = env("PATH").value_or("");
+  for (std::size_t start = 0; start <= folders.size();) {
+    const auto end = std::min(folders.find(detail::kPathListSeparator, start), folders.size());
+    // An empty entry is not the working folder here: nothing is found there.
+    if (end > start) {
+      if (auto found = detail::runnable(std::filesystem::path(folders.substr(start, end - start)) /
+                                        std::filesystem::path(name))) {
+        return found;
+      }
     }
+    start = end + 1;
   }
-  return out;
+  return std::nullopt;
 }
-
-}  // namespace
 
 std::optional<std::filesystem::path> page_browser(const location::EnvLookup& env) {
   if (location::switch_on(env, kNoBrowserVariable) || !detail::can_show_windows(env)) {
@@ -52,7 +45,8 @@ std::vector<std::string> browser_arguments(const std::filesystem::path& redirect
 }
 
 std::string redirect_page(std::string_view address) {
-  const std::string target = attribute_text(address);
+  // The address sits in the page, never in argv.
+  const std::string target = text::xml_escape(address);
   return fmt::format(
       "<!doctype html><meta charset=\"utf-8\"><meta name=\"referrer\" content=\"no-referrer\">"
       "<meta http-equiv=\"refresh\" content=\"0;url={}\"><title>Tracewhirl</title>\n",

@@ -1,10 +1,7 @@
-#include <array>
-
 #include "platform/registry/registry.h"
 #include "settings/shell/detail/system_browser.h"
-#include "settings/shell/helper_programs.h"
 
-namespace tw::settings {
+namespace tw::settings::detail {
 namespace {
 
 namespace p = tw::platform;
@@ -28,40 +25,27 @@ std::optional<std::filesystem::path> registered_program(std::string_view exe) {
     if (text->size() >= 2 && text->front() == '"' && text->back() == '"') {
       *text = text->substr(1, text->size() - 2);
     }
-    const std::filesystem::path program(*text);
-    if (is_file(program)) return program;
+    if (is_file(*text)) return std::filesystem::path(*text);
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<std::filesystem::path> find_on_path(std::string_view name,
-                                                  const location::EnvLookup& env) {
-  if (name.empty()) return std::nullopt;
-  const std::filesystem::path given(name);
-  const bool has_extension = given.has_extension();
-  if (name.find_first_of("\\/:") != std::string_view::npos) {
-    if (is_file(given)) return given;
-    if (!has_extension && is_file(std::filesystem::path(given).concat(".exe"))) {
-      return std::filesystem::path(given).concat(".exe");
-    }
-    return std::nullopt;
-  }
-  const std::string folders = env("PATH").value_or("");
-  for (std::size_t start = 0; start <= folders.size();) {
-    const auto end = std::min(folders.find(';', start), folders.size());
-    if (end > start) {
-      auto candidate = std::filesystem::path(folders.substr(start, end - start)) / given;
-      if (is_file(candidate)) return candidate;
-      if (!has_extension && is_file(candidate.concat(".exe"))) return candidate;
-    }
-    start = end + 1;
+const char kPathListSeparator = ';';
+
+bool names_a_path(std::string_view name) {
+  return name.find_first_of("\\/:") != std::string_view::npos;
+}
+
+std::optional<std::filesystem::path> runnable(const std::filesystem::path& file) {
+  if (is_file(file)) return file;
+  if (!file.has_extension()) {
+    auto with = std::filesystem::path(file).concat(".exe");
+    if (is_file(with)) return with;
   }
   return std::nullopt;
 }
-
-namespace detail {
 
 bool can_show_windows(const location::EnvLookup&) {
   return true;
@@ -74,5 +58,4 @@ std::optional<std::filesystem::path> system_browser(const location::EnvLookup&) 
   return std::nullopt;
 }
 
-}  // namespace detail
-}  // namespace tw::settings
+}  // namespace tw::settings::detail

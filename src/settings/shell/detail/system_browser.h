@@ -4,10 +4,19 @@
 
 #include <filesystem>
 #include <optional>
+#include <string_view>
 
 #include "core/os/location/environment.h"
 
 namespace tw::settings::detail {
+
+// What separates PATH's folders.
+extern const char kPathListSeparator;
+// Whether a program name is a path rather than a name to look up.
+bool names_a_path(std::string_view name);
+// `file` as a program that can be started (on Windows also with ".exe"
+// added to a name without an extension); none when it is not one.
+std::optional<std::filesystem::path> runnable(const std::filesystem::path& file);
 
 // Whether a window can be shown at all: Linux needs DISPLAY or
 // WAYLAND_DISPLAY; Windows always can.
