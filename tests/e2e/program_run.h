@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tw::e2e {
@@ -46,11 +47,15 @@ std::filesystem::path sim_folder(const TempHome& home);
 // Both hold TRACEWHIRL_NO_BROWSER=1: no test opens a browser.
 ProgramRun run_program(const std::vector<std::string>& args, const TempHome& home);
 
+// Variables set over that environment (replacing one of the same name).
+using EnvOverrides = std::vector<std::pair<std::string, std::string>>;
+
 // A program that keeps running (the engine) with its standard output read
 // through a pipe; killed when destroyed unless it has ended.
 class RunningProgram {
  public:
-  RunningProgram(const std::vector<std::string>& args, const TempHome& home);
+  RunningProgram(const std::vector<std::string>& args, const TempHome& home,
+                 const EnvOverrides& env = {});
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
@@ -22,14 +23,23 @@ std::string read_all(const fs::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::string> program_environment(const TempHome& home) {
-  std::vector<std::string> env = {"HOME=" + home.path().string(), "APPDATA=" + home.path().string(),
-                                  "TRACEWHIRL_SIM_DIR=" + sim_folder(home).string(),
-                                  // The settings page is served, never shown in a browser.
-                                  "TRACEWHIRL_NO_BROWSER=1"};
+std::vector<std::string> program_environment(const TempHome& home, const EnvOverrides& overrides) {
+  std::vector<std::pair<std::string, std::string>> vars = {
+      {"HOME", home.path().string()},
+      {"APPDATA", home.path().string()},
+      {"TRACEWHIRL_SIM_DIR", sim_folder(home).string()},
+      // The settings page is served, never shown in a browser.
+      {"TRACEWHIRL_NO_BROWSER", "1"}};
   for (const char* name : {"PATH", "ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
-    if (const char* value = std::getenv(name)) env.push_back(std::string(name) + "=" + value);
+    if (const char* value = std::getenv(name)) vars.emplace_back(name, value);
   }
+  std::vector<std::string> env;
+  for (const auto& [name, value] : vars) {
+    const bool replaced =
+        std::ranges::any_of(overrides, [&](const auto& o) { return o.first == name; });
+    if (!replaced) env.push_back(name + "=" + value);
+  }
+  for (const auto& [name, value] : overrides) env.push_back(name + "=" + value);
   return env;
 }
 
@@ -43,8 +53,9 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 // Starts the program with stdin from /dev/null, stderr into `err_file` and
 // stdout into `out_file`, or into the pipe's write end when `out_fd` >= 0.
 pid_t spawn_program(const std::vector<std::string>& args, const TempHome& home,
-                    const fs::path& out_file, int out_fd, const fs::path& err_file) {
-  std::vector<std::string> env = program_environment(home);
+                    const fs::path& out_file, int out_fd, const fs::path& err_file,
+                    const EnvOverrides& overrides = {}) {
+  std::vector<std::string> env = program_environment(home, overrides);
   std::vector<std::string> argv_text = {TW_APP_PATH};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv = pointers(argv_text);
@@ -106,12 +117,13 @@ ProgramRun run_program(const std::vector<std::string>& args, const TempHome& hom
   return run;
 }
 
-RunningProgram::RunningProgram(const std::vector<std::string>& args, const TempHome& home)
+RunningProgram::RunningProgram(const std::vector<std::string>& args, const TempHome& home,
+                               const EnvOverrides& env)
     : err_file_(home.path() / ".stderr-running") {
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe failed");
   try {
-    process_ = spawn_program(args, home, {}, fds[1], err_file_);
+    process_ = spawn_program(args, home, {}, fds[1], err_file_, env);
   } catch (...) {
     close(fds[0]);
     close(fds[1]);

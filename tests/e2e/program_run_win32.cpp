@@ -1,5 +1,6 @@
 #include <windows.h>
 
+#include <algorithm>
 #include <cwctype>
 #include <fstream>
 #include <iterator>
@@ -64,24 +65,31 @@ std::wstring wide(std::string_view utf8) {
   return *w;
 }
 
-// This process's environment with APPDATA naming `home`, and no browser for
-// the settings page.
-std::wstring environment_block(const TempHome& home) {
+// This process's environment with APPDATA naming `home`, no browser for
+// the settings page, and `overrides`.
+std::wstring environment_block(const TempHome& home, const EnvOverrides& overrides = {}) {
+  std::vector<std::pair<std::wstring, std::wstring>> set = {{L"APPDATA", home.path().native()},
+                                                            {L"TRACEWHIRL_NO_BROWSER", L"1"}};
+  for (const auto& [name, value] : overrides) {
+    std::erase_if(set, [&](const auto& s) { return s.first == wide(name); });
+    set.emplace_back(wide(name), wide(value));
+  }
   std::wstring block;
   wchar_t* all = ::GetEnvironmentStringsW();
   for (const wchar_t* entry = all; entry != nullptr && *entry != L'\0';
        entry += std::wcslen(entry) + 1) {
     std::wstring name(entry, std::wcscspn(entry + 1, L"=") + 1);
     for (auto& c : name) c = static_cast<wchar_t>(std::towupper(c));
-    if (name == L"APPDATA" || name == L"TRACEWHIRL_NO_BROWSER") continue;
+    const bool replaced = std::ranges::any_of(set, [&](const auto& s) { return s.first == name; });
+    if (replaced) continue;
     block += entry;
     block += L'\0';
   }
   if (all != nullptr) ::FreeEnvironmentStringsW(all);
-  block += L"APPDATA=" + home.path().native();
-  block += L'\0';
-  block += L"TRACEWHIRL_NO_BROWSER=1";
-  block += L'\0';
+  for (const auto& [name, value] : set) {
+    block += name + L"=" + value;
+    block += L'\0';
+  }
   return block;
 }
 
@@ -97,10 +105,11 @@ HANDLE inheritable_file(const fs::path& path, bool write) {
 // Starts the program with stdin from NUL, stderr into `err_file` and stdout
 // into `out` (inheritable); the child's copies of the handles are closed.
 PROCESS_INFORMATION spawn_program(const std::vector<std::string>& args, const TempHome& home,
-                                  HANDLE out, const fs::path& err_file) {
+                                  HANDLE out, const fs::path& err_file,
+                                  const EnvOverrides& overrides = {}) {
   std::wstring command_line = quoted(program_path().native());
   for (const auto& arg : args) command_line += L" " + quoted(wide(arg));
-  std::wstring environment = environment_block(home);
+  std::wstring environment = environment_block(home, overrides);
   const HANDLE in = inheritable_file(L"NUL", false);
   const HANDLE err = inheritable_file(err_file, true);
   STARTUPINFOW startup{};
@@ -162,7 +171,8 @@ ProgramRun run_program(const std::vector<std::string>& args, const TempHome& hom
   return run;
 }
 
-RunningProgram::RunningProgram(const std::vector<std::string>& args, const TempHome& home)
+RunningProgram::RunningProgram(const std::vector<std::string>& args, const TempHome& home,
+                               const EnvOverrides& env)
     : err_file_(home.path() / ".stderr-running") {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE read_end = nullptr;
@@ -170,7 +180,7 @@ RunningProgram::RunningProgram(const std::vector<std::string>& args, const TempH
   if (!::CreatePipe(&read_end, &write_end, &inherit, 0)) throw std::runtime_error("no pipe");
   ::SetHandleInformation(read_end, HANDLE_FLAG_INHERIT, 0);
   try {
-    const PROCESS_INFORMATION process = spawn_program(args, home, write_end, err_file_);
+    const PROCESS_INFORMATION process = spawn_program(args, home, write_end, err_file_, env);
     process_ = reinterpret_cast<std::intptr_t>(process.hProcess);
     pid_ = process.dwProcessId;
   } catch (...) {

@@ -25,6 +25,8 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 
 constexpr std::string_view kAddress = "http://127.0.0.1:5000/#t=0123abcd";
+// Runs until ended, and never outlives this test program.
+constexpr std::string_view kLinger = "while kill -0 $PPID 2>/dev/null; do sleep 0.1; done";
 
 bool eventually(const std::function<bool()>& done) {
   for (int i = 0; i < 400; ++i) {
@@ -82,7 +84,7 @@ class BrowserWindowTest : public ::testing::Test {
 };
 
 TEST_F(BrowserWindowTest, OpensThePageThroughAPrivateRedirectAndEndsTheBrowser) {
-  auto window = BrowserWindow::open(options(browser("exec sleep 60")));
+  auto window = BrowserWindow::open(options(browser(kLinger)));
   ASSERT_TRUE(window.has_value()) << window.error().text();
   const fs::path redirect = (*window)->redirect_file();
   EXPECT_EQ(redirect.parent_path(), dir_ / "private");
@@ -126,7 +128,7 @@ TEST_F(BrowserWindowTest, TellsABrowserThatFailedFromOneThatClosed) {
 }
 
 TEST_F(BrowserWindowTest, ClosesWhenThePageStopsListening) {
-  auto window = BrowserWindow::open(options(browser("exec sleep 60")));
+  auto window = BrowserWindow::open(options(browser(kLinger)));
   ASSERT_TRUE(window.has_value()) << window.error().text();
   away_ms_ = 4999;
   std::this_thread::sleep_for(200ms);
