@@ -14,7 +14,6 @@
 #include "core/os/log/log.h"
 #include "core/os/thread/named_thread.h"
 #include "labs/builtin/assets.h"
-#include "platform/bridge/bridge.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/console/stop_requests.h"
 #include "platform/process/process.h"
@@ -181,20 +180,17 @@ bool SettingsProgram::open_browser() {
           .value_or(location::side_file_path(config_, kBrowserProfileName));
   std::error_code ignored;
   std::filesystem::create_directories(profile, ignored);
-  // The redirect file holds the secret: in the user's private folder (on
-  // Windows the profile, which the user's folder rights cover).
-  std::filesystem::path redirect_folder = platform::bridge::bridge_folder(env);
-  if (redirect_folder.empty()) {
-    redirect_folder = profile;
-  } else if (auto made = platform::bridge::ensure_private_folder(redirect_folder); !made) {
-    log_line(fmt::format("settings: no private folder for the browser: {}", made.error().text()));
+  const auto redirect_folder = page_redirect_folder(env, profile);
+  if (!redirect_folder) {
+    log_line(fmt::format("settings: no private folder for the browser: {}",
+                         redirect_folder.error().text()));
     return false;
   }
   const WindowOptions& window = description_->windows.front();
   auto opened = BrowserWindow::open({
       .program = *program,
       .address = front_->address(),
-      .redirect_folder = redirect_folder,
+      .redirect_folder = *redirect_folder,
       .profile_folder = profile,
       .width = window.width,
       .height = window.height,

@@ -36,6 +36,11 @@ std::optional<std::filesystem::path> page_browser(const location::EnvLookup& env
   return detail::system_browser(env);
 }
 
+Result<std::filesystem::path> page_redirect_folder(const location::EnvLookup& env,
+                                                   const std::filesystem::path& profile) {
+  return detail::redirect_folder(env, profile);
+}
+
 std::vector<std::string> browser_arguments(const std::filesystem::path& redirect_file,
                                            const std::filesystem::path& profile_folder, int width,
                                            int height) {

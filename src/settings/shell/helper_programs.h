@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/base/error/error.h"
 #include "core/os/location/environment.h"
 #include "settings/shell/shell.h"
 
@@ -30,6 +31,11 @@ std::optional<std::filesystem::path> find_on_path(std::string_view name,
 // TRACEWHIRL_NO_BROWSER is on, when Linux has no display to show it on, or
 // when there is none.
 std::optional<std::filesystem::path> page_browser(const location::EnvLookup& env);
+
+// Where the page's redirect file goes (it holds the secret): a folder only
+// this user reaches. `profile` is the browser's profile folder.
+[[nodiscard]] Result<std::filesystem::path> page_redirect_folder(
+    const location::EnvLookup& env, const std::filesystem::path& profile);
 
 // The browser's arguments after its program: its own window for the page
 // behind `redirect_file` (the address never appears on a command line), at

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/bridge/bridge.h"
 #include "settings/shell/detail/system_browser.h"
 #include "settings/shell/helper_programs.h"
 
@@ -27,6 +28,15 @@ bool can_show_windows(const location::EnvLookup& env) {
     return value && !value->empty();
   };
   return set("DISPLAY") || set("WAYLAND_DISPLAY");
+}
+
+Result<std::filesystem::path> redirect_folder(const location::EnvLookup& env,
+                                              const std::filesystem::path&) {
+  std::filesystem::path folder = platform::bridge::bridge_folder(env);
+  if (auto made = platform::bridge::ensure_private_folder(folder); !made) {
+    return std::unexpected(made.error());
+  }
+  return folder;
 }
 
 std::optional<std::filesystem::path> system_browser(const location::EnvLookup& env) {

@@ -51,6 +51,11 @@ bool can_show_windows(const location::EnvLookup&) {
   return true;
 }
 
+Result<std::filesystem::path> redirect_folder(const location::EnvLookup&,
+                                              const std::filesystem::path& profile) {
+  return profile;
+}
+
 std::optional<std::filesystem::path> system_browser(const location::EnvLookup&) {
   for (const std::string_view exe : {"msedge.exe", "chrome.exe"}) {
     if (auto found = registered_program(exe)) return found;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string_view>
 
+#include "core/base/error/error.h"
 #include "core/os/location/environment.h"
 
 namespace tw::settings::detail {
@@ -21,6 +22,11 @@ std::optional<std::filesystem::path> runnable(const std::filesystem::path& file)
 // Whether a window can be shown at all: Linux needs DISPLAY or
 // WAYLAND_DISPLAY; Windows always can.
 bool can_show_windows(const location::EnvLookup& env);
+// The folder for the page's redirect file, which holds the secret: Linux's
+// private bridge folder (made 0700, or checked); on Windows `profile`, which
+// the user's own folder rights cover.
+Result<std::filesystem::path> redirect_folder(const location::EnvLookup& env,
+                                              const std::filesystem::path& profile);
 // The system's Chromium-based browser; none when it has none.
 std::optional<std::filesystem::path> system_browser(const location::EnvLookup& env);
 
