@@ -41,7 +41,7 @@ EnvOverrides with_browser(const TempHome& home, std::string_view rest) {
   std::ofstream(script) << fmt::format(
       "#!/bin/sh\n"
       "for a in \"$@\"; do echo \"$a\" >> '{0}/browser-args'; "
-      "case \"$a\" in --app=*) f=\"${{a#--app=}}\";; esac; done\n"
+      "case \"$a\" in --app=*) f=\"${{a#--app=file://}}\";; esac; done\n"
       "cat \"$f\" > '{0}/page.tmp'; mv '{0}/page.tmp' '{0}/browser-page'\n"
       "{1}\n",
       home.path().string(), rest);
@@ -68,9 +68,11 @@ TEST(SettingsBrowser, ShowsThePageThroughARedirectAndEndsTheBrowserOnDestroy) {
   EXPECT_THAT(args, HasSubstr("--window-size=1180,760\n"));
   EXPECT_THAT(args, HasSubstr(fmt::format("--user-data-dir={}\n",
                                           (home.path() / "settings-browser").string())));
-  const auto app_at = args.find("--app=");
+  constexpr std::string_view kApp = "--app=file://";
+  const auto app_at = args.find(kApp);
   ASSERT_NE(app_at, std::string::npos);
-  const fs::path redirect = args.substr(app_at + 6, args.find('\n', app_at) - app_at - 6);
+  const auto path_at = app_at + kApp.size();
+  const fs::path redirect = args.substr(path_at, args.find('\n', path_at) - path_at);
 
   // The secret is on disk for the browser only, never in its arguments.
   const std::string page = file_text(home.path() / "browser-page");

@@ -1,5 +1,7 @@
 #include "settings/shell/helper_programs.h"
 
+#include <cctype>
+
 #include <fmt/format.h>
 
 #include "core/base/text/xml.h"
@@ -41,10 +43,25 @@ Result<std::filesystem::path> page_redirect_folder(const location::EnvLookup& en
   return detail::redirect_folder(env, profile);
 }
 
+std::string file_url(const std::filesystem::path& file) {
+  const std::string text = file.generic_string();
+  std::string out = "file://";
+  if (!text.starts_with('/')) out += '/';  // a drive: file:///C:/…
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (std::isalnum(byte) != 0 || std::string_view("-._~/:").find(c) != std::string_view::npos) {
+      out += c;
+    } else {
+      out += fmt::format("%{:02X}", byte);
+    }
+  }
+  return out;
+}
+
 std::vector<std::string> browser_arguments(const std::filesystem::path& redirect_file,
                                            const std::filesystem::path& profile_folder, int width,
                                            int height) {
-  return {"--app=" + redirect_file.string(), fmt::format("--window-size={},{}", width, height),
+  return {"--app=" + file_url(redirect_file), fmt::format("--window-size={},{}", width, height),
           "--user-data-dir=" + profile_folder.string(), "--no-first-run",
           "--no-default-browser-check"};
 }

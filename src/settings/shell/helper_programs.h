@@ -37,6 +37,9 @@ std::optional<std::filesystem::path> page_browser(const location::EnvLookup& env
 [[nodiscard]] Result<std::filesystem::path> page_redirect_folder(
     const location::EnvLookup& env, const std::filesystem::path& profile);
 
+// The file: URL of an absolute path, bytes outside the plain ones %-escaped.
+std::string file_url(const std::filesystem::path& file);
+
 // The browser's arguments after its program: its own window for the page
 // behind `redirect_file` (the address never appears on a command line), at
 // the window's size, with its profile in `profile_folder`.

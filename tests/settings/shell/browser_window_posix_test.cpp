@@ -50,7 +50,7 @@ class BrowserWindowTest : public ::testing::Test {
     std::ofstream(script) << fmt::format(
         "#!/bin/sh\n"
         "for a in \"$@\"; do echo \"$a\" >> '{0}/args'; "
-        "case \"$a\" in --app=*) f=\"${{a#--app=}}\";; esac; done\n"
+        "case \"$a\" in --app=*) f=\"${{a#--app=file://}}\";; esac; done\n"
         "cat \"$f\" > '{0}/seen'; stat -c %a \"$f\" > '{0}/mode.tmp'; mv '{0}/mode.tmp' "
         "'{0}/mode'\n"
         "{1}\n",
@@ -92,7 +92,7 @@ TEST_F(BrowserWindowTest, OpensThePageThroughAPrivateRedirectAndEndsTheBrowser) 
   EXPECT_EQ(file_text(dir_ / "mode"), "600\n");
   EXPECT_THAT(file_text(dir_ / "seen"), HasSubstr(fmt::format("url={}", kAddress)));
   const std::string args = file_text(dir_ / "args");
-  EXPECT_EQ(args, fmt::format("--app={}\n--window-size=1180,760\n--user-data-dir={}\n"
+  EXPECT_EQ(args, fmt::format("--app=file://{}\n--window-size=1180,760\n--user-data-dir={}\n"
                               "--no-first-run\n--no-default-browser-check\n",
                               redirect.string(), (dir_ / "profile").string()));
   EXPECT_THAT(args, Not(HasSubstr("0123abcd")));

@@ -80,9 +80,10 @@ TEST_F(HelperPrograms, ChoosesTheBrowserByTheEnvironment) {
 
 TEST(HelperProgramArguments, KeepTheAddressOffTheBrowsersCommandLine) {
   EXPECT_THAT(browser_arguments("/run/u/settings-1.html", "/data/settings-browser", 1180, 760),
-              ElementsAre("--app=/run/u/settings-1.html", "--window-size=1180,760",
+              ElementsAre("--app=file:///run/u/settings-1.html", "--window-size=1180,760",
                           "--user-data-dir=/data/settings-browser", "--no-first-run",
                           "--no-default-browser-check"));
+  EXPECT_EQ(file_url("/tmp/a b/%/x.html"), "file:///tmp/a%20b/%25/x.html");
   const std::string page = redirect_page("http://127.0.0.1:5/#t=ab\"><script>");
   EXPECT_THAT(page,
               HasSubstr("content=\"0;url=http://127.0.0.1:5/#t=ab&quot;&gt;&lt;script&gt;\""));
