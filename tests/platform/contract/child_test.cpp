@@ -30,7 +30,8 @@ TEST(ContractChildProgram, Acts) {
   if (act == "exit7") std::_Exit(7);
   if (act == "print") {
     const char* word = std::getenv("TW_CONTRACT_CHILD_WORD");
-    std::printf("\nword=%s\n", word == nullptr ? "" : word);
+    // Bracketed: Windows writes a text stream's line ends as CR LF.
+    std::printf("\nword=[%s]\n", word == nullptr ? "" : word);
     std::fflush(stdout);
     std::_Exit(0);
   }
@@ -59,7 +60,7 @@ TEST(ContractChild, TakesTheOutputOfAChildRunWithTheAddedVariables) {
   start.env.emplace_back("TW_CONTRACT_CHILD_WORD", "a b \"c\"");
   auto child = spawn_child(start);
   ASSERT_TRUE(child.has_value()) << child.error().text();
-  EXPECT_THAT((*child)->read_output(), ::testing::HasSubstr("\nword=a b \"c\"\n"));
+  EXPECT_THAT((*child)->read_output(), ::testing::HasSubstr("word=[a b \"c\"]"));
   EXPECT_EQ((*child)->wait_exit(60s), ChildExit{0});
   EXPECT_EQ((*child)->read_output(), "");
 }
