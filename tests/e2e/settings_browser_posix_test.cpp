@@ -94,7 +94,8 @@ TEST(SettingsBrowser, ShowsThePageThroughARedirectAndEndsTheBrowserOnDestroy) {
   ASSERT_TRUE(destroy);
   EXPECT_EQ(destroy->body, R"({"ok":null})");
   EXPECT_FALSE(settings.wait_for_output("never printed"));
-  EXPECT_FALSE(settings.running());
+  // Its output ends a moment before it does.
+  EXPECT_TRUE(eventually([&] { return !settings.running(); }));
   EXPECT_FALSE(fs::exists(redirect));
   const pid_t browser = std::stoi(file_text(home.path() / "browser-pid"));
   EXPECT_TRUE(eventually([&] { return ::kill(browser, 0) != 0; }));
@@ -106,7 +107,8 @@ TEST(SettingsBrowser, EndsWhenTheBrowserCloses) {
   RunningProgram settings({"settings", (home.path() / "config.json").string()}, home,
                           with_browser(home, "sleep 3; exit 0"));
   EXPECT_FALSE(settings.wait_for_output("settings: http"));
-  EXPECT_FALSE(settings.running());
+  // Its output ends a moment before it does.
+  EXPECT_TRUE(eventually([&] { return !settings.running(); }));
   EXPECT_TRUE(fs::exists(home.path() / "browser-args"));
 }
 
