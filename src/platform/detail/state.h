@@ -21,6 +21,7 @@
 
 #include "core/base/clock/virtual_clock.h"
 #include "core/base/error/error.h"
+#include "platform/library/library.h"
 #include "platform/sim/logs.h"
 #include "platform/types/types.h"
 
@@ -285,6 +286,11 @@ struct State {
   std::uint64_t next_toast = 1;
 
   std::optional<std::string> pictures_folder{"C:\\Users\\User\\Pictures"};
+  // Libraries a program may load: the lower-cased path and the entry points.
+  std::vector<std::pair<std::string, std::map<std::string, LibrarySymbol, std::less<>>>> libraries;
+  std::optional<std::string> temp_folder{"C:\\Users\\User\\AppData\\Local\\Temp"};
+  // The text recognizer; none: no OCR language is installed.
+  std::optional<sim::OcrEngineSpec> system_ocr;
   // What the next save dialogs answer, in order; none left: cancelled.
   std::deque<std::optional<std::string>> save_dialog_answers;
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "core/base/error/error.h"
+#include "platform/library/library.h"
 #include "platform/sim/logs.h"
 #include "platform/toast/toast.h"
 #include "platform/types/types.h"
@@ -245,6 +247,14 @@ class Desktop {
   void set_pictures_folder(std::optional<std::string> folder);
   // The next save dialog returns `path` (none: the user cancels); queued.
   void answer_save_dialog(std::optional<std::string> path);
+  // A library of another party at `path` (a Windows path, any case) with
+  // these entry points; a program can load only the libraries added here.
+  void add_library(std::string path, std::map<std::string, LibrarySymbol, std::less<>> symbols);
+  // The system's temporary folder (none: it cannot say).
+  void set_temp_folder(std::optional<std::string> folder);
+  // The system's text recognizer from now on; none (the default): no OCR
+  // language is installed.
+  void set_system_ocr(std::optional<OcrEngineSpec> engine);
 
   // ---- logs and failures ----
   Logs logs() const;

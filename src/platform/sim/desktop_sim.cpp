@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "core/base/text/ascii.h"
 #include "core/os/files/file_system.h"
 #include "core/os/thread/named_thread.h"
 #include "core/shell/png/png.h"
@@ -700,6 +701,22 @@ void Desktop::fail_next_code(Api api, std::uint32_t code, std::uint32_t skip) {
 void Desktop::set_pictures_folder(std::optional<std::string> folder) {
   std::lock_guard lock(state_->mutex);
   state_->pictures_folder = std::move(folder);
+}
+
+void Desktop::add_library(std::string path,
+                          std::map<std::string, LibrarySymbol, std::less<>> symbols) {
+  std::lock_guard lock(state_->mutex);
+  state_->libraries.emplace_back(text::ascii_lower(path), std::move(symbols));
+}
+
+void Desktop::set_temp_folder(std::optional<std::string> folder) {
+  std::lock_guard lock(state_->mutex);
+  state_->temp_folder = std::move(folder);
+}
+
+void Desktop::set_system_ocr(std::optional<OcrEngineSpec> engine) {
+  std::lock_guard lock(state_->mutex);
+  state_->system_ocr = std::move(engine);
 }
 
 void Desktop::answer_save_dialog(std::optional<std::string> path) {

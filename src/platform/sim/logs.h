@@ -64,6 +64,8 @@ enum class Api : std::uint8_t {
   kCaptureScreen,
   kSetDisplayAffinity,
   kPaint,
+  // The system's text recognizer fails with a result code (fail_next_code).
+  kOcrRecognize,
 };
 
 // One physical monitor behind a display monitor, for DDC/CI; a setting
@@ -294,6 +296,29 @@ struct ToastRecord {
   bool suppress_popup = false;
 };
 
+struct OcrBitmapSize {
+  std::uint32_t width = 0;
+  std::uint32_t height = 0;
+  friend bool operator==(const OcrBitmapSize&, const OcrBitmapSize&) = default;
+};
+
+// A word the simulated text recognizer reports; an unreadable one fails
+// when its text or rectangle is read.
+struct OcrWordSpec {
+  std::string text{};
+  float x = 0;
+  float y = 0;
+  float width = 0;
+  float height = 0;
+  bool readable = true;
+};
+// The system's text recognizer: its size limit (none: cannot be read) and
+// the lines of words it reads in any bitmap.
+struct OcrEngineSpec {
+  std::optional<std::uint32_t> max_dimension = 4096;
+  std::vector<std::vector<OcrWordSpec>> lines{};
+};
+
 struct Logs {
   std::vector<InjectedRecord> injected{};
   std::vector<LaunchRecord> launches{};
@@ -325,6 +350,8 @@ struct Logs {
   std::vector<ImeRecord> ime{};
   // Every cursor shape set, in order.
   std::vector<CursorShape> cursors{};
+  // The size of every bitmap the system's text recognizer was given.
+  std::vector<OcrBitmapSize> ocr_bitmaps{};
 };
 
 struct Switches {

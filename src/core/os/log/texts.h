@@ -200,6 +200,16 @@ inline constexpr std::string_view kCaptureWindowUnavailable = "截图窗口暂�
 inline constexpr std::string_view kRecognizeUnavailable = "文字识别暂不可用（引擎 {}，{}×{}）";
 // Width, height, x, y: a pin asked of a build without it.
 inline constexpr std::string_view kPinUnavailable = "钉图暂不可用（{}×{}，位置 {},{}）";
+// The WeChat plug-in's failure text, before the system's recognizer runs.
+inline constexpr std::string_view kOcrFallback = "文字识别：微信识别失败（{}），改用系统自带的";
+// The back end's failure text.
+inline constexpr std::string_view kOcrFailed = "文字识别失败：{}";
+// Engine name ("system", "wechat"), width, height, segments, whole ms.
+inline constexpr std::string_view kOcrDone = "文字识别：{}，{}×{}，{} 行，{} ms";
+inline constexpr std::string_view kWechatOcrElevated =
+    "文字识别：本程序以管理员身份运行，不加载微信的组件（其文件夹可被普通程序改写）";
+// A pin that could not be opened; the error text.
+inline constexpr std::string_view kPinFailed = "钉图失败：{}";
 }  // namespace win
 
 namespace actions {
