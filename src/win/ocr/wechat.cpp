@@ -425,12 +425,12 @@ bool wechat_ocr_available() {
 }
 
 Result<Segments> recognize_wechat(const CaptureImage& image) {
-  const auto where = locate_wechat_ocr();
-  if (!where) return fail(ErrorCode::kNotFound, translated("ocr.no_wechat"));
   if (p::own_process_elevated()) {
     log_line(logtext::win::kWechatOcrElevated);
     return fail(ErrorCode::kUnsupported, translated("ocr.no_wechat"));
   }
+  const auto where = locate_wechat_ocr();
+  if (!where) return fail(ErrorCode::kNotFound, translated("ocr.no_wechat"));
   const auto& table = library_table(where->library_folder);
   if (!table) return std::unexpected(table.error());
   const LibraryTable& t = *table;

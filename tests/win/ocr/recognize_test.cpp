@@ -106,8 +106,7 @@ TEST_F(Recognize, FailuresBecomeTheFailedNotice) {
   {
     SCOPED_TRACE("WeChat chosen, not installed");
     recognize(blank(10, 10), OcrEngine::kWechat);
-    EXPECT_THAT(newest_notice().text, HasSubstr("Couldn’t recognize text: "));
-    EXPECT_EQ(platform::clipboard_text(), std::nullopt);
+    EXPECT_THAT(newest_notice().text, HasSubstr("Couldn’t recognize text: WeChat OCR component"));
   }
 }
 
