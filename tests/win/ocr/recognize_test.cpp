@@ -11,6 +11,7 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/sim/desktop.h"
 #include "support/log_capture.h"
+#include "support/newest_notice.h"
 #include "support/temp_dir.h"
 #include "wechat_fixture.h"
 #include "win/ocr/wechat.h"
@@ -25,15 +26,8 @@ using ::testing::HasSubstr;
 using ::testing::Not;
 using tw::testing::LogCapture;
 
-struct Shown {
-  std::string text;
-  std::uint64_t ms = 0;
-};
-Shown newest_notice() {
-  const auto n = notice_queue().take_newest();
-  if (!n) return {};
-  return {n->text, n->seconds * 1000 + n->nanoseconds / 1'000'000};
-}
+using tw::testing::newest_notice;
+using tw::testing::ShownNotice;
 
 CaptureImage blank(std::uint32_t w, std::uint32_t h) {
   return {std::vector<raster::Pixel>(std::size_t{w} * h, 0xFFFFFFFF), w, h};
@@ -68,7 +62,7 @@ TEST_F(Recognize, SystemTextCopiedAndAnnounced) {
   LogCapture log;
   recognize(blank(300, 50), OcrEngine::kSystem);
   EXPECT_EQ(platform::clipboard_text(), "Hello World\n你好世界");
-  const Shown shown = newest_notice();
+  const ShownNotice shown = newest_notice();
   EXPECT_EQ(shown.text, "Copied recognized text: Hello World 你好世界");
   EXPECT_EQ(shown.ms, 2400U);
   EXPECT_THAT(log.take(), HasSubstr("文字识别：system，300×50，2 行，0 ms"));
@@ -79,7 +73,7 @@ TEST_F(Recognize, NothingReadLeavesTheClipboard) {
   engine_reads({{word("  ")}, {word("\n")}});
   recognize(blank(10, 10), OcrEngine::kSystem);
   EXPECT_EQ(platform::clipboard_text(), "before");
-  const Shown shown = newest_notice();
+  const ShownNotice shown = newest_notice();
   EXPECT_EQ(shown.text, "No text found");
   EXPECT_EQ(shown.ms, 2000U);
 }
@@ -89,7 +83,7 @@ TEST_F(Recognize, FailuresBecomeTheFailedNotice) {
     SCOPED_TRACE("no OCR language");
     LogCapture log;
     recognize(blank(10, 10), OcrEngine::kSystem);
-    const Shown shown = newest_notice();
+    const ShownNotice shown = newest_notice();
     EXPECT_THAT(shown.text, HasSubstr("Couldn’t recognize text: No OCR language is installed."));
     EXPECT_EQ(shown.ms, 3200U);
     EXPECT_THAT(log.take(), HasSubstr("文字识别失败：No OCR language is installed."));
@@ -99,7 +93,7 @@ TEST_F(Recognize, FailuresBecomeTheFailedNotice) {
     engine_reads({{word("x")}});
     desk.fail_next(sim::Api::kSetClipboardData, Error(ErrorCode::kIo, "busy"));
     recognize(blank(10, 10), OcrEngine::kSystem);
-    const Shown shown = newest_notice();
+    const ShownNotice shown = newest_notice();
     EXPECT_EQ(shown.text, "Couldn’t recognize text: Copy to clipboard");
     EXPECT_EQ(shown.ms, 3200U);
   }

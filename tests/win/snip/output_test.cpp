@@ -18,6 +18,7 @@
 #include "support/expected_matchers.h"
 #include "support/failing_file_system.h"
 #include "support/log_capture.h"
+#include "support/newest_notice.h"
 #include "support/temp_dir.h"
 
 namespace tw::win {
@@ -44,16 +45,8 @@ std::uint32_t le32(const std::vector<std::byte>& b, std::size_t at) {
   return v;
 }
 
-// The newest notice and its duration in milliseconds.
-struct Shown {
-  std::string text;
-  std::uint64_t ms = 0;
-};
-Shown newest_notice() {
-  const auto n = notice_queue().take_newest();
-  if (!n) return {};
-  return {n->text, n->seconds * 1000 + n->nanoseconds / 1'000'000};
-}
+using tw::testing::newest_notice;
+using tw::testing::ShownNotice;
 
 std::string read_all(const std::filesystem::path& path) {
   return files::system_file_system().read_file(path).value_or("");
@@ -119,7 +112,7 @@ TEST_F(SnipOutput, ACopyPutsTheBitmapThenThePng) {
   ASSERT_THAT(png, IsOk());
   EXPECT_EQ(entries[1].bytes.size(), png->size());
   EXPECT_EQ(std::memcmp(entries[1].bytes.data(), png->data(), png->size()), 0);
-  const Shown shown = newest_notice();
+  const ShownNotice shown = newest_notice();
   EXPECT_EQ(shown.text, "Screenshot copied");
   EXPECT_EQ(shown.ms, 2000u);
 }
@@ -132,7 +125,7 @@ TEST_F(SnipOutput, AHeldClipboardFailsTheCopy) {
   ASSERT_THAT(desk.advance(1000), IsOk());
   copier.join();
   EXPECT_THAT(log.take(), HasSubstr("自定义截图输出失败：Copy to clipboard"));
-  const Shown shown = newest_notice();
+  const ShownNotice shown = newest_notice();
   EXPECT_EQ(shown.text, "Screenshot failed: Copy to clipboard");
   EXPECT_EQ(shown.ms, 2400u);
   EXPECT_TRUE(desk.clipboard_entries().empty());
@@ -143,7 +136,7 @@ TEST_F(SnipOutput, ASaveMakesTheFolderAndReplacesTheFile) {
   const std::filesystem::path file = p::local_path(path);
   EXPECT_EQ(file, dir.path() / "C" / "Shots" / "new" / "a.png");
   deliver_capture(files::system_file_system(), capture(), path);
-  const Shown shown = newest_notice();
+  const ShownNotice shown = newest_notice();
   EXPECT_EQ(shown.text, "Saved to C:\\Shots\\new\\a.png");
   EXPECT_EQ(shown.ms, 2000u);
   const std::string first = read_all(file);
@@ -183,7 +176,7 @@ TEST_F(SnipOutput, FailedSavesSayWhereAndLeaveTheOldFile) {
     LogCapture log;
     deliver_capture(fs, {{0xFF123456}, 1, 1}, path);
     EXPECT_THAT(log.take(), HasSubstr("自定义截图输出失败：" + c.error));
-    const Shown shown = newest_notice();
+    const ShownNotice shown = newest_notice();
     EXPECT_EQ(shown.text, "Screenshot failed: " + c.error);
     EXPECT_EQ(shown.ms, 2400u);
     EXPECT_EQ(read_all(p::local_path(path)), kept);
