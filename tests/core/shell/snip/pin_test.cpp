@@ -15,7 +15,7 @@ TEST(SnipPin, ZoomStopsAtItsLimits) {
   EXPECT_EQ(scale, 5.0);  // 1.1^17 > 5
   EXPECT_EQ(zoom_step(scale, 120), 5.0);
   EXPECT_NEAR(zoom_step(1.0, 0), 1.0 / 1.1, 1e-12);  // 0 counts as down
-  for (int i = 0; i < 40; ++i) scale = zoom_step(scale, -120);
+  for (int i = 0; i < 60; ++i) scale = zoom_step(scale, -120);
   EXPECT_EQ(scale, 0.1);
 }
 
