@@ -706,7 +706,15 @@ void Desktop::set_pictures_folder(std::optional<std::string> folder) {
 void Desktop::add_library(std::string path,
                           std::map<std::string, LibrarySymbol, std::less<>> symbols) {
   std::lock_guard lock(state_->mutex);
-  state_->libraries.emplace_back(text::ascii_lower(path), std::move(symbols));
+  std::string key = text::ascii_lower(path);
+  // A new library at a path replaces the old one; handles given out stay valid.
+  for (auto& [at, entries] : state_->libraries) {
+    if (at == key) {
+      entries = std::move(symbols);
+      return;
+    }
+  }
+  state_->libraries.emplace_back(std::move(key), std::move(symbols));
 }
 
 void Desktop::set_temp_folder(std::optional<std::string> folder) {

@@ -491,8 +491,9 @@ void poison_wechat_state_for_testing() {
 }
 
 void reset_wechat_client_for_testing() {
-  // The old record is left alive: a stray plug-in thread may still call in.
-  client_slot() = new Client;
+  // The old record is kept alive: a stray plug-in thread may still call in.
+  static auto* retired = new std::vector<Client*>;
+  retired->push_back(std::exchange(client_slot(), new Client));
   next_request.store(1);
 }
 

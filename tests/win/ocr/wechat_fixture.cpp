@@ -54,6 +54,7 @@ void* create_environment() {
   FakeMojo& f = fake_mojo();
   if (f.refuse_environment) return nullptr;
   static std::uintptr_t next = 0x1000;
+  std::lock_guard lock(f.records);
   f.created.push_back(++next);
   return reinterpret_cast<void*>(next);
 }
@@ -80,10 +81,14 @@ void start_environment(void* env) {
   if (f.start_status) f.call_read(10001, *f.start_status);
 }
 void stop_environment(void* env) {
-  fake_mojo().stopped.push_back(reinterpret_cast<std::uintptr_t>(env));
+  FakeMojo& f = fake_mojo();
+  std::lock_guard lock(f.records);
+  f.stopped.push_back(reinterpret_cast<std::uintptr_t>(env));
 }
 void remove_environment(void* env) {
-  fake_mojo().removed.push_back(reinterpret_cast<std::uintptr_t>(env));
+  FakeMojo& f = fake_mojo();
+  std::lock_guard lock(f.records);
+  f.removed.push_back(reinterpret_cast<std::uintptr_t>(env));
 }
 void* create_write_info(int, int, std::uint32_t message) {
   if (fake_mojo().refuse_write_info || message != 10010) return nullptr;
@@ -151,8 +156,30 @@ FakeMojo& fake_mojo() {
   return f;
 }
 
+bool FakeMojo::all_removed() {
+  std::lock_guard lock(records);
+  return removed.size() == created.size();
+}
+
 void FakeMojo::install(p::sim::Desktop& desk, std::set<std::string> omit) {
-  *this = FakeMojo{};
+  {
+    std::lock_guard lock(records);
+    created.clear();
+    stopped.clear();
+    removed.clear();
+  }
+  start_status = Body{0x08, 0x01};
+  start_connect.reset();
+  respond = nullptr;
+  refuse_environment = refuse_write_info = refuse_send = false;
+  initialized = 0;
+  callbacks = {};
+  number_params.clear();
+  pointer_params.clear();
+  switches.clear();
+  requests.clear();
+  file_existed.clear();
+  read_infos_open = 0;
   std::map<std::string, p::LibrarySymbol, std::less<>> symbols = {
       {"InitializeMMMojo", symbol(&initialize)},
       {"CreateMMMojoEnvironment", symbol(&create_environment)},

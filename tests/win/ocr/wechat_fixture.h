@@ -56,6 +56,10 @@ struct FakeMojo {
   std::vector<bool> file_existed;  // per request: its PNG was there when sent
   std::uint32_t read_infos_open = 0;
 
+  // Whether every environment made has been removed; any thread.
+  bool all_removed();
+  std::mutex records;  // over created, stopped and removed
+
   // Puts the library on `desk` at the install's version folder, without
   // the entry points named in `omit`, and forgets what was recorded.
   void install(platform::sim::Desktop& desk, std::set<std::string> omit = {});

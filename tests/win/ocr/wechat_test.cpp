@@ -1,6 +1,7 @@
 #include "win/ocr/wechat.h"
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -77,8 +78,11 @@ struct Wechat : ::testing::Test {
   }
   ~Wechat() override {
     // Lets every idle thread close its environment and end before the
-    // desktop goes.
-    for (int i = 0; i < 10; ++i) (void)desk.advance(30'000);
+    // desktop goes; one may not have reached its first wait yet.
+    for (int i = 0; i < 500 && !fake.all_removed(); ++i) {
+      (void)desk.advance(30'000);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     i18n::set_active_language(previous_language);
   }
 
