@@ -1,8 +1,8 @@
-// An owning pointer to a COM interface: released when dropped. Windows
-// builds only; private to the platform module.
+// An owning pointer to a COM interface, released when dropped, and a VARIANT
+// cleared when dropped. Windows builds only; private to the platform module.
 #pragma once
 
-#include <objbase.h>
+#include <oleauto.h>
 #include <unknwn.h>
 
 #include <utility>
@@ -48,19 +48,16 @@ class Com {
   T* p_ = nullptr;
 };
 
-// COM on this thread for one call, in `model`; taken down only when this
-// call set it up.
-class ComScope {
+class Variant {
  public:
-  explicit ComScope(DWORD model) : hr_(::CoInitializeEx(nullptr, model)) {}
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-  ~ComScope() {
-    if (SUCCEEDED(hr_)) ::CoUninitialize();
-  }
+  Variant() { ::VariantInit(&v_); }
+  Variant(const Variant&) = delete;
+  Variant& operator=(const Variant&) = delete;
+  ~Variant() { ::VariantClear(&v_); }
+  VARIANT* get() { return &v_; }
 
  private:
-  HRESULT hr_;
+  VARIANT v_;
 };
 
 }  // namespace tw::platform::detail

@@ -21,6 +21,7 @@
 
 #include "core/base/clock/virtual_clock.h"
 #include "core/base/error/error.h"
+#include "platform/com/com.h"
 #include "platform/library/library.h"
 #include "platform/sim/logs.h"
 #include "platform/types/types.h"
@@ -225,6 +226,21 @@ struct State {
   std::function<void()> ddc_gate;
   std::vector<sim::WmiInstance> wmi;
   std::vector<sim::ShellFolderWindow> shell_folders;
+  // Each thread's apartment and its COM initialisations still to be undone.
+  struct ComThread {
+    std::uint32_t depth = 0;
+    ComApartment model = ComApartment::kMultithreaded;
+  };
+  std::map<std::thread::id, ComThread> com_threads;
+  std::vector<sim::AudioEndpointSpec> audio_endpoints;
+  std::function<void()> audio_gate;
+  std::uint32_t audio_users = 0;  // device enumerators alive
+  std::uint32_t audio_peak_users = 0;
+  std::optional<sim::UiElementSpec> focused_element;
+  std::uint32_t uia_delay_ms = 0;
+  std::uint32_t uia_objects = 0;  // automation objects and elements alive
+  // FileDescription strings of version resources, by path in ASCII lower case.
+  std::map<std::string, std::string, std::less<>> file_descriptions;
   std::map<std::uint32_t, ProcessRec> processes;
   // Processes of other programs that the bridge put in `processes` while
   // they talk to us.

@@ -10,6 +10,7 @@
 #include <cwchar>
 
 #include "core/os/location/environment.h"
+#include "platform/com/com.h"
 #include "platform/detail/system_win32.h"
 
 namespace tw::platform {
@@ -237,7 +238,7 @@ Result<std::uint32_t> create_process(const ProcessStart& start) {
 Result<void> shell_execute(std::string_view verb, std::string_view file,
                            std::string_view parameters, std::uint32_t show) {
   // The shell may hand the verb to an extension that needs COM on this thread.
-  const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+  const ComScope com(ComApartment::kSingleThreaded);
   const std::wstring wide_verb = to_wide(verb);
   const std::wstring wide_file = to_wide(file);
   const std::wstring wide_parameters = to_wide(parameters);
@@ -249,10 +250,7 @@ Result<void> shell_execute(std::string_view verb, std::string_view file,
   info.lpFile = wide_file.c_str();
   info.lpParameters = wide_parameters.empty() ? nullptr : wide_parameters.c_str();
   info.nShow = static_cast<int>(show);
-  const bool ok = ::ShellExecuteExW(&info) != 0;
-  const DWORD error = ::GetLastError();
-  if (SUCCEEDED(com)) ::CoUninitialize();
-  if (!ok) return process_failure(error);
+  if (::ShellExecuteExW(&info) == 0) return process_failure(::GetLastError());
   return {};
 }
 

@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 
+#include "platform/com/com.h"
 #include "platform/detail/com_win32.h"
 #include "platform/detail/handles_win32.h"
 #include "platform/shell/shell_folder.h"
@@ -20,7 +21,6 @@ namespace tw::platform {
 namespace {
 
 using detail::Com;
-using detail::ComScope;
 
 // The active view of the browser item `index` of the collection when its
 // window is `top` and its view shows; null otherwise.
@@ -76,7 +76,7 @@ std::optional<std::string> folder_path(IShellView* view) {
 }  // namespace
 
 std::optional<std::string> shell_folder_path(Window top) {
-  const ComScope com(COINIT_APARTMENTTHREADED);
+  const ComScope com(ComApartment::kSingleThreaded);
   Com<IShellWindows> windows;
   if (FAILED(::CoCreateInstance(CLSID_ShellWindows, nullptr, CLSCTX_ALL, IID_IShellWindows,
                                 reinterpret_cast<void**>(windows.out())))) {

@@ -256,6 +256,27 @@ class Desktop {
   // language is installed.
   void set_system_ocr(std::optional<OcrEngineSpec> engine);
 
+  // ---- audio, COM and UI Automation ----
+  void set_audio_endpoints(std::vector<AudioEndpointSpec> endpoints);
+  std::vector<AudioEndpointSpec> audio_endpoints() const;
+  // Runs on the calling thread whenever a device enumerator is made, no
+  // desktop lock held: a test holds a pass there.
+  void set_audio_gate(std::function<void()> gate);
+  // The most device enumerators that were alive at one time.
+  std::uint32_t audio_peak_users() const;
+  // COM initialisations of all threads not yet undone.
+  std::uint32_t com_initializations() const;
+  void set_focused_element(std::optional<UiElementSpec> element);
+  // GetFocusedElement answers after this much desktop time.
+  void set_uia_delay(std::uint32_t ms);
+  // Automation objects and elements not yet released.
+  std::uint32_t uia_objects() const;
+
+  // ---- files ----
+  // The FileDescription string of `path`'s version resource, stored as
+  // given; none: the file has no version resource.
+  void set_file_info(std::string_view path, std::optional<std::string> description);
+
   // ---- logs and failures ----
   Logs logs() const;
   void clear_logs();

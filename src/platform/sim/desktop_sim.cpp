@@ -688,6 +688,58 @@ std::vector<WmiInstance> Desktop::wmi_instances() const {
   return state_->wmi;
 }
 
+void Desktop::set_audio_endpoints(std::vector<AudioEndpointSpec> endpoints) {
+  std::lock_guard lock(state_->mutex);
+  state_->audio_endpoints = std::move(endpoints);
+}
+
+std::vector<AudioEndpointSpec> Desktop::audio_endpoints() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->audio_endpoints;
+}
+
+void Desktop::set_audio_gate(std::function<void()> gate) {
+  std::lock_guard lock(state_->mutex);
+  state_->audio_gate = std::move(gate);
+}
+
+std::uint32_t Desktop::audio_peak_users() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->audio_peak_users;
+}
+
+std::uint32_t Desktop::com_initializations() const {
+  std::lock_guard lock(state_->mutex);
+  std::uint32_t sum = 0;
+  for (const auto& [thread, com] : state_->com_threads) sum += com.depth;
+  return sum;
+}
+
+void Desktop::set_focused_element(std::optional<UiElementSpec> element) {
+  std::lock_guard lock(state_->mutex);
+  state_->focused_element = std::move(element);
+}
+
+void Desktop::set_uia_delay(std::uint32_t ms) {
+  std::lock_guard lock(state_->mutex);
+  state_->uia_delay_ms = ms;
+}
+
+std::uint32_t Desktop::uia_objects() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->uia_objects;
+}
+
+void Desktop::set_file_info(std::string_view path, std::optional<std::string> description) {
+  std::lock_guard lock(state_->mutex);
+  std::string key = text::ascii_lower(path);
+  if (description) {
+    state_->file_descriptions.insert_or_assign(std::move(key), std::move(*description));
+  } else {
+    state_->file_descriptions.erase(key);
+  }
+}
+
 void Desktop::fail_next(Api api, Error error, std::uint32_t skip) {
   std::lock_guard lock(state_->mutex);
   state_->failures[api].push_back({skip, std::move(error)});

@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/audio/audio.h"
 #include "platform/dialog/save_dialog.h"
 #include "platform/icon/icon.h"
 #include "platform/tray/tray.h"
@@ -66,6 +67,27 @@ enum class Api : std::uint8_t {
   kPaint,
   // The system's text recognizer fails with a result code (fail_next_code).
   kOcrRecognize,
+  // These fail with an HRESULT (fail_next_code). kAudioSession makes the
+  // session enumerator's next session unreachable.
+  kCoInitialize,
+  kAudioDevices,
+  kAudioDefaultEndpoint,
+  kAudioEndpoints,
+  kAudioActivate,
+  kAudioSessionList,
+  kAudioSession,
+  kAudioSessionState,
+  kAudioSessionPid,
+  kAudioSessionVolume,
+  kAudioGetLevel,
+  kAudioSetLevel,
+  kAudioGetMute,
+  kAudioSetMute,
+  kUiAutomation,
+  kUiaFocusedElement,
+  kUiaProcessId,
+  kUiaHasFocus,
+  kUiaCompare,
 };
 
 // One physical monitor behind a display monitor, for DDC/CI; a setting
@@ -98,6 +120,34 @@ struct ShellFolderWindow {
 struct WmiWrite {
   std::string instance_name{};
   std::uint8_t value = 0;
+};
+
+// An audio session of an output endpoint.
+struct AudioSessionSpec {
+  std::uint32_t pid = 0;
+  AudioSessionState state = AudioSessionState::kActive;
+  bool system_sounds = false;
+  float level = 1;
+  bool muted = false;
+  friend bool operator==(const AudioSessionSpec&, const AudioSessionSpec&) = default;
+};
+struct AudioEndpointSpec {
+  AudioFlow flow = AudioFlow::kRender;
+  bool active = true;
+  bool is_default = false;  // the default of its flow (the first such one)
+  float level = 1;
+  bool muted = false;
+  std::vector<AudioSessionSpec> sessions{};
+  friend bool operator==(const AudioEndpointSpec&, const AudioEndpointSpec&) = default;
+};
+
+// The element UI Automation reports as focused; CompareElements calls two
+// elements the same when their ids are.
+struct UiElementSpec {
+  std::uint64_t id = 0;
+  std::uint32_t pid = 0;
+  bool has_keyboard_focus = true;
+  std::optional<bool> password = false;  // none: the property read fails
 };
 
 // One format on the clipboard and its block's bytes.

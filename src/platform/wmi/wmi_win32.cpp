@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/com/com.h"
 #include "platform/detail/com_win32.h"
 #include "platform/detail/handles_win32.h"
 #include "platform/detail/system_win32.h"
@@ -18,23 +19,8 @@ namespace {
 
 constexpr long kNextTimeoutMs = 5000;
 
-// Releases a COM object when it goes.
-template <typename T>
-class Com {
- public:
-  Com() = default;
-  Com(const Com&) = delete;
-  Com& operator=(const Com&) = delete;
-  ~Com() {
-    if (p_ != nullptr) p_->Release();
-  }
-  T** out() { return &p_; }
-  T* operator->() const { return p_; }
-  T* get() const { return p_; }
-
- private:
-  T* p_ = nullptr;
-};
+using detail::Com;
+using detail::Variant;
 
 class Bstr {
  public:
@@ -46,18 +32,6 @@ class Bstr {
 
  private:
   BSTR b_;
-};
-
-class Variant {
- public:
-  Variant() { ::VariantInit(&v_); }
-  Variant(const Variant&) = delete;
-  Variant& operator=(const Variant&) = delete;
-  ~Variant() { ::VariantClear(&v_); }
-  VARIANT* get() { return &v_; }
-
- private:
-  VARIANT v_;
 };
 
 Error com_error(HRESULT hr, std::string_view what) {
@@ -151,7 +125,7 @@ Error no_instance() {
 Result<std::uint32_t> wmi_brightness(Monitor monitor) {
   const auto prefix = instance_prefix(monitor);
   if (!prefix) return std::unexpected(no_instance());
-  const detail::ComScope com(COINIT_MULTITHREADED);
+  const ComScope com(ComApartment::kMultithreaded);
   Com<IWbemServices> services;
   if (auto connected = connect(services); !connected) {
     return std::unexpected(std::move(connected.error()));
@@ -175,7 +149,7 @@ Result<std::uint32_t> wmi_brightness(Monitor monitor) {
 Result<void> set_wmi_brightness(Monitor monitor, std::uint8_t percent) {
   const auto prefix = instance_prefix(monitor);
   if (!prefix) return std::unexpected(no_instance());
-  const detail::ComScope com(COINIT_MULTITHREADED);
+  const ComScope com(ComApartment::kMultithreaded);
   Com<IWbemServices> services;
   if (auto connected = connect(services); !connected) {
     return std::unexpected(std::move(connected.error()));

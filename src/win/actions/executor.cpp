@@ -29,6 +29,7 @@
 #include "platform/window/window.h"
 #include "win/actions/popup_menu.h"
 #include "win/actions/system_ops.h"
+#include "win/audio/audio.h"
 #include "win/clipboard/clipboard.h"
 #include "win/display/display.h"
 #include "win/effect/launch.h"
@@ -73,15 +74,6 @@ constexpr std::array<PlayMode, 5> kPlayModes = {
 // The floater handler's options: 0 show, 1 hide, 2 toggle.
 constexpr std::array<ControlRequest, 3> kFloaterRequests = {
     ControlRequest::kShowFloater, ControlRequest::kHideFloater, ControlRequest::kToggleFloater};
-
-// The built-in handlers by number, for messages.
-constexpr std::array<std::string_view, 18> kHandlerNames = {
-    "window layout",      "type text",   "date and time",
-    "copy as plain text", "display off", "system sleep",
-    "toggle pause",       "settings",    "cheat sheet",
-    "disable here",       "floater",     "screen effect",
-    "system volume",      "contrast",    "application volume",
-    "microphone volume",  "snip",        "text recognition"};
 
 // Set by the first elevated-target notice of the run; shared with the
 // hook health check, which warns through the same function.
@@ -236,11 +228,11 @@ Result<void> post_control(ControlRequest request) {
   return {};
 }
 
-Result<void> not_built(presets::Handler handler) {
-  const auto number = std::to_underlying(handler);
-  return fail(ErrorCode::kUnsupported,
-              fmt::format("Built-in action {} ({}) is not available in this build", number,
-                          kHandlerNames.at(number)));
+Result<VolumeMode> volume_mode(std::int8_t variant) {
+  if (variant < 0 || variant > std::to_underlying(VolumeMode::kToggleMute)) {
+    return fail(ErrorCode::kInvalidArgument, fmt::format("Unknown volume mode {}", variant));
+  }
+  return static_cast<VolumeMode>(variant);
 }
 
 // A text handler's text, typed or pasted through the clipboard.
@@ -314,9 +306,14 @@ Result<void> dispatch_action_kind(const presets::NativeAction& native,
       adjust_contrast(native.variant);
       return {};
     case Handler::kSetVolume:
+      return set_system_volume(static_cast<std::uint8_t>(native.variant));
     case Handler::kAppVolume:
-    case Handler::kMicVolume:
-      return not_built(native.handler);
+    case Handler::kMicVolume: {
+      const auto mode = volume_mode(native.variant);
+      if (!mode) return std::unexpected(mode.error());
+      if (native.handler == Handler::kMicVolume) return adjust_mic_volume(*mode, native.flag);
+      return adjust_app_volume(native.text, *mode, native.flag, target);
+    }
     case Handler::kDisplayOff:
       if (auto posted =
               p::post_message(p::kHwndBroadcast, kWmSysCommand, kScMonitorPower, kMonitorOff);

@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <array>
 
-#include "core/gesture/scopes/exe_match.h"
 #include "core/base/text/ascii.h"
 #include "core/base/text/unicode.h"
+#include "core/gesture/scopes/exe_match.h"
+#include "platform/file_info/file_info.h"
 #include "platform/message/message.h"
 #include "platform/monitor/monitor.h"
 #include "platform/process/process.h"
@@ -102,6 +103,16 @@ std::optional<std::string> process_image_path(std::uint32_t pid) {
   auto path = p::process_image_path(pid);
   if (!path) return std::nullopt;
   return std::move(*path);
+}
+
+std::optional<std::string> file_description(std::string_view path) {
+  const auto stored = p::version_description(path);
+  if (!stored) return std::nullopt;
+  std::string_view text = *stored;
+  while (!text.empty() && text.back() == '\0') text.remove_suffix(1);
+  text = text::trim_white_space(text);
+  if (text.empty()) return std::nullopt;
+  return std::string(text);
 }
 
 std::vector<std::uint32_t> process_ids_by_name(std::string_view name) {

@@ -30,6 +30,9 @@ bool is_shell_class(std::string_view window_class);
 
 // The full image path of a process; none when it cannot be read.
 std::optional<std::string> process_image_path(std::uint32_t pid);
+// The FileDescription of an executable's version resource without trailing
+// NULs and surrounding white space; none when it has none or it is empty.
+std::optional<std::string> file_description(std::string_view path);
 // Processes whose executable file name is `name` (ASCII case ignored).
 std::vector<std::uint32_t> process_ids_by_name(std::string_view name);
 std::optional<std::string> image_path_by_name(std::string_view name);

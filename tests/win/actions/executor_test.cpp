@@ -597,11 +597,9 @@ TEST(DispatchActionKind, HandlersWithoutWhatTheyNeedSayWhy) {
                 IsOk());
     EXPECT_THAT(cap.take(), HasSubstr("跳过桌面或外壳窗口的布局动作"));
   }
-  for (const H handler : {H::kSetVolume, H::kAppVolume, H::kMicVolume}) {
-    const auto number = std::to_underlying(handler);
-    SCOPED_TRACE(number);
-    EXPECT_THAT(dispatch_action_kind(native(handler), std::nullopt, {}),
-                ErrText(HasSubstr(fmt::format("Built-in action {} (", number))));
+  for (const H handler : {H::kAppVolume, H::kMicVolume}) {
+    EXPECT_THAT(dispatch_action_kind(native(handler, 3), std::nullopt, {}),
+                ErrText("Unknown volume mode 3"));
   }
   EXPECT_THAT(dispatch_action_kind(native(H::kCheatSheet), std::nullopt, {}), IsOk());
   EXPECT_THAT(dispatch_action_kind(native(static_cast<H>(40)), std::nullopt, {}),

@@ -150,5 +150,14 @@ TEST_F(Targets, ProcessesByNameAndProgramWindowSearch) {
   EXPECT_EQ(monitor_rects()[0], (zones::Rect{0, 0, 1920, 1080}));
 }
 
+TEST(FileDescription, TrimsTheStoredTextAndTakesNothingForEmpty) {
+  p::sim::Desktop sim;
+  sim.set_file_info("C:\\Tools\\App.exe", std::string(" \u3000Tool Box\t\0\0", 15));
+  sim.set_file_info("C:\\Tools\\Blank.exe", std::string(" \0", 2));
+  EXPECT_EQ(file_description("C:\\Tools\\App.exe"), "Tool Box");
+  EXPECT_EQ(file_description("C:\\Tools\\Blank.exe"), std::nullopt);
+  EXPECT_EQ(file_description("C:\\Tools\\Other.exe"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tw::win

@@ -233,6 +233,7 @@ inline constexpr std::string_view kControlIgnoredMessage = "控件不处理消�
 // The key name as the action gave it.
 inline constexpr std::string_view kUnknownSystemKey = "未知系统功能键: {}";
 inline constexpr std::string_view kLayoutSkipped = "跳过桌面或外壳窗口的布局动作";
+inline constexpr std::string_view kNoRecordingDevice = "麦克风音量：没有默认录音设备";
 inline constexpr std::string_view kTypingDirectly =
     "Clipboard contains non-text data or cannot be inspected; typing directly";
 }  // namespace actions
