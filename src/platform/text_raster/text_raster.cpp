@@ -65,21 +65,21 @@ class BoxFont final : public TextFont {
 
 // ---- the cache --------------------------------------------------------------
 
-Result<TextFont*> FontCache::bold_font(std::string_view face, std::uint32_t pixel_size) {
+Result<TextFont*> FontCache::font(std::string_view face, std::uint32_t pixel_size,
+                                  FontWeight weight) {
   if (pixel_size < 1) return fail(ErrorCode::kInvalidArgument, "font size 0");
-  if (auto it = fonts_.find(std::pair(std::string(face), pixel_size)); it != fonts_.end()) {
-    return it->second.get();
-  }
-  std::unique_ptr<TextFont> font;
+  Key key(std::string(face), pixel_size, weight);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();
+  std::unique_ptr<TextFont> opened_font;
   if (source_ == FontSource::kBoxGlyphs) {
-    font = std::make_unique<BoxFont>(pixel_size);
+    opened_font = std::make_unique<BoxFont>(pixel_size);
   } else {
-    auto opened = open_installed(face, pixel_size);
+    auto opened = open_installed(face, pixel_size, weight);
     if (!opened) return std::unexpected(std::move(opened).error());
-    font = std::move(*opened);
+    opened_font = std::move(*opened);
   }
-  TextFont* made = font.get();
-  fonts_.emplace(std::pair(std::string(face), pixel_size), std::move(font));
+  TextFont* made = opened_font.get();
+  fonts_.emplace(std::move(key), std::move(opened_font));
   return made;
 }
 

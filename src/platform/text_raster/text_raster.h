@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -72,16 +73,18 @@ class TextFont {
 void draw_text(const ShapedText& text, CoverageImage image);
 
 // The simulation's face table: the font file a face name stands for on this
-// machine and the family inside it: faces of Chinese, Japanese and Korean interfaces use Noto Sans CJK when
-// it is installed, every other face DejaVu Sans. Bold picks the bold files.
+// machine and the family inside it: faces of Chinese, Japanese and Korean interfaces use Noto Sans
+// CJK when it is installed, every other face DejaVu Sans. Bold picks the bold files.
 struct FontFile {
   std::string path;
   std::string family;  // the family to pick from a collection; empty: the first face
 };
 [[nodiscard]] Result<FontFile> installed_font_file(std::string_view face, bool bold);
 
-// The bold fonts a window draws labels with, opened once per face and size
-// and kept until the cache goes. One thread at a time.
+enum class FontWeight : std::uint16_t { kRegular = 400, kSemiBold = 600, kBold = 700 };
+
+// The fonts a window draws its texts with, opened once per face, size and
+// weight and kept until the cache goes. One thread at a time.
 class FontCache {
  public:
   explicit FontCache(FontSource source = FontSource::kInstalled);
@@ -89,21 +92,25 @@ class FontCache {
   FontCache(const FontCache&) = delete;
   FontCache& operator=(const FontCache&) = delete;
 
-  // The bold font of `face` at `pixel_size` (1 or more); fails when no font
-  // for it can be opened. The font lives as long as the cache.
-  [[nodiscard]] Result<TextFont*> bold_font(std::string_view face, std::uint32_t pixel_size);
+  // The font of `face` at `pixel_size` (1 or more) and `weight`; fails when
+  // no font for it can be opened. The font lives as long as the cache. The
+  // simulation draws every weight above regular with the bold files.
+  [[nodiscard]] Result<TextFont*> font(std::string_view face, std::uint32_t pixel_size,
+                                       FontWeight weight = FontWeight::kBold);
   // How many fonts the cache has opened.
   std::size_t fonts_made() const { return fonts_.size(); }
 
  private:
-  // The backend's bold font of the installed face.
+  // The backend's font of the installed face.
   [[nodiscard]] Result<std::unique_ptr<TextFont>> open_installed(std::string_view face,
-                                                                 std::uint32_t pixel_size);
+                                                                 std::uint32_t pixel_size,
+                                                                 FontWeight weight);
 
   struct Library;
   FontSource source_;
   std::unique_ptr<Library> library_;  // the backend's, opened on the first installed font
-  std::map<std::pair<std::string, std::uint32_t>, std::unique_ptr<TextFont>, std::less<>> fonts_;
+  using Key = std::tuple<std::string, std::uint32_t, FontWeight>;
+  std::map<Key, std::unique_ptr<TextFont>, std::less<>> fonts_;
 };
 
 }  // namespace tw::platform

@@ -241,13 +241,13 @@ class InstalledFont final : public TextFont {
 
 // The face files for `face`: the asked-for one, then the other family for
 // the characters it lacks, where installed.
-Result<std::vector<FontFile>> face_chain(std::string_view face) {
-  auto primary = installed_font_file(face, true);
+Result<std::vector<FontFile>> face_chain(std::string_view face, bool bold) {
+  auto primary = installed_font_file(face, bold);
   if (!primary) return std::unexpected(std::move(primary).error());
   std::vector<FontFile> chain{*primary};
   if (primary->family.empty()) {
-    if (auto noto = noto_file(kCjkFallbackFamily, true)) chain.push_back(*noto);
-  } else if (auto dejavu = dejavu_file(true)) {
+    if (auto noto = noto_file(kCjkFallbackFamily, bold)) chain.push_back(*noto);
+  } else if (auto dejavu = dejavu_file(bold)) {
     chain.push_back(*dejavu);
   }
   return chain;
@@ -261,7 +261,8 @@ FontCache::~FontCache() {
 }
 
 Result<std::unique_ptr<TextFont>> FontCache::open_installed(std::string_view face,
-                                                            std::uint32_t pixel_size) {
+                                                            std::uint32_t pixel_size,
+                                                            FontWeight weight) {
   if (!library_) {
     auto lib = std::make_unique<Library>();
     if (FT_Init_FreeType(&lib->ft) != 0) {
@@ -270,7 +271,7 @@ Result<std::unique_ptr<TextFont>> FontCache::open_installed(std::string_view fac
     }
     library_ = std::move(lib);
   }
-  auto chain = face_chain(face);
+  auto chain = face_chain(face, weight != FontWeight::kRegular);
   if (!chain) return std::unexpected(std::move(chain).error());
   std::vector<std::unique_ptr<FaceAtSize>> faces;
   for (const FontFile& file : *chain) {

@@ -182,7 +182,7 @@ class RunCollector final : public IDWriteTextRenderer {
 
 #pragma GCC diagnostic pop
 
-// A bold face at a pixel size. The layout falls back per character to the
+// A face at a pixel size and weight. The layout falls back per character to the
 // system's choice where the face lacks one, or the face is not installed.
 class DirectWriteFont final : public TextFont {
  public:
@@ -275,7 +275,8 @@ std::wstring base_family(IDWriteFactory* factory, std::string_view face) {
 }  // namespace
 
 Result<std::unique_ptr<TextFont>> FontCache::open_installed(std::string_view face,
-                                                            std::uint32_t pixel_size) {
+                                                            std::uint32_t pixel_size,
+                                                            FontWeight weight) {
   if (!library_) {
     auto lib = std::make_unique<Library>();
     const HRESULT hr = ::DWriteCreateFactory(DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory),
@@ -288,9 +289,9 @@ Result<std::unique_ptr<TextFont>> FontCache::open_installed(std::string_view fac
   }
   Com<IDWriteTextFormat> format;
   const HRESULT hr = library_->factory->CreateTextFormat(
-      base_family(library_->factory.get(), face).c_str(), nullptr, DWRITE_FONT_WEIGHT_BOLD,
-      DWRITE_FONT_STYLE_NORMAL, DWRITE_FONT_STRETCH_NORMAL, static_cast<FLOAT>(pixel_size), L"",
-      format.out());
+      base_family(library_->factory.get(), face).c_str(), nullptr,
+      static_cast<DWRITE_FONT_WEIGHT>(weight), DWRITE_FONT_STYLE_NORMAL, DWRITE_FONT_STRETCH_NORMAL,
+      static_cast<FLOAT>(pixel_size), L"", format.out());
   if (FAILED(hr)) {
     return std::unexpected(
         hresult_error(hr, "no font for the face " + std::string(face), ErrorCode::kNotFound));

@@ -229,7 +229,7 @@ class TrailOverlay final : public engine::Overlay {
     if (fade_steps_left_ > 0) clear_now();
     const overlay::LabelFont want = overlay::label_font(i18n::active_language_index());
     if (font_language_ != want.tag) {
-      auto font = fonts_->bold_font(want.face, font_size_);
+      auto font = fonts_->font(want.face, font_size_);
       label_font_ = font ? *font : nullptr;
       font_language_ = font ? std::string(want.tag) : std::string();
     }

@@ -34,7 +34,7 @@ bool has_ink(const std::vector<std::uint8_t>& pixels) {
 // text of Latin and Chinese letters.
 TEST(ContractTextRaster, MixedLatinAndChineseTextHasInkWhereItsGlyphsAre) {
   FontCache fonts;
-  auto font = fonts.bold_font("Microsoft YaHei UI", 24);
+  auto font = fonts.font("Microsoft YaHei UI", 24);
   ASSERT_THAT(font, IsOk());
   auto shaped = (*font)->shape("Ab 中文");
   ASSERT_THAT(shaped, IsOk());
@@ -58,6 +58,29 @@ TEST(ContractTextRaster, MixedLatinAndChineseTextHasInkWhereItsGlyphsAre) {
   for (std::int32_t y = 0; y < height; ++y) {
     EXPECT_EQ(image[static_cast<std::size_t>(y) * width + width - 1], 0) << "row " << y;
   }
+}
+
+// The same text in a regular and a bold face: the bold one leaves more ink.
+TEST(ContractTextRaster, BoldTextLeavesMoreInkThanRegular) {
+  FontCache fonts;
+  const auto total_ink = [&](FontWeight weight) {
+    auto font = fonts.font("Segoe UI", 24, weight);
+    EXPECT_THAT(font, IsOk());
+    if (!font) return 0;
+    auto shaped = (*font)->shape("Wide Hello");
+    EXPECT_THAT(shaped, IsOk());
+    if (!shaped) return 0;
+    const std::int32_t width = shaped->extent.width + 4;
+    const std::int32_t height = shaped->extent.height + 4;
+    std::vector<std::uint8_t> image(static_cast<std::size_t>(width) * height, 0);
+    draw_text(*shaped, {image, width, height, width});
+    int sum = 0;
+    for (const std::uint8_t c : image) sum += c;
+    return sum;
+  };
+  const int regular = total_ink(FontWeight::kRegular);
+  EXPECT_GT(regular, 0);
+  EXPECT_GT(total_ink(FontWeight::kBold), regular * 11 / 10);
 }
 
 }  // namespace

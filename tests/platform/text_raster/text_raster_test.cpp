@@ -35,7 +35,7 @@ struct Canvas {
 
 TEST(TextRaster, BoxGlyphsAdvanceSixTenthsOfTheSizeAndLeaveSpacesBlank) {
   FontCache fonts(FontSource::kBoxGlyphs);
-  auto font = fonts.bold_font("Segoe UI", 10);
+  auto font = fonts.font("Segoe UI", 10);
   ASSERT_THAT(font, IsOk());
   // "中" is one character: one box, like any other.
   auto shaped = (*font)->shape("ab \xE4\xB8\xAD");
@@ -53,18 +53,19 @@ TEST(TextRaster, BoxGlyphsAdvanceSixTenthsOfTheSizeAndLeaveSpacesBlank) {
   EXPECT_EQ(small.row(3), "#####.##");
 }
 
-TEST(TextRaster, FontsAreOpenedOncePerFaceAndSize) {
+TEST(TextRaster, FontsAreOpenedOncePerFaceSizeAndWeight) {
   FontCache fonts(FontSource::kBoxGlyphs);
-  auto a = fonts.bold_font("Segoe UI", 24);
-  auto again = fonts.bold_font("Segoe UI", 24);
+  auto a = fonts.font("Segoe UI", 24);
+  auto again = fonts.font("Segoe UI", 24);
   ASSERT_THAT(a, IsOk());
   ASSERT_THAT(again, IsOk());
   EXPECT_EQ(*a, *again);
   EXPECT_EQ(fonts.fonts_made(), 1u);
-  ASSERT_THAT(fonts.bold_font("Segoe UI", 25), IsOk());
-  ASSERT_THAT(fonts.bold_font("Malgun Gothic", 24), IsOk());
-  EXPECT_EQ(fonts.fonts_made(), 3u);
-  EXPECT_FALSE(fonts.bold_font("Segoe UI", 0).has_value());
+  ASSERT_THAT(fonts.font("Segoe UI", 25), IsOk());
+  ASSERT_THAT(fonts.font("Malgun Gothic", 24), IsOk());
+  ASSERT_THAT(fonts.font("Segoe UI", 24, FontWeight::kRegular), IsOk());
+  EXPECT_EQ(fonts.fonts_made(), 4u);
+  EXPECT_FALSE(fonts.font("Segoe UI", 0).has_value());
 }
 
 bool noto_installed() {
@@ -100,7 +101,7 @@ TEST(TextRaster, FaceNamesMapToTheInstalledFamilies) {
 
 TEST(TextRaster, InstalledFontsShapeAndDrawRealGlyphs) {
   FontCache fonts;
-  auto font = fonts.bold_font("Segoe UI", 24);
+  auto font = fonts.font("Segoe UI", 24);
   ASSERT_THAT(font, IsOk());
   auto shaped = (*font)->shape("Hi");
   ASSERT_THAT(shaped, IsOk());
@@ -121,7 +122,7 @@ TEST(TextRaster, InstalledFontsShapeAndDrawRealGlyphs) {
 TEST(TextRaster, CharactersTheFaceLacksComeFromTheCjkFamily) {
   if (!noto_installed()) GTEST_SKIP() << "Noto Sans CJK is not installed";
   FontCache fonts;
-  auto font = fonts.bold_font("Segoe UI", 24);
+  auto font = fonts.font("Segoe UI", 24);
   ASSERT_THAT(font, IsOk());
   // Two full-width ideographs advance one em each.
   auto shaped = (*font)->shape("\xE4\xB8\xAD\xE6\x96\x87");
