@@ -22,6 +22,7 @@
 #include "core/base/clock/virtual_clock.h"
 #include "core/base/error/error.h"
 #include "platform/com/com.h"
+#include "platform/input/input.h"
 #include "platform/library/library.h"
 #include "platform/sim/logs.h"
 #include "platform/types/types.h"
@@ -54,6 +55,7 @@ struct WindowRec {
   std::thread::id thread;
   WindowProc proc;
   std::map<std::string, LParam, std::less<>> props;
+  std::map<std::uint32_t, bool> feedback;  // touch and pen feedback by type
   // The client part that needs paint (plain windows); none: all painted.
   std::optional<RectI> update;
   // The last presented layered surface, or what a plain window painted:
@@ -217,6 +219,10 @@ struct State {
   Window shell;
   Window foreground;
   Window capture;
+  // Pen frames, newest first, waiting for their pointer message's dispatch,
+  // and the frames of the pointer message dispatched last, by pointer id.
+  std::map<std::uint32_t, std::deque<std::vector<PointerInfo>>> pointer_frames;
+  std::map<std::uint32_t, std::vector<PointerInfo>> pointer_current;
 
   std::map<std::uint64_t, MonitorRec> monitors;  // in enumeration order by id
   std::uint64_t next_monitor = 0x20001;
@@ -290,6 +296,7 @@ struct State {
   std::deque<sim::MenuChoice> menu_choices;  // for the next shown menus
 
   std::map<std::uint64_t, sim::IconImage> icons;
+  std::map<std::string, FileIcon, std::less<>> file_icons;  // by lower-case path
   std::uint64_t next_icon = 0x40001;
   std::vector<TrayIconRec> tray_icons;  // in the order they were added
   std::map<std::string, std::uint32_t, std::less<>> registered_messages;

@@ -1,5 +1,6 @@
 #include "platform/icon/icon.h"
 
+#include "core/base/text/ascii.h"
 #include "platform/detail/state.h"
 
 namespace tw::platform {
@@ -24,6 +25,14 @@ bool destroy_icon(Icon icon) {
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
   return s.icons.erase(icon.id) > 0;
+}
+
+std::optional<FileIcon> file_icon(std::string_view path, std::int32_t side) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  const auto it = s.file_icons.find(text::ascii_lower(path));
+  if (it == s.file_icons.end() || it->second.side != side) return std::nullopt;
+  return it->second;
 }
 
 }  // namespace tw::platform

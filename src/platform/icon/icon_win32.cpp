@@ -1,5 +1,7 @@
 #include <windows.h>
 
+#include <shlobj.h>
+
 #include <cstring>
 #include <vector>
 
@@ -37,7 +39,55 @@ void unpremultiply(std::span<const std::uint8_t> in, std::uint8_t* out) {
   }
 }
 
+// A bitmap's pixels as 32-bit top-down rows; none unless it is side × side.
+std::optional<std::vector<std::uint8_t>> read_bitmap(HBITMAP bitmap, std::int32_t side) {
+  BITMAP info{};
+  if (bitmap == nullptr || ::GetObjectW(bitmap, sizeof info, &info) != sizeof info ||
+      info.bmWidth != side || info.bmHeight != side) {
+    return std::nullopt;
+  }
+  BITMAPINFO header{};
+  header.bmiHeader.biSize = sizeof header.bmiHeader;
+  header.bmiHeader.biWidth = side;
+  header.bmiHeader.biHeight = -side;
+  header.bmiHeader.biPlanes = 1;
+  header.bmiHeader.biBitCount = 32;
+  header.bmiHeader.biCompression = BI_RGB;
+  std::vector<std::uint8_t> pixels(static_cast<std::size_t>(side) * side * 4);
+  const HDC screen = ::GetDC(nullptr);
+  if (screen == nullptr) return std::nullopt;
+  const int rows = ::GetDIBits(screen, bitmap, 0, static_cast<UINT>(side), pixels.data(), &header,
+                               DIB_RGB_COLORS);
+  ::ReleaseDC(nullptr, screen);
+  if (rows != side) return std::nullopt;
+  return pixels;
+}
+
 }  // namespace
+
+std::optional<FileIcon> file_icon(std::string_view path, std::int32_t side) {
+  if (side < 1 || side > 0xFFFF) return std::nullopt;
+  HICON icon = nullptr;
+  if (::SHDefExtractIconW(detail::to_wide(path).c_str(), 0, 0, &icon, nullptr,
+                          static_cast<UINT>(side)) != S_OK ||
+      icon == nullptr) {
+    return std::nullopt;
+  }
+  ICONINFO info{};
+  const bool have_info = ::GetIconInfo(icon, &info) != FALSE;
+  ::DestroyIcon(icon);
+  if (!have_info) return std::nullopt;
+  const Bitmap colour_bitmap(info.hbmColor);
+  const Bitmap mask_bitmap(info.hbmMask);
+  auto colour = read_bitmap(colour_bitmap.get(), side);
+  if (!colour) return std::nullopt;
+  FileIcon out{side, std::move(*colour), {}};
+  if (auto mask = read_bitmap(mask_bitmap.get(), side)) {
+    out.mask.resize(mask->size() / 4);
+    std::memcpy(out.mask.data(), mask->data(), mask->size());
+  }
+  return out;
+}
 
 Result<Icon> create_icon_from_pixels(std::int32_t width, std::int32_t height,
                                      std::span<const std::uint8_t> bgra) {

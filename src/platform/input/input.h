@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <vector>
 
 #include "core/base/error/error.h"
 #include "platform/types/types.h"
@@ -34,9 +36,30 @@ void set_cursor_pos(PointI p);
 // Shows one of the system's cursors (for WM_SETCURSOR); errors are ignored.
 void set_cursor(CursorShape shape);
 
-// Routes mouse messages to a window of the calling thread.
+// Routes mouse messages to a window of the calling thread. The window that
+// loses the capture to another, or by release_capture, is sent
+// kWmCaptureChanged first.
 void set_capture(Window w);
 void release_capture();
+
+// A touch or pen pointer as the pointer message being handled saw it.
+inline constexpr std::uint32_t kPointerFlagInContact = 0x0004;
+inline constexpr std::uint32_t kPointerFlagCanceled = 0x8000;
+struct PointerInfo {
+  std::uint32_t id = 0;
+  std::uint32_t flags = 0;          // kPointerFlag*
+  PointI pixel_location{};          // screen pixels
+  std::uint32_t time = 0;           // tick count
+  std::uint32_t history_count = 1;  // the frames it coalesces, this one included
+  friend bool operator==(const PointerInfo&, const PointerInfo&) = default;
+};
+// The pointer's state for the message being handled; none when it cannot be
+// read (an unknown id, or no such input on this system).
+[[nodiscard]] std::optional<PointerInfo> pointer_info(std::uint32_t pointer_id);
+// The frames that message coalesces, newest first (as many as its
+// history_count); none when they cannot be read.
+[[nodiscard]] std::optional<std::vector<PointerInfo>> pointer_info_history(std::uint32_t pointer_id,
+                                                                           std::uint32_t count);
 
 // The tick count of the last physical or injected input.
 [[nodiscard]] Result<std::uint32_t> last_input_tick();

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/detail/state.h"
+#include "platform/message/message.h"
 
 namespace tw::platform {
 namespace {
@@ -414,19 +416,59 @@ void set_cursor(CursorShape shape) {
   s.logs.cursors.push_back(shape);
 }
 
-void set_capture(Window w) {
+namespace {
+
+// Gives the capture to `w` (none: releases it) and tells the window that had
+// it, after the lock is let go.
+void change_capture(Window w) {
   auto& s = detail::state();
-  std::lock_guard lock(s.mutex);
-  auto* rec = detail::find_window(s, w);
-  if (rec != nullptr && rec->local && rec->thread == std::this_thread::get_id()) {
-    s.capture = w;
+  Window lost{};
+  {
+    std::lock_guard lock(s.mutex);
+    if (w) {
+      auto* rec = detail::find_window(s, w);
+      if (rec == nullptr || !rec->local || rec->thread != std::this_thread::get_id()) return;
+    }
+    if (s.capture == w) return;
+    lost = std::exchange(s.capture, w);
+    auto* old = detail::find_window(s, lost);
+    if (old == nullptr || !old->local) lost = Window{};
   }
+  if (lost) send_message(lost, kWmCaptureChanged, 0, static_cast<LParam>(w.id));
+}
+
+}  // namespace
+
+void set_capture(Window w) {
+  change_capture(w);
 }
 
 void release_capture() {
+  change_capture(Window{});
+}
+
+std::optional<PointerInfo> pointer_info(std::uint32_t pointer_id) {
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
-  s.capture = Window{};
+  if (detail::take_failure(s, sim::Api::kPointerInfo)) return std::nullopt;
+  const auto it = s.pointer_current.find(pointer_id);
+  if (it == s.pointer_current.end() || it->second.empty()) return std::nullopt;
+  PointerInfo info = it->second.front();
+  info.history_count = static_cast<std::uint32_t>(it->second.size());
+  return info;
+}
+
+std::optional<std::vector<PointerInfo>> pointer_info_history(std::uint32_t pointer_id,
+                                                             std::uint32_t count) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  if (detail::take_failure(s, sim::Api::kPointerInfoHistory)) return std::nullopt;
+  const auto it = s.pointer_current.find(pointer_id);
+  if (it == s.pointer_current.end() || it->second.empty() || count < 1) return std::nullopt;
+  std::vector<PointerInfo> out(
+      it->second.begin(), it->second.begin() + std::min<std::size_t>(count, it->second.size()));
+  for (PointerInfo& info : out) info.history_count = static_cast<std::uint32_t>(it->second.size());
+  return out;
 }
 
 Result<std::uint32_t> last_input_tick() {

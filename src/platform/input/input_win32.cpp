@@ -173,6 +173,48 @@ void release_capture() {
   ::ReleaseCapture();
 }
 
+namespace {
+
+// The pointer calls came with Windows 8, so they are looked up at run time.
+template <typename Fn>
+Fn user32_function(const char* name) {
+  const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+  if (user32 == nullptr) return Fn{};
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(user32, name)));
+}
+
+using GetPointerInfoFn = BOOL(WINAPI*)(UINT32, POINTER_INFO*);
+using GetPointerInfoHistoryFn = BOOL(WINAPI*)(UINT32, UINT32*, POINTER_INFO*);
+
+PointerInfo from_pointer(const POINTER_INFO& info) {
+  return {info.pointerId,
+          static_cast<std::uint32_t>(info.pointerFlags),
+          {info.ptPixelLocation.x, info.ptPixelLocation.y},
+          info.dwTime,
+          std::max<std::uint32_t>(info.historyCount, 1)};
+}
+
+}  // namespace
+
+std::optional<PointerInfo> pointer_info(std::uint32_t pointer_id) {
+  static const auto fn = user32_function<GetPointerInfoFn>("GetPointerInfo");
+  POINTER_INFO info{};
+  if (fn == nullptr || !fn(pointer_id, &info)) return std::nullopt;
+  return from_pointer(info);
+}
+
+std::optional<std::vector<PointerInfo>> pointer_info_history(std::uint32_t pointer_id,
+                                                             std::uint32_t count) {
+  static const auto fn = user32_function<GetPointerInfoHistoryFn>("GetPointerInfoHistory");
+  if (fn == nullptr || count < 1) return std::nullopt;
+  std::vector<POINTER_INFO> entries(count);
+  UINT32 filled = count;
+  if (!fn(pointer_id, &filled, entries.data())) return std::nullopt;
+  std::vector<PointerInfo> out;
+  for (UINT32 i = 0; i < std::min(filled, count); ++i) out.push_back(from_pointer(entries[i]));
+  return out;
+}
+
 Result<std::uint32_t> last_input_tick() {
   LASTINPUTINFO info{sizeof(LASTINPUTINFO), 0};
   if (!::GetLastInputInfo(&info)) return os::system_error(::GetLastError());

@@ -68,5 +68,7 @@ bool kill_timer(Window w, std::uintptr_t id);
 
 // The tick count: milliseconds, 32 bits, wraps.
 std::uint32_t tick_count();
+// The time (tick count) of the message last taken from this thread's queue.
+std::uint32_t message_time();
 
 }  // namespace tw::platform

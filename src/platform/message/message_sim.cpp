@@ -22,6 +22,12 @@ constexpr std::int64_t kHungAfterMs = 5000;
 
 // The sender of the message whose procedure runs on this thread.
 thread_local std::uint32_t t_sender_pid = 0;
+// The time of the message this thread took from its queue last.
+thread_local std::uint32_t t_message_time = 0;
+
+bool is_pointer_message(std::uint32_t message) {
+  return message == kWmPointerUpdate || message == kWmPointerDown || message == kWmPointerUp;
+}
 
 // Calls a window procedure with the sender readable through
 // message_sender_pid(); `sender` 0 is this process.
@@ -236,7 +242,9 @@ bool get_message(Message& out) {
   std::unique_lock lock(s.mutex);
   Queue* q = nullptr;
   // A quit posted to a window ends the loop like one posted to the thread.
-  return next_message(s, lock, q, out, true) && out.message != kWmQuit;
+  const bool got = next_message(s, lock, q, out, true);
+  if (got) t_message_time = out.time;
+  return got && out.message != kWmQuit;
 }
 
 bool peek_message(Message& out) {
@@ -245,6 +253,7 @@ bool peek_message(Message& out) {
   Queue* q = nullptr;
   const bool quit_pending = detail::own_queue(s).quit;
   const bool got = next_message(s, lock, q, out, false);
+  if (got) t_message_time = out.time;
   return got || quit_pending;
 }
 
@@ -256,6 +265,15 @@ LResult dispatch_message(const Message& m) {
     auto* rec = detail::find_window(s, m.window);
     if (rec == nullptr || !rec->local) return 0;
     proc = rec->proc;
+    // A pointer message brings its pen frames with it.
+    if (is_pointer_message(m.message)) {
+      const auto id = static_cast<std::uint32_t>(m.wparam & 0xFFFF);
+      auto& waiting = s.pointer_frames[id];
+      if (!waiting.empty()) {
+        s.pointer_current[id] = std::move(waiting.front());
+        waiting.pop_front();
+      }
+    }
   }
   return call_proc(proc, m.window, m.message, m.wparam, m.lparam, m.sender_pid);
 }
@@ -329,6 +347,10 @@ std::uint32_t tick_count() {
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
   return s.tick();
+}
+
+std::uint32_t message_time() {
+  return t_message_time;
 }
 
 namespace detail {

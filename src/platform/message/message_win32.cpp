@@ -184,4 +184,8 @@ std::uint32_t tick_count() {
   return static_cast<std::uint32_t>(::GetTickCount());
 }
 
+std::uint32_t message_time() {
+  return static_cast<std::uint32_t>(::GetMessageTime());
+}
+
 }  // namespace tw::platform

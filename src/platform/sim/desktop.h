@@ -27,6 +27,17 @@ struct State;
 
 namespace tw::platform::sim {
 
+// A pen stroke as the system reports it to the window under its first point:
+// a down there, updates that each coalesce `coalesce` later points (their
+// history newest first), then an up at the last point, or, when canceled, a
+// last update marked canceled and no up.
+struct PenStroke {
+  std::vector<PointI> points{};  // at least one
+  std::uint32_t pointer_id = 1;
+  std::uint32_t coalesce = 1;
+  bool canceled = false;
+};
+
 struct MonitorSpec {
   RectI rect{};
   std::optional<RectI> work{};  // default: the rectangle
@@ -135,6 +146,11 @@ class Desktop {
   // `delta` in wheel units (120 a notch, positive away from the user).
   bool wheel(std::int32_t delta, bool horizontal = false);
   bool key(std::uint32_t vk, bool down, std::uint32_t scan = 0, bool extended = false);
+  // Posts the stroke's pointer messages; fails without points or a window
+  // of this process under the first one.
+  [[nodiscard]] Result<void> pen_stroke(const PenStroke& stroke);
+  // The touch and pen feedback a window has set for a type; none when unset.
+  std::optional<bool> window_feedback(Window w, std::uint32_t feedback_type) const;
 
   // ---- time ----
   // Moves desktop time forward, waking waiters in deadline order; returns
@@ -184,6 +200,9 @@ class Desktop {
   std::vector<TrayIconState> tray_icons() const;
   // The pixels an icon was made from; none for no icon or a destroyed one.
   std::optional<IconImage> icon_image(Icon icon) const;
+  // The icon the shell gives for a file (path compared ignoring ASCII case);
+  // none removes it. It has the one size of its fixture.
+  void set_file_icon(std::string_view path, std::optional<FileIcon> icon);
   // The user acts on a tray icon: its callback message is posted to its
   // window as the shell sends version 4 callbacks: wparam = the cursor's
   // x (low word) and y (high word), lparam = `mouse_message` (kWmRButtonUp,

@@ -292,6 +292,69 @@ bool Desktop::play(std::uint32_t message, HookKind kind, std::uint32_t mouse_dat
   return d->passed;
 }
 
+Result<void> Desktop::pen_stroke(const PenStroke& stroke) {
+  constexpr std::uint32_t kInRange = 0x0002;
+  constexpr std::uint32_t kDown = 0x10000;
+  constexpr std::uint32_t kUpdate = 0x20000;
+  constexpr std::uint32_t kUp = 0x40000;
+  auto& s = *state_;
+  struct Post {
+    std::uint32_t message;
+    std::vector<PointerInfo> frame;  // newest first
+  };
+  std::vector<Post> posts;
+  Window target;
+  {
+    std::lock_guard lock(s.mutex);
+    if (stroke.points.empty()) return fail(ErrorCode::kInvalidArgument, "a stroke without points");
+    target = detail::hit_test(s, stroke.points.front());
+    auto* rec = detail::find_window(s, target);
+    if (rec == nullptr || !rec->local) return fail(ErrorCode::kNotFound, "no window of ours there");
+    const std::uint32_t tick = s.tick();
+    const auto info = [&](PointI at, std::uint32_t flags) {
+      return PointerInfo{stroke.pointer_id, flags, at, tick, 1};
+    };
+    const std::uint32_t contact = kPointerFlagInContact | kInRange;
+    posts.push_back({kWmPointerDown, {info(stroke.points.front(), contact | kDown)}});
+    const std::size_t step = std::max<std::uint32_t>(stroke.coalesce, 1);
+    for (std::size_t i = 1; i < stroke.points.size(); i += step) {
+      Post update{kWmPointerUpdate, {}};
+      const std::size_t end = std::min(i + step, stroke.points.size());
+      for (std::size_t k = end; k-- > i;) {
+        update.frame.push_back(info(stroke.points[k], contact | kUpdate));
+      }
+      posts.push_back(std::move(update));
+    }
+    if (stroke.canceled) {
+      if (posts.size() == 1)
+        posts.push_back({kWmPointerUpdate, {info(stroke.points.back(), contact | kUpdate)}});
+      posts.back().frame.front().flags |= kPointerFlagCanceled;
+    } else {
+      posts.push_back({kWmPointerUp, {info(stroke.points.back(), kInRange | kUp)}});
+    }
+    for (const Post& post : posts) s.pointer_frames[stroke.pointer_id].push_back(post.frame);
+  }
+  for (const Post& post : posts) {
+    const PointerInfo& now = post.frame.front();
+    const auto wparam = static_cast<WParam>(stroke.pointer_id & 0xFFFF) |
+                        (static_cast<WParam>(now.flags & 0xFFFF) << 16);
+    const auto lparam =
+        static_cast<LParam>((static_cast<std::uint32_t>(now.pixel_location.y & 0xFFFF) << 16) |
+                            static_cast<std::uint32_t>(now.pixel_location.x & 0xFFFF));
+    if (auto posted = post_message(target, post.message, wparam, lparam); !posted) return posted;
+  }
+  return {};
+}
+
+std::optional<bool> Desktop::window_feedback(Window w, std::uint32_t feedback_type) const {
+  std::lock_guard lock(state_->mutex);
+  auto* rec = detail::find_window(*state_, w);
+  if (rec == nullptr) return std::nullopt;
+  const auto it = rec->feedback.find(feedback_type);
+  if (it == rec->feedback.end()) return std::nullopt;
+  return it->second;
+}
+
 bool Desktop::mouse_move(PointI p) {
   // The hooks see the new point; the cursor follows only when they pass.
   return play(kWmMouseMove, HookKind::kMouse, 0, 0, 0, 0, p);
@@ -555,6 +618,16 @@ std::optional<IconImage> Desktop::icon_image(Icon icon) const {
   auto it = state_->icons.find(icon.id);
   if (it == state_->icons.end()) return std::nullopt;
   return it->second;
+}
+
+void Desktop::set_file_icon(std::string_view path, std::optional<FileIcon> icon) {
+  std::lock_guard lock(state_->mutex);
+  std::string key = text::ascii_lower(path);
+  if (icon) {
+    state_->file_icons.insert_or_assign(std::move(key), std::move(*icon));
+  } else {
+    state_->file_icons.erase(key);
+  }
 }
 
 Result<void> Desktop::tray_event(Window w, std::uint32_t id, std::uint32_t mouse_message) {

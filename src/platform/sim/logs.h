@@ -65,6 +65,8 @@ enum class Api : std::uint8_t {
   kCaptureScreen,
   kSetDisplayAffinity,
   kPaint,
+  kPointerInfo,
+  kPointerInfoHistory,
   // The system's text recognizer fails with a result code (fail_next_code).
   kOcrRecognize,
   // These fail with an HRESULT (fail_next_code). kAudioSession makes the

@@ -76,6 +76,13 @@ inline constexpr std::uint32_t kWmMouseWheel = 0x020A;
 inline constexpr std::uint32_t kWmXButtonDown = 0x020B;
 inline constexpr std::uint32_t kWmXButtonUp = 0x020C;
 inline constexpr std::uint32_t kWmMouseHWheel = 0x020E;
+// Sent to the window losing the mouse capture; lparam is the new one (or 0).
+inline constexpr std::uint32_t kWmCaptureChanged = 0x0215;
+// Touch and pen input; the low word of wparam is the pointer's id.
+inline constexpr std::uint32_t kWmPointerUpdate = 0x0245;
+inline constexpr std::uint32_t kWmPointerDown = 0x0246;
+inline constexpr std::uint32_t kWmPointerUp = 0x0247;
+inline constexpr std::uint32_t kWmPointerCaptureChanged = 0x024C;
 inline constexpr std::uint32_t kWmApp = 0x8000;
 // Our own number: an outside descriptor of the thread is readable.
 inline constexpr std::uint32_t kWmDescriptorReady = 0x03F0;

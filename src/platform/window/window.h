@@ -82,6 +82,10 @@ Window shell_window();  // 0 when no shell runs
 Window foreground_window();
 bool set_foreground_window(Window w);
 
+// Turns one kind of the system's touch and pen feedback over the window on
+// or off (types 1-11); false when the system refuses.
+bool set_window_feedback(Window w, std::uint32_t feedback_type, bool enabled);
+
 // Window properties: named integers attached to a window.
 bool set_window_prop(Window w, std::string_view name, LParam value);
 std::optional<LParam> window_prop(Window w, std::string_view name);

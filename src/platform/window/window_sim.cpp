@@ -247,6 +247,15 @@ bool set_foreground_window(Window w) {
   return true;
 }
 
+bool set_window_feedback(Window w, std::uint32_t feedback_type, bool enabled) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  auto* rec = find_window(s, w);
+  if (rec == nullptr || feedback_type < 1 || feedback_type > 11) return false;
+  rec->feedback.insert_or_assign(feedback_type, enabled);
+  return true;
+}
+
 bool set_window_prop(Window w, std::string_view name, LParam value) {
   auto& s = state();
   std::lock_guard lock(s.mutex);

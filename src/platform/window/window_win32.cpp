@@ -200,6 +200,21 @@ bool set_foreground_window(Window w) {
   return ::SetForegroundWindow(to_hwnd(w)) != 0;
 }
 
+bool set_window_feedback(Window w, std::uint32_t feedback_type, bool enabled) {
+  // From Windows 8 on; looked up at run time.
+  using SetWindowFeedbackSettingFn = BOOL(WINAPI*)(HWND, FEEDBACK_TYPE, DWORD, UINT32, const void*);
+  static const auto fn = [] {
+    const HMODULE user32 = ::GetModuleHandleW(L"user32.dll");
+    return user32 == nullptr ? SetWindowFeedbackSettingFn{}
+                             : reinterpret_cast<SetWindowFeedbackSettingFn>(reinterpret_cast<void*>(
+                                   ::GetProcAddress(user32, "SetWindowFeedbackSetting")));
+  }();
+  if (fn == nullptr) return false;
+  const BOOL value = enabled ? TRUE : FALSE;
+  return fn(to_hwnd(w), static_cast<FEEDBACK_TYPE>(feedback_type), 0, sizeof value, &value) !=
+         FALSE;
+}
+
 bool set_window_prop(Window w, std::string_view name, LParam value) {
   return ::SetPropW(to_hwnd(w), to_wide(name).c_str(), reinterpret_cast<HANDLE>(value)) != 0;
 }

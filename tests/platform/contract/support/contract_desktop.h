@@ -34,6 +34,9 @@ class Desktop {
   // person would. The hooks see it in their thread's pump, maybe after this
   // returns: wait for one event to arrive before giving the next.
   [[nodiscard]] Result<void> physical_button(PointI at, Button button, bool down);
+  // A program file whose first icon the shell gives at `side` pixels: a
+  // fixture on the simulation, the system's Notepad on Windows.
+  std::string file_with_icon(std::int32_t side);
 
  private:
   struct Impl;

@@ -56,4 +56,14 @@ Result<void> Desktop::physical_button(PointI at, Button button, bool down) {
   return {};
 }
 
+std::string Desktop::file_with_icon(std::int32_t side) {
+  const std::string path = "C:\\Program Files\\Iconic\\iconic.exe";
+  const auto count = static_cast<std::size_t>(side) * side;
+  FileIcon icon{side, std::vector<std::uint8_t>(count * 4, 0),
+                std::vector<std::uint32_t>(count, 0)};
+  for (std::size_t i = 0; i < count; ++i) icon.colour[i * 4 + (i % 3)] = 0xC0;
+  impl_->sim.set_file_icon(path, std::move(icon));
+  return path;
+}
+
 }  // namespace tw::platform::contract

@@ -64,4 +64,12 @@ Result<void> Desktop::physical_button(PointI at, Button button, bool down) {
   return {};
 }
 
+std::string Desktop::file_with_icon(std::int32_t) {
+  wchar_t folder[MAX_PATH] = {};
+  const UINT length = ::GetWindowsDirectoryW(folder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return "C:\\windows\\notepad.exe";
+  return os::utf8_from_wide(std::wstring_view(folder, length)).value_or("C:\\windows") +
+         "\\notepad.exe";
+}
+
 }  // namespace tw::platform::contract
