@@ -53,7 +53,7 @@ constexpr std::uint32_t kWmDpiChanged = 0x02E0;
 constexpr std::uint32_t kWmMouseActivate = 0x0021;
 constexpr std::uint32_t kWmPointerActivate = 0x024B;
 constexpr platform::LResult kMaNoActivate = 3;
-constexpr std::uint32_t kSwpShowWindow = 0x0040;
+constexpr std::uint32_t kFeedbackTypes = 11;
 
 enum MenuId : std::uint32_t {
   kMenuHide = 1,
@@ -79,6 +79,8 @@ struct FloaterState {
   bool hidden = false;
   bool drawing = false;
   bool mouse_pressed = false;
+  bool pointer_pressed = false;  // a touch or pen pointer, `pointer_id`
+  std::uint32_t pointer_id = 0;
   labs::FloaterPress model;
 };
 
@@ -299,6 +301,48 @@ void floater_step(Op&& op) {
   if (open_menu) show_floater_menu();
 }
 
+// The press ends without a result: capture lost, pointer canceled.
+std::vector<labs::FloaterCommand> cancel_press(FloaterState& s) {
+  s.mouse_pressed = false;
+  s.pointer_pressed = false;
+  (void)platform::kill_timer(s.window, kHoldTimer);
+  return s.model.press_cancel();
+}
+
+// Starts a press when none is under way; whether it did.
+bool start_press(FloaterState& s, platform::PointI at, std::uint32_t time) {
+  if (s.mouse_pressed || s.pointer_pressed) return false;
+  return s.model.press(at.x, at.y, time, s.hold_ms, static_cast<float>(kMoveThreshold * s.scale),
+                       s.settings.locked);
+}
+
+// A pointer message of the pressing pointer: its frames (oldest first) as
+// moves, its release, or its cancel.
+std::vector<labs::FloaterCommand> pointer_step(FloaterState& s, std::uint32_t message,
+                                               std::uint32_t id,
+                                               const platform::PointerInfo& info) {
+  if (!s.pointer_pressed || s.pointer_id != id) return {};
+  if ((info.flags & platform::kPointerFlagCanceled) != 0) return cancel_press(s);
+  if (message == platform::kWmPointerUp) {
+    s.mouse_pressed = false;
+    s.pointer_pressed = false;
+    (void)platform::kill_timer(s.window, kHoldTimer);
+    return s.model.press_release(info.time);
+  }
+  std::vector<platform::PointerInfo> frames{info};
+  if (auto history = platform::pointer_info_history(id, info.history_count)) {
+    frames = std::move(*history);
+  }
+  std::vector<labs::FloaterCommand> out;
+  for (auto frame = frames.rbegin(); frame != frames.rend(); ++frame) {
+    if ((frame->flags & platform::kPointerFlagInContact) == 0) continue;
+    auto moved = s.model.press_move(frame->pixel_location.x, frame->pixel_location.y, frame->time);
+    out.insert(out.end(), std::make_move_iterator(moved.begin()),
+               std::make_move_iterator(moved.end()));
+  }
+  return out;
+}
+
 std::uint32_t hold_interval() {
   std::uint32_t interval = kHoldTimerUnread;
   with_floater([&](FloaterState& s) {
@@ -332,12 +376,11 @@ platform::LResult floater_window_proc(platform::Window w, std::uint32_t message,
       return 0;
     case platform::kWmLButtonDown: {
       const platform::PointI at = platform::cursor_pos();
+      const std::uint32_t time = platform::message_time();
       bool accepted = false;
       with_floater([&](FloaterState& s) {
-        if (s.mouse_pressed) return;
-        accepted = s.model.press(at.x, at.y, platform::tick_count(), s.hold_ms,
-                                 static_cast<float>(kMoveThreshold * s.scale), s.settings.locked);
-        s.mouse_pressed = accepted;
+        accepted = start_press(s, at, time);
+        s.mouse_pressed = s.mouse_pressed || accepted;
       });
       if (accepted) {
         (void)platform::set_timer(w, kHoldTimer, hold_interval());
@@ -349,7 +392,7 @@ platform::LResult floater_window_proc(platform::Window w, std::uint32_t message,
       floater_step([](FloaterState& s) -> std::vector<labs::FloaterCommand> {
         if (!s.mouse_pressed) return {};
         const platform::PointI at = platform::cursor_pos();
-        return s.model.press_move(at.x, at.y, platform::tick_count());
+        return s.model.press_move(at.x, at.y, platform::message_time());
       });
       return 0;
     case platform::kWmLButtonUp: {
@@ -358,10 +401,50 @@ platform::LResult floater_window_proc(platform::Window w, std::uint32_t message,
         if (!s.mouse_pressed) return {};
         was_pressed = true;
         s.mouse_pressed = false;
+        s.pointer_pressed = false;
         (void)platform::kill_timer(w, kHoldTimer);
-        return s.model.press_release(platform::tick_count());
+        return s.model.press_release(platform::message_time());
       });
       if (was_pressed) platform::release_capture();
+      return 0;
+    }
+    case platform::kWmCaptureChanged:
+      floater_step([](FloaterState& s) -> std::vector<labs::FloaterCommand> {
+        if (!s.mouse_pressed) return {};
+        return cancel_press(s);
+      });
+      return 0;
+    case platform::kWmPointerDown:
+    case platform::kWmPointerUpdate:
+    case platform::kWmPointerUp: {
+      const auto id = static_cast<std::uint32_t>(wparam & 0xFFFF);
+      const std::optional<platform::PointerInfo> info = platform::pointer_info(id);
+      if (!info) return 0;
+      if (message != platform::kWmPointerDown) {
+        floater_step([&](FloaterState& s) { return pointer_step(s, message, id, *info); });
+        return 0;
+      }
+      if ((info->flags & platform::kPointerFlagInContact) == 0 ||
+          (info->flags & platform::kPointerFlagCanceled) != 0) {
+        return 0;
+      }
+      bool accepted = false;
+      with_floater([&](FloaterState& s) {
+        accepted = start_press(s, info->pixel_location, info->time);
+        if (accepted) {
+          s.pointer_pressed = true;
+          s.pointer_id = id;
+        }
+      });
+      if (accepted) (void)platform::set_timer(w, kHoldTimer, hold_interval());
+      return 0;
+    }
+    case platform::kWmPointerCaptureChanged: {
+      const auto id = static_cast<std::uint32_t>(wparam & 0xFFFF);
+      floater_step([id](FloaterState& s) -> std::vector<labs::FloaterCommand> {
+        if (!s.pointer_pressed || s.pointer_id != id) return {};
+        return cancel_press(s);
+      });
       return 0;
     }
     case platform::kWmRButtonUp: {
@@ -463,6 +546,9 @@ std::unique_ptr<FloaterState> create_floater() {
     return nullptr;
   }
   // No touch or pen visuals over the button.
+  for (std::uint32_t type = 1; type <= kFeedbackTypes; ++type) {
+    (void)platform::set_window_feedback(*window, type, false);
+  }
   (void)platform::set_window_prop(*window, "MicrosoftTabletPenServiceProperty", 1);
   auto state = std::make_unique<FloaterState>();
   state->window = *window;

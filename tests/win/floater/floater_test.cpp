@@ -1,6 +1,7 @@
 #include "win/floater/floater.h"
 
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include <gmock/gmock.h>
@@ -8,11 +9,13 @@
 
 #include "core/config/i18n/translate.h"
 #include "core/config/store/store.h"
+#include "core/gesture/recognition/geometry.h"
 #include "core/shell/notice/notice_queue.h"
 #include "engine/slot/engine_slot.h"
 #include "engine/state/lifecycle.h"
 #include "engine/support/fake_host.h"
 #include "platform/clock/desktop_clock.h"
+#include "platform/input/input.h"
 #include "platform/message/message.h"
 #include "platform/sim/desktop.h"
 #include "platform/window/placement.h"
@@ -58,15 +61,34 @@ struct Rig {
       apply_floater_settings(config, path);
     }).join();
   }
+  // Through the queue, so the window reads the message's time.
   void send(std::uint32_t message, p::PointI at) {
     sim.set_cursor(at);
-    p::send_message(window, message, 0, 0);
+    ASSERT_THAT(p::post_message(window, message, 0, 0), IsOk());
+    pump();
+  }
+  static void pump() {
+    p::Message m;
+    while (p::peek_message(m)) p::dispatch_message(m);
   }
   // Lets the hold timer run out and delivers it.
   void hold() {
     ASSERT_THAT(sim.advance(520), IsOk());
-    p::Message m;
-    while (p::peek_message(m)) p::dispatch_message(m);
+    pump();
+  }
+  // An engine in the engine slot of the calling thread.
+  void start_engine() {
+    auto log = std::make_shared<engine::testing::CallLog>();
+    auto host = std::make_unique<engine::testing::FakeHost>(log);
+    host->foreground = TargetWindow{"Editor", "C:\\Apps\\editor.exe", 1, 2, false, false};
+    auto e = engine::new_engine(config, std::nullopt, std::move(host), p::desktop_clock(),
+                                tw::testing::fake_env({}));
+    ASSERT_TRUE(e.has_value());
+    engine::install_engine(std::move(*e));
+  }
+  static std::vector<recognition::Point> engine_points() {
+    return engine::with_engine([](engine::Engine& en) { return en.points; })
+        .value_or(std::vector<recognition::Point>{});
   }
   config::FloaterSettings stored() {
     return store::read_config(path).value().settings.labs.floater;
@@ -81,6 +103,9 @@ TEST(Floater, ShowsAtItsPlaceAndClaimsPressesOnIt) {
     EXPECT_TRUE(p::is_window_visible(rig.window));
     EXPECT_TRUE(p::window_ex_style(rig.window).value_or(0) & p::kWsExNoActivate);
     EXPECT_EQ(p::send_message(rig.window, kWmMouseActivate, 0, 0), 3);
+    for (std::uint32_t type = 1; type <= 11; ++type) {
+      EXPECT_EQ(rig.sim.window_feedback(rig.window, type), false) << type;
+    }
     EXPECT_TRUE(floater_feature_on());
     EXPECT_TRUE(floater_shown());
 
@@ -102,13 +127,7 @@ TEST(Floater, ShowsAtItsPlaceAndClaimsPressesOnIt) {
 TEST(Floater, AStrokeFromTheButtonRunsInTheEngine) {
   Rig rig;
   rig.run([&] {
-    auto log = std::make_shared<engine::testing::CallLog>();
-    auto host = std::make_unique<engine::testing::FakeHost>(log);
-    host->foreground = TargetWindow{"Editor", "C:\\Apps\\editor.exe", 1, 2, false, false};
-    auto e = engine::new_engine(rig.config, std::nullopt, std::move(host), p::desktop_clock(),
-                                tw::testing::fake_env({}));
-    ASSERT_TRUE(e.has_value());
-    engine::install_engine(std::move(*e));
+    rig.start_engine();
     const auto floater_capture = [] {
       return engine::with_engine(
                  [](engine::Engine& en) { return en.capture && en.capture->from_floater; })
@@ -131,6 +150,77 @@ TEST(Floater, AStrokeFromTheButtonRunsInTheEngine) {
     EXPECT_FALSE(floater_capture());
     EXPECT_EQ(p::window_rect(rig.window), kButton);  // strokes never move it
   });
+}
+
+TEST(Floater, LosingTheMouseCaptureCancelsTheStroke) {
+  Rig rig;
+  tw::testing::LogCapture cap;
+  rig.run([&] {
+    rig.start_engine();
+    rig.send(p::kWmLButtonDown, kOnButton);
+    rig.send(p::kWmMouseMove, {kOnButton.x - 30, kOnButton.y});
+    ASSERT_EQ(Rig::engine_points().size(), 2u);
+    p::release_capture();  // as when another window takes the mouse
+    EXPECT_FALSE(engine::with_engine([](engine::Engine& en) {
+                   return en.capture.has_value();
+                 }).value_or(true));
+    // The release that follows belongs to no press.
+    rig.send(p::kWmLButtonUp, {kOnButton.x - 30, kOnButton.y});
+    EXPECT_TRUE(rig.sim.logs().menus.empty());
+  });
+  EXPECT_THAT(cap.take(), HasSubstr("悬浮按钮的笔画被打断，取消"));
+}
+
+TEST(Floater, PenStrokesFeedTheirCoalescedPointsOldestFirst) {
+  std::vector<p::PointI> points{kOnButton};
+  for (int i = 1; i <= 6; ++i) points.push_back({kOnButton.x - 20 * i, kOnButton.y + 5 * i});
+  const auto as_engine = [&](std::initializer_list<std::size_t> picks) {
+    std::vector<recognition::Point> out;
+    for (std::size_t i : picks) out.push_back({double(points[i].x), double(points[i].y)});
+    return out;
+  };
+  struct Case {
+    const char* name;
+    std::optional<p::sim::Api> failing;
+    std::vector<recognition::Point> fed;
+  };
+  const Case cases[] = {
+      {"whole history", std::nullopt, as_engine({0, 1, 2, 3, 4, 5, 6})},
+      // The first update's history cannot be read: its newest point alone.
+      {"no history", p::sim::Api::kPointerInfoHistory, as_engine({0, 3, 4, 5, 6})},
+      // The press cannot be read: the pen's later messages are not the floater's.
+      {"no press", p::sim::Api::kPointerInfo, {}},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    rig.run([&] {
+      rig.start_engine();
+      if (c.failing) rig.sim.fail_next(*c.failing, Error(ErrorCode::kIo, "failed"));
+      ASSERT_THAT(rig.sim.pen_stroke({.points = points, .pointer_id = 7, .coalesce = 3}), IsOk());
+      Rig::pump();
+      EXPECT_EQ(Rig::engine_points(), c.fed) << c.name;
+      EXPECT_EQ(p::window_rect(rig.window), kButton) << c.name;
+      EXPECT_TRUE(rig.sim.logs().menus.empty()) << c.name;
+    });
+  }
+}
+
+TEST(Floater, ACanceledPenCancelsItsStroke) {
+  Rig rig;
+  tw::testing::LogCapture cap;
+  rig.run([&] {
+    rig.start_engine();
+    // The stroke starts at the second point; the third comes canceled.
+    const std::vector<p::PointI> out{
+        kOnButton, {kOnButton.x - 40, kOnButton.y}, {kOnButton.x - 80, kOnButton.y}};
+    ASSERT_THAT(rig.sim.pen_stroke({.points = out, .pointer_id = 3, .canceled = true}), IsOk());
+    Rig::pump();
+    EXPECT_FALSE(engine::with_engine([](engine::Engine& en) {
+                   return en.capture.has_value();
+                 }).value_or(true));
+    EXPECT_EQ(Rig::engine_points().size(), 2u);
+  });
+  EXPECT_THAT(cap.take(), HasSubstr("悬浮按钮的笔画被打断，取消"));
 }
 
 TEST(Floater, AStrokeTheEngineCannotTakeIsLogged) {
