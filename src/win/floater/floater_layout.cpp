@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "core/base/numeric/nearest.h"
+
 namespace tw::win {
 
 namespace {
@@ -13,15 +15,6 @@ constexpr double kMargin = 24;
 constexpr double kDefaultRightGap = 32;
 constexpr double kDefaultHeightShare = 0.62;
 constexpr std::uint32_t kIdleFloor = 20;
-
-std::int32_t nearest(double v) {
-  const double r = std::round(v);
-  if (!(r > std::numeric_limits<std::int32_t>::min()))
-    return std::numeric_limits<std::int32_t>::min();
-  if (r >= std::numeric_limits<std::int32_t>::max())
-    return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(r);
-}
 
 std::int32_t to_i32(std::int64_t v) {
   return static_cast<std::int32_t>(std::clamp<std::int64_t>(
@@ -36,14 +29,14 @@ const labs::LabsMonitor& primary_of(std::span<const labs::LabsMonitor> monitors)
 }  // namespace
 
 std::int32_t floater_side(std::uint8_t size, double scale) {
-  return nearest(kSides[std::min<std::size_t>(size, 2)] * scale);
+  return numeric::nearest_i32(kSides[std::min<std::size_t>(size, 2)] * scale);
 }
 
 std::pair<std::int32_t, std::int32_t> clamp_floater(const labs::LabsMonitor& monitor,
                                                     std::int32_t x, std::int32_t y,
                                                     std::int32_t size) {
   const zones::Rect& a = monitor.work_area;
-  const std::int64_t margin = nearest(kMargin * monitor.scale);
+  const std::int64_t margin = numeric::nearest_i32(kMargin * monitor.scale);
   const std::int64_t right = std::int64_t{a.x} + a.width;
   const std::int64_t bottom = std::int64_t{a.y} + a.height;
   const std::int64_t cx = std::max(a.x + margin, std::min<std::int64_t>(x, right - size - margin));
@@ -67,10 +60,10 @@ std::optional<FloaterPlace> layout_floater_place(const config::FloaterSettings& 
   std::int64_t x = 0;
   std::int64_t y = 0;
   if (custom != nullptr) {
-    x = std::int64_t{a.x} + nearest(settings.offset.x * scale);
-    y = std::int64_t{a.y} + nearest(settings.offset.y * scale);
+    x = std::int64_t{a.x} + numeric::nearest_i32(settings.offset.x * scale);
+    y = std::int64_t{a.y} + numeric::nearest_i32(settings.offset.y * scale);
   } else {
-    x = std::int64_t{a.x} + a.width - side - nearest(kDefaultRightGap * scale);
+    x = std::int64_t{a.x} + a.width - side - numeric::nearest_i32(kDefaultRightGap * scale);
     y = std::int64_t{a.y} + static_cast<std::int64_t>(std::trunc(a.height * kDefaultHeightShare)) -
         side / 2;
   }
@@ -97,8 +90,10 @@ void store_floater_place(config::FloaterSettings& settings, const labs::LabsMoni
                          std::int32_t x, std::int32_t y) {
   settings.position = "custom";
   settings.display = monitor.name;
-  settings.offset.x = nearest((static_cast<double>(x) - monitor.work_area.x) / monitor.scale);
-  settings.offset.y = nearest((static_cast<double>(y) - monitor.work_area.y) / monitor.scale);
+  settings.offset.x =
+      numeric::nearest_i32((static_cast<double>(x) - monitor.work_area.x) / monitor.scale);
+  settings.offset.y =
+      numeric::nearest_i32((static_cast<double>(y) - monitor.work_area.y) / monitor.scale);
 }
 
 std::uint32_t floater_opacity(const config::FloaterSettings& settings, bool drawing) {

@@ -21,6 +21,7 @@
 #include "win/input/injection.h"
 #include "win/monitors/monitor_list.h"
 #include "win/overlay/trail_overlay.h"
+#include "win/panel/panel_window.h"
 #include "win/target/target_windows.h"
 #include "win/tray/control_window.h"
 #include "win/worker/detached.h"
@@ -139,9 +140,8 @@ class WindowsHost final : public engine::Host {
     return {it->work_area, it->scale};
   }
 
-  // The gesture list window is not built yet: nothing to show or hide.
-  void show_panel(const engine::PanelModel&) override {}
-  void hide_panel() override {}
+  void show_panel(const engine::PanelModel& model) override { show_panel_window(model); }
+  void hide_panel() override { hide_panel_window(); }
 
   std::unique_ptr<engine::Overlay> create_overlay(std::string_view trail_color,
                                                   double trail_width) override {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "core/base/numeric/nearest.h"
 #include "core/base/text/utf8.h"
 #include "core/shell/cheatsheet/search.h"
 
@@ -51,15 +52,6 @@ std::optional<std::size_t> position_of(const std::vector<PanelItem>& items,
   return static_cast<std::size_t>(it - items.begin());
 }
 
-std::int32_t saturate(double v) {
-  const double r = std::round(v);
-  if (!(r > std::numeric_limits<std::int32_t>::min()))
-    return std::numeric_limits<std::int32_t>::min();
-  if (r >= std::numeric_limits<std::int32_t>::max())
-    return std::numeric_limits<std::int32_t>::max();
-  return static_cast<std::int32_t>(r);
-}
-
 // The window's edge on one axis: the list stays on the monitor, the margin
 // may hang over.
 std::int32_t place(std::int64_t start, std::int64_t length, std::int64_t anchor,
@@ -83,9 +75,9 @@ std::uint64_t scroll_to_show(std::uint64_t scroll, std::size_t p, std::size_t vi
 std::int32_t place_window(PanelModel& model, std::size_t items) {
   const double scale = model.monitor.scale;
   const auto visible = static_cast<double>(visible_count(model, items));
-  const std::int32_t margin = saturate(kPanelMargin * scale);
-  const std::int32_t width = saturate(kPanelWidth * scale);
-  const std::int32_t height = saturate(
+  const std::int32_t margin = numeric::nearest_i32(kPanelMargin * scale);
+  const std::int32_t width = numeric::nearest_i32(kPanelWidth * scale);
+  const std::int32_t height = numeric::nearest_i32(
       (visible * kPanelRowHeight + kPanelHeaderHeight + kPanelSpaceBelow + kPanelRowHeight) *
       scale);
   const PanelMonitor& m = model.monitor;
