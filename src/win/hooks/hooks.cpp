@@ -27,7 +27,7 @@
 #include "win/floater/floater.h"
 #include "win/hooks/hook_event.h"
 #include "win/hooks/pressed_keys.h"
-#include "win/seams/key_recorder.h"
+#include "win/recorder/recorder.h"
 
 namespace tw::win {
 namespace {

@@ -3,7 +3,7 @@
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
 #include "platform/process/process.h"
-#include "win/seams/key_recorder.h"
+#include "win/recorder/recorder.h"
 
 namespace tw::win {
 

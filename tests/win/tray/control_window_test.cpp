@@ -37,7 +37,7 @@
 #include "support/temp_dir.h"
 #include "win/autostart/autostart.h"
 #include "win/hooks/hooks.h"
-#include "win/seams/key_recorder.h"
+#include "win/recorder/recorder.h"
 #include "win/tray/commands.h"
 
 namespace tw::win {
@@ -422,6 +422,31 @@ TEST_F(ControlWindowTest, ASettingsProcessRecordsThroughTheBridgeUntilItEnds) {
     send(p::kWmTimer, kTickTimer);
     EXPECT_THAT(cap.take(), HasSubstr(fmt::format("设置程序（进程 {}）已退出，结束录制", peer)));
     EXPECT_FALSE(hotkey_recording_running());
+  });
+}
+
+TEST_F(ControlWindowTest, ARecordingStartedBySettingsTakesTheKeysFromTheHook) {
+  sim_.add_process(kSettingsPid, {.image_path = std::string(kOwnExe)});
+  on_engine_thread([&] {
+    ASSERT_THAT(install_hooks(), IsOk());
+    EXPECT_TRUE(sim_.key(0x4B, true));  // not recording: the key passes
+    EXPECT_TRUE(sim_.key(0x4B, false));
+    ASSERT_EQ(handle_settings_request(5, 1, kSettingsPid), 1);
+    EXPECT_FALSE(sim_.key(0xA2, true));  // left Ctrl
+    EXPECT_FALSE(sim_.key(0xA0, true));  // left Shift
+    EXPECT_FALSE(sim_.key(0x4B, true));
+    EXPECT_FALSE(sim_.key(0x4B, false));
+    EXPECT_FALSE(sim_.key(0xA0, false));
+    EXPECT_FALSE(sim_.key(0xA2, false));
+    EXPECT_EQ(handle_settings_request(6, 0, kSettingsPid), 0x10A4B);
+    EXPECT_EQ(handle_settings_request(6, 0, kSettingsPid), 0);
+
+    sim_.remove_process(kSettingsPid);
+    send(p::kWmTimer, kTickTimer);
+    EXPECT_FALSE(hotkey_recording_running());
+    EXPECT_TRUE(sim_.key(0x4B, true));
+    EXPECT_TRUE(sim_.key(0x4B, false));
+    remove_hooks();
   });
 }
 
