@@ -1,6 +1,8 @@
 # Runs TOOL (a ;-list: an emulator may come first) for three times of the
 # crack effect into the fresh folder OUT and checks the three PNG files, that
 # a size of 0 is a usage error, and that a capture reaches the black hole.
+include("${CMAKE_CURRENT_LIST_DIR}/../common/png_file.cmake")
+
 file(REMOVE_RECURSE "${OUT}")
 file(MAKE_DIRECTORY "${OUT}")
 execute_process(COMMAND ${TOOL} crack 1920 1080 --at 0.1,1,2.5 --out "${OUT}"
@@ -9,14 +11,7 @@ if(NOT code EQUAL 0)
   message(FATAL_ERROR "exit code ${code}, expected 0\nstderr:\n${err}")
 endif()
 foreach(t 0.100 1.000 2.500)
-  set(file "${OUT}/crack-${t}.png")
-  if(NOT EXISTS "${file}")
-    message(FATAL_ERROR "${file} was not written")
-  endif()
-  file(READ "${file}" head LIMIT 8 HEX)
-  if(NOT head STREQUAL "89504e470d0a1a0a")
-    message(FATAL_ERROR "${file} is not a PNG file")
-  endif()
+  tw_expect_png("${OUT}/crack-${t}.png" 1920 1080)
 endforeach()
 file(GLOB written "${OUT}/*")
 list(LENGTH written count)
@@ -32,10 +27,11 @@ endif()
 # size than the canvas is refused.
 execute_process(COMMAND ${TOOL} black_hole 1920 1080 --at 0,0.5 --capture "${OUT}/crack-0.100.png"
                         --out "${OUT}" RESULT_VARIABLE code ERROR_VARIABLE err)
-if(NOT code EQUAL 0 OR NOT EXISTS "${OUT}/black_hole-0.000.png" OR
-   NOT EXISTS "${OUT}/black_hole-0.500.png")
+if(NOT code EQUAL 0)
   message(FATAL_ERROR "black_hole over a capture: exit code ${code}\nstderr:\n${err}")
 endif()
+tw_expect_png("${OUT}/black_hole-0.000.png" 1920 1080)
+tw_expect_png("${OUT}/black_hole-0.500.png" 1920 1080)
 execute_process(COMMAND ${TOOL} bomb 640 360 --at 1 --capture "${OUT}/crack-0.100.png"
                         --out "${OUT}" RESULT_VARIABLE code ERROR_VARIABLE err)
 if(NOT code EQUAL 1 OR NOT err MATCHES "the canvas 640x360")
