@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 
+#include "labs/controls/data_url.h"
 #include "labs/render/draw.h"
 
 namespace tw::labs {
@@ -82,6 +83,14 @@ void apply_opacity(std::span<raster::Pixel> pixels, std::uint32_t percent, bool 
                           static_cast<std::uint8_t>(scale(raster::alpha_of(p))));
     if (keep_hit_testable && p < 0x01000000) p = 0x01000000;
   }
+}
+
+std::optional<std::string> floater_preview(std::string_view image, std::uint32_t side) {
+  const auto custom = decode_data_url(image);
+  const auto picture =
+      draw_floater(std::clamp<std::uint32_t>(side, 16, 256), custom ? &*custom : nullptr, false);
+  if (!picture) return std::nullopt;
+  return encode_data_url(*picture);
 }
 
 }  // namespace tw::labs

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/shell/png/png.h"
@@ -28,5 +30,12 @@ namespace tw::labs {
 // `keep_hit_testable`, fully transparent pixels end at alpha 1, so every part
 // of the button still takes mouse and pen input.
 void apply_opacity(std::span<raster::Pixel> pixels, std::uint32_t percent, bool keep_hit_testable);
+
+// The button as the settings page previews it: the picture of the data URL
+// `image` (the built-in icon when it is empty or unreadable) without the
+// ring, `side` clamped to 16 … 256, as a data URL; none when it cannot be
+// written.
+[[nodiscard]] std::optional<std::string> floater_preview(std::string_view image,
+                                                         std::uint32_t side);
 
 }  // namespace tw::labs

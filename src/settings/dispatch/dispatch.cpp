@@ -2,10 +2,13 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 
 #include <fmt/format.h>
 
 #include "core/base/json/held.h"
+#include "core/base/json/writer.h"
+#include "labs/controls/floater.h"
 #include "settings/app/program_state.h"
 #include "settings/engine_link/engine_link.h"
 #include "settings/ipc/css_rect.h"
@@ -75,6 +78,16 @@ void keys_capture(CommandCall& call) {
   call.invoke.resolver.resolve(on && answered && *answered == 1 ? "true" : "false");
 }
 
+// The floater button at the side asked, as a data URL; null when it cannot
+// be drawn or written. A missing or unreadable picture is the built-in icon.
+void floater_preview(CommandCall& call) {
+  const json::Value& image = call.args.json("image");
+  const std::string text = image.is_null() ? std::string() : *json::read_held<std::string>(image);
+  const auto side = *json::read_held<std::uint32_t>(call.args.json("side"));  // checked when taken
+  const auto url = labs::floater_preview(text, side);
+  call.invoke.resolver.resolve(url ? json::to_compact(*url) : "null");
+}
+
 // The bodies built so far, by name.
 struct BuiltBody {
   std::string_view name;
@@ -84,6 +97,7 @@ constexpr BuiltBody kBuiltBodies[] = {
     {"take_about_request", take_about_request},
     {"set_recorder_area", set_recorder_area},
     {"keys_capture", keys_capture},
+    {"floater_preview", floater_preview},
 };
 
 }  // namespace

@@ -1,9 +1,12 @@
 #include "labs/controls/floater.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "labs/controls/data_url.h"
 
 namespace tw::labs {
 namespace {
@@ -67,6 +70,45 @@ TEST(ApplyOpacity, ScalesEveryChannelAndKeepsTransparentPartsHitTestable) {
     apply_opacity(pixels, c.percent, c.keep);
     EXPECT_EQ(pixels, c.want) << c.percent << " " << c.keep;
   }
+}
+
+// What the settings page shows: the side clamped, the user's picture when
+// it reads, else the built-in icon, never the ring.
+TEST(FloaterPreview, DrawsThePictureOrTheIconAtAClampedSide) {
+  const png::Image wide{100, 50, std::vector<raster::Pixel>(100 * 50, 0xFFFF0000)};
+  const std::string wide_url = *encode_data_url(wide);
+  const struct {
+    std::string image;
+    std::uint32_t side;
+    std::int32_t want_side;
+    bool custom;
+  } cases[] = {
+      {"", 64, 64, false},
+      {"", 3, 16, false},
+      {"", 5000, 256, false},
+      {" " + wide_url + "\n", 64, 64, true},
+      {"data:image/png;base64,AAAA", 64, 64, false},  // not a PNG
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.image.substr(0, 30) + " " + std::to_string(c.side));
+    const auto url = floater_preview(c.image, c.side);
+    ASSERT_TRUE(url);
+    const auto picture = decode_data_url(*url);
+    ASSERT_TRUE(picture);
+    ASSERT_EQ(picture->width, c.want_side);
+    ASSERT_EQ(picture->height, c.want_side);
+    const std::int32_t mid = c.want_side / 2;
+    if (c.custom) {
+      EXPECT_EQ(at(*picture, mid, mid), 0xFFFF0000u);
+      EXPECT_EQ(at(*picture, mid, 0), 0u);
+    } else {
+      EXPECT_EQ(at(*picture, mid, c.want_side / 8), 0xFF009EF2u);
+    }
+  }
+  // Where the held look has its white ring, the preview shows the disc.
+  const auto plain = decode_data_url(*floater_preview("", 64));
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(at(*plain, 32, 3), 0xFF009EF2u);
 }
 
 }  // namespace

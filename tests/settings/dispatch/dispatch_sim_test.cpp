@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "labs/controls/data_url.h"
 #include "platform/sim/desktop.h"
 #include "settings/dispatch/command_table.h"
 #include "support/running_shell.h"
@@ -127,6 +128,32 @@ TEST(Dispatch, TakeAboutRequestAnswersThePendingRequestOnce) {
   app.state.about_requested.store(true);
   EXPECT_EQ(app.invoke("take_about_request").json, "true");
   EXPECT_EQ(app.invoke("take_about_request").json, "false");
+}
+
+TEST(Dispatch, FloaterPreviewAnswersTheButtonAsADataUrlText) {
+  platform::sim::Desktop sim;
+  RunningShell app(sim);
+  const struct {
+    const char* args;
+    std::int32_t side;
+  } cases[] = {
+      {R"({"side":8})", 16},
+      {R"({"image":null,"side":300})", 256},
+      {R"({"image":"not a picture","side":40})", 40},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args);
+    const Answer a = app.invoke("floater_preview", c.args);
+    ASSERT_TRUE(a.ok);
+    // A JSON text; the Base64 alphabet needs no escapes.
+    ASSERT_GE(a.json.size(), 2u);
+    ASSERT_EQ(a.json.front(), '"');
+    ASSERT_EQ(a.json.back(), '"');
+    const auto picture = labs::decode_data_url(a.json.substr(1, a.json.size() - 2));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->width, c.side);
+    EXPECT_EQ(picture->height, c.side);
+  }
 }
 
 }  // namespace
