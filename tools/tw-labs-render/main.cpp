@@ -59,7 +59,8 @@ bool parse_number(std::string_view text, T& out) {
 void draw_texts(Image& image, const SceneFrame& frame, platform::FontCache& fonts) {
   for (const SceneText& text : frame.texts) {
     if (text.alpha == 0 || text.size < 1 || text.text.empty()) continue;
-    auto font = fonts.bold_font("DejaVu Sans", static_cast<std::uint32_t>(text.size));
+    auto font = fonts.font("DejaVu Sans", static_cast<std::uint32_t>(text.size),
+                           platform::FontWeight::kBold);
     if (!font) continue;
     auto shaped = (*font)->shape(text.text);
     if (!shaped || shaped->extent.width < 1 || shaped->extent.height < 1) continue;

@@ -42,7 +42,7 @@ void draw_texts(Picture& picture, std::span<const labs::PanelText> texts,
                 platform::FontCache& fonts) {
   for (const labs::PanelText& t : texts) {
     const auto px = static_cast<std::uint32_t>(std::max(1.0, std::round(t.size)));
-    auto font = fonts.bold_font(kFace, px);
+    auto font = fonts.font(kFace, px, platform::FontWeight::kBold);
     if (!font) continue;
     auto shaped = (*font)->shape(t.text);
     if (!shaped || shaped->extent.width <= 0 || shaped->extent.height <= 0) continue;
