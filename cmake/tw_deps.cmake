@@ -19,7 +19,7 @@ if(NOT WIN32)
   add_library(re2::re2 ALIAS PkgConfig::RE2)
   pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
   pkg_check_modules(HARFBUZZ REQUIRED IMPORTED_TARGET harfbuzz)
-  # The labs' SVG pictures; the Windows build has no SVG renderer yet.
+  # Only the labs tests: a second SVG renderer to hold our own reader's pixels against.
   pkg_check_modules(RSVG REQUIRED IMPORTED_TARGET librsvg-2.0)
   # The labs' vector drawing.
   pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
