@@ -1,7 +1,8 @@
 // The labs' input road: offering one hook record to the queue (the hook
 // callback's share on the engine thread), with the queue drained between
-// batches outside the timing; and the labs thread's pass over a full queue
-// with the pictures drawing nothing, so it times the runtime's own work.
+// batches outside the timing; and the labs thread's pass over a full queue,
+// once with pictures that draw nothing (the runtime's own work) and once
+// drawing the key bubbles and the pet scene.
 // "allocs" counts operator new calls in the timed loop (matching_alloc.cpp).
 #include <chrono>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "core/base/clock/virtual_clock.h"
 #include "labs/runtime/events.h"
 #include "labs/runtime/flags.h"
+#include "labs/runtime/pictures.h"
 #include "labs/runtime/runtime.h"
 #include "matching_alloc.h"
 
@@ -82,9 +84,19 @@ class NoPictures final : public LabsPictures {
   const SceneFrame* pet_frame() const override { return nullptr; }
 };
 
+std::unique_ptr<LabsPictures> no_pictures() {
+  return std::make_unique<NoPictures>();
+}
+
+std::unique_ptr<LabsPictures> real_pictures() {
+  auto pictures = built_in_pictures();
+  return pictures ? std::move(*pictures) : nullptr;
+}
+
 // 256 queued key presses and releases in mode "all" with the pet on at
-// W = 460 (size 2, scale 1).
-void BM_ProcessFullQueue(benchmark::State& state) {
+// W = 460 (size 2, scale 1); the scene is built before the timing.
+void BM_ProcessFullQueue(benchmark::State& state,
+                         std::unique_ptr<LabsPictures> (*make_pictures)()) {
   open_labs();
   tw::VirtualClock clock;
   tw::config::LabsSettings settings;
@@ -93,12 +105,19 @@ void BM_ProcessFullQueue(benchmark::State& state) {
   settings.keyviz.rows = 6;
   settings.pet.enabled = true;
   settings.pet.size = 2;
-  auto rt = new_runtime(settings, clock, std::make_unique<NoPictures>());
+  auto pictures = make_pictures();
+  if (!pictures) {
+    state.SkipWithError("no built-in pictures");
+    return;
+  }
+  auto rt = new_runtime(settings, clock, std::move(pictures));
   if (!rt) {
     state.SkipWithError("no built-in layouts");
     return;
   }
   const std::uint64_t generation = labs_flags().labs_state;
+  process_events(*rt, labs_event_queue(), generation, 1.0f, 1.0f, kLabsQueueSlots);
+  std::int64_t frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
     for (std::size_t i = 0; i < kLabsQueueSlots; ++i) {
@@ -109,9 +128,12 @@ void BM_ProcessFullQueue(benchmark::State& state) {
     clock.advance(std::chrono::milliseconds(34));
     state.ResumeTiming();
     process_events(*rt, labs_event_queue(), generation, 1.0f, 1.0f, kLabsQueueSlots);
+    frames += rt->pet_dirty ? 1 : 0;
   }
+  state.counters["pet_frames"] = static_cast<double>(frames);
 }
-BENCHMARK(BM_ProcessFullQueue)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ProcessFullQueue, no_drawing, no_pictures)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ProcessFullQueue, drawing, real_pictures)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -110,7 +110,7 @@ std::vector<raster::PointD> hint_trail(const GestureHint& hint, std::array<float
 }
 
 Result<LabsScene> build_scene(const config::PetSettings& pet, const Layouts& layouts,
-                              const Layout& layout, std::uint32_t width, const LegendMap& legends,
+                              const Layout& layout, std::uint32_t width, const Legends& legends,
                               const Manifest& manifest) {
   const Part* character = part_or_first(manifest.characters, pet.character);
   const Part* skin = part_or_first(manifest.board, pet.board);

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <variant>
@@ -19,10 +18,9 @@
 #include "labs/render/draw.h"
 #include "labs/render/frame.h"
 #include "labs/render/typing/typing.h"
+#include "labs/runtime/legends.h"
 
 namespace tw::labs {
-
-using LegendMap = std::map<std::string, std::string, std::less<>>;
 
 struct LabsScene {
   std::vector<raster::Pixel> static_layer;  // width × height, premultiplied 0xAARRGGBB
@@ -50,7 +48,7 @@ struct FrameFlags {
 // with too few colours or a character without its layers is an error.
 [[nodiscard]] Result<LabsScene> build_scene(const config::PetSettings& pet, const Layouts& layouts,
                                             const Layout& layout, std::uint32_t width,
-                                            const LegendMap& legends, const Manifest& manifest);
+                                            const Legends& legends, const Manifest& manifest);
 
 // Draws the frame for `state` at `now` into scene.frame.
 void render_pet_frame(LabsScene& scene, const PetState& state, std::uint64_t now, FrameFlags flags);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
+#include <utility>
 
 #include "labs/runtime/flags.h"
 
@@ -51,7 +52,7 @@ PointerKind pointer_kind(config::MouseButton button) {
 void clear_generation(LabsRuntime& rt) {
   rt.labels.clear();
   rt.keys_frame.reset();
-  rt.cover_eyes = false;
+  rt.pet.cover_eyes = false;
 }
 
 // What one pass of events did.
@@ -91,24 +92,24 @@ void on_key(LabsRuntime& rt, Pass& pass, std::uint64_t t, KeyWord word, bool liv
   }
   const bool release_or_repeat = !word.down() || word.repeat();
   const bool real = pet_shows || pet_mode == config::KeyvizMode::kAll ||
-                    (release_or_repeat && tap_held(rt.typing, *code));
+                    (release_or_repeat && tap_held(rt.pet.typing, *code));
   if (!real) {
-    if (fresh) typing_tap(rt.typing, t);
+    if (fresh) typing_tap(rt.pet.typing, t);
     return;
   }
   if (pet.show_keys && pet_shows) {
-    rt.shortcut_label =
-        ShortcutLabel{.text = shown ? *shown : compose_label(rt.labels, label_text(*code, legend)),
-                      .code = std::string(*code),
-                      .until = t + kHeldLabelMs};
-  } else if (rt.shortcut_label && rt.shortcut_label->code == *code) {
-    rt.shortcut_label->until = t + (word.down() ? kHeldLabelMs : kReleasedLabelMs);
+    rt.pet.shortcut_label =
+        PetBubble{.text = shown ? *shown : compose_label(rt.labels, label_text(*code, legend)),
+                  .code = std::string(*code),
+                  .until = t + kHeldLabelMs};
+  } else if (rt.pet.shortcut_label && rt.pet.shortcut_label->code == *code) {
+    rt.pet.shortcut_label->until = t + (word.down() ? kHeldLabelMs : kReleasedLabelMs);
   }
   if (pet_mode != config::KeyvizMode::kAll && pet_shows) {
     for (const auto& [held, pressed_at] : rt.labels.held_keys) {
       const bool modifier = std::ranges::any_of(
           kModifierPrefixes, [&](std::string_view p) { return held.starts_with(p); });
-      if (modifier && !tap_held(rt.typing, held)) rt.pictures->key_tap(rt, t, held, word);
+      if (modifier && !tap_held(rt.pet.typing, held)) rt.pictures->key_tap(rt, t, held, word);
     }
   }
   rt.pictures->key_tap(rt, t, *code, word);
@@ -123,8 +124,8 @@ void on_event(LabsRuntime& rt, Pass& pass, const LabsEvent& event, std::uint64_t
     pass.labels_changed |= keyviz.clicks;
     pass.forced = true;
     if (live) {
-      rt.last_press = t;
-      if (show_mouse) rt.button_until = t + kClickPoseMs;
+      rt.pet.typing.rhythm.last_press = t;
+      if (show_mouse) rt.pet.button_until = t + kClickPoseMs;
     }
   } else if (const auto* wheel = std::get_if<WheelEvent>(&event.payload)) {
     pass.forced = true;
@@ -134,20 +135,20 @@ void on_event(LabsRuntime& rt, Pass& pass, const LabsEvent& event, std::uint64_t
       pass.labels_changed = true;
     }
     if (live) {
-      rt.last_press = t;
-      if (show_mouse) rt.wheel_until = t + kWheelPoseMs;
+      rt.pet.typing.rhythm.last_press = t;
+      if (show_mouse) rt.pet.wheel_until = t + kWheelPoseMs;
     }
   } else if (const auto* hint = std::get_if<GestureHint>(&event.payload)) {
     if (!live) return;
     pass.forced = true;
-    rt.gesture_hint = *hint;
-    rt.hint_at = t;
+    rt.pet.gesture_hint = *hint;
+    rt.pet.hint_at = t;
     std::string name = hint_name_text(*hint);
     if (name.empty()) {
-      rt.shortcut_label.reset();
+      rt.pet.shortcut_label.reset();
     } else {
-      rt.shortcut_label =
-          ShortcutLabel{.text = std::move(name), .code = {}, .until = t + kHintLabelMs};
+      rt.pet.shortcut_label =
+          PetBubble{.text = std::move(name), .code = {}, .until = t + kHintLabelMs};
     }
   } else {
     on_key(rt, pass, t, std::get<KeyWord>(event.payload), live);
@@ -161,15 +162,15 @@ bool tap_in_motion(const PawTap& tap, std::uint64_t last_render, std::uint64_t n
 
 bool pet_still(const LabsRuntime& rt, std::uint64_t now, bool forced) {
   const std::uint64_t last = rt.last_render;
-  if (forced || rt.gesture_hint) return false;
-  if (std::ranges::any_of(rt.typing.taps,
+  if (forced || rt.pet.gesture_hint) return false;
+  if (std::ranges::any_of(rt.pet.typing.taps,
                           [&](const PawTap& tap) { return tap_in_motion(tap, last, now); })) {
     return false;
   }
   const bool vector = !rt.pictures->sprite_character();
-  if (last < rt.button_until && (now >= rt.button_until || vector)) return false;
-  if (last < rt.wheel_until && rt.wheel_until <= now) return false;
-  if (rt.shortcut_label && now >= rt.shortcut_label->until) return false;
+  if (last < rt.pet.button_until && (now >= rt.pet.button_until || vector)) return false;
+  if (last < rt.pet.wheel_until && rt.pet.wheel_until <= now) return false;
+  if (rt.pet.shortcut_label && now >= rt.pet.shortcut_label->until) return false;
   return !rt.pictures->pet_needs_frame(rt, now);
 }
 
@@ -180,7 +181,7 @@ void pet_update(LabsRuntime& rt, std::uint64_t now, float scale, bool forced) {
                      !pictures.sprite_character();
   const bool still = pet_still(rt, now, forced);
   const config::PetSettings& pet = rt.settings.pet;
-  const auto layout = board_layout(*rt.layouts, pet, rt.numpad_seen, rt.iso_seen);
+  const auto layout = board_layout(*rt.layouts, pet, rt.pet.numpad_seen, rt.pet.iso_seen);
   if (!layout) return;  // the built-in layouts always hold "tkl-ansi"
   const std::uint32_t width = pet_width(pet, scale);
   if (pictures.scene_fits(**layout, width)) {
@@ -237,7 +238,7 @@ void process_events(LabsRuntime& rt, LabsEventQueue& queue, std::uint64_t genera
   const Clock::SteadyTime now_at = rt.clock->steady_now();
   const std::uint64_t now = ms_between(rt.start, now_at);
   const bool live = pet_live(rt);
-  if (new_generation || !rt.pictures->has_scene()) rt.last_press = now;
+  if (new_generation || !rt.pictures->has_scene()) rt.pet.typing.rhythm.last_press = now;
   Pass pass{.labels_changed = false, .forced = new_generation || rt.pet_changed};
   rt.pet_changed = false;
 
@@ -286,9 +287,9 @@ void idle_frame(LabsRuntime& rt, LabsEventQueue& queue, float pet_scale, bool se
   (void)drain_labs_events(queue);
   rt.pet_dirty = false;
   if (!pet_live(rt)) return;
-  rt.cover_eyes = secure;
-  rt.last_press = rt.now_ms();
-  pet_update(rt, rt.last_press, pet_scale, rt.pet_refresh);
+  rt.pet.cover_eyes = secure;
+  rt.pet.typing.rhythm.last_press = rt.now_ms();
+  pet_update(rt, rt.pet.typing.rhythm.last_press, pet_scale, rt.pet_refresh);
   rt.pet_refresh = false;
 }
 
@@ -299,13 +300,9 @@ void reset(LabsRuntime& rt) {
 }
 
 void reset_pet(LabsRuntime& rt) {
-  rt.typing = PetTyping{};
-  rt.last_press = 0;
-  rt.shortcut_label.reset();
-  rt.gesture_hint.reset();
-  rt.button_until = 0;
-  rt.wheel_until = 0;
-  rt.cover_eyes = false;
+  const PetState kept = std::exchange(rt.pet, PetState{});
+  rt.pet.numpad_seen = kept.numpad_seen;
+  rt.pet.iso_seen = kept.iso_seen;
   if (rt.pictures->has_scene()) rt.pictures->rerender_scene();
   rt.pet_refresh = true;
 }
@@ -330,8 +327,8 @@ bool apply_settings(LabsRuntime& rt, const config::LabsSettings& settings) {
 
   const config::PetSettings& op = old.pet;
   const config::PetSettings& np = settings.pet;
-  if (op.show_keys && !np.show_keys) rt.shortcut_label.reset();
-  if (op.show_mouse && !np.show_mouse) rt.button_until = rt.wheel_until = 0;
+  if (op.show_keys && !np.show_keys) rt.pet.shortcut_label.reset();
+  if (op.show_mouse && !np.show_mouse) rt.pet.button_until = rt.pet.wheel_until = 0;
   if (op.show_mouse != np.show_mouse || op.show_pad != np.show_pad || op.legends != np.legends) {
     rt.pictures->drop_scene();
   }

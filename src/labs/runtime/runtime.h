@@ -17,6 +17,7 @@
 #include "labs/keyviz/labels.h"
 #include "labs/pet/board.h"
 #include "labs/pet/hints.h"
+#include "labs/pet/paws.h"
 #include "labs/render/frame.h"
 #include "labs/runtime/events.h"
 #include "labs/runtime/legends.h"
@@ -24,13 +25,6 @@
 namespace tw::labs {
 
 struct LabsRuntime;
-
-// The bubble over the pet.
-struct ShortcutLabel {
-  std::string text;
-  std::optional<std::string> code;  // the key it shows, if any
-  std::uint64_t until = 0;
-};
 
 // The drawing the runtime drives: the key visualiser's picture, the pet's
 // paw taps, and the pet scene it owns (built, drawn, dropped). Made by the
@@ -42,7 +36,7 @@ class LabsPictures {
   virtual SceneFrame draw_key_labels(const KeyLabels& labels, const config::KeyvizSettings& keyviz,
                                      std::uint64_t now, float scale) = 0;
   // The pet's answer to a shown key: a held tap of `code` (taps, rhythm,
-  // numpad_seen and iso_seen of `rt`).
+  // numpad_seen and iso_seen of `rt.pet`).
   virtual void key_tap(LabsRuntime& rt, std::uint64_t now, std::string_view code, KeyWord word) = 0;
   // Forgets taps, bubble and hint whose time has passed.
   virtual void expire_pet_state(LabsRuntime& rt, std::uint64_t now) = 0;
@@ -70,16 +64,7 @@ class LabsPictures {
 struct LabsRuntime {
   config::LabsSettings settings;
   KeyLabels labels;
-  PetTyping typing;          // taps and typing rhythm
-  bool numpad_seen = false;  // survive resets
-  bool iso_seen = false;
-  std::uint64_t last_press = 0;  // the pet last reacted to input
-  std::optional<ShortcutLabel> shortcut_label;
-  std::optional<GestureHint> gesture_hint;
-  std::uint64_t hint_at = 0;
-  std::uint64_t button_until = 0;  // end of the click pose
-  std::uint64_t wheel_until = 0;
-  bool cover_eyes = false;  // a password field has the focus
+  PetState pet;  // what the pet's picture reacts to
   std::optional<SceneFrame> keys_frame;
   float keys_scale = 0;  // 0 forces a new keys frame
   Legends system_legends;

@@ -44,7 +44,7 @@ raster::Pixel pixel(const LabsScene& scene, double canvas_x, double canvas_y) {
 }
 
 LabsScene scene_of(config::PetSettings pet, std::string_view board, std::uint32_t width,
-                   const LegendMap& legends = {}) {
+                   const Legends& legends = {}) {
   auto scene = build_scene(pet, layouts(), layout(board), width, legends, manifest());
   EXPECT_TRUE(scene) << scene.error().text();
   return std::move(*scene);

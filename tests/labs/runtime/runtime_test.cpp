@@ -10,6 +10,7 @@
 
 #include "core/base/clock/virtual_clock.h"
 #include "labs/runtime/flags.h"
+#include "labs/runtime/pictures.h"
 #include "support/expected_matchers.h"
 
 namespace tw::labs {
@@ -43,7 +44,7 @@ class FakePictures final : public LabsPictures {
   }
   void key_tap(LabsRuntime& rt, std::uint64_t now, std::string_view code, KeyWord word) override {
     log_.key_taps.emplace_back(code);
-    auto& taps = rt.typing.taps;
+    auto& taps = rt.pet.typing.taps;
     const auto old = std::ranges::find(taps, code, &PawTap::code);
     if (!word.down()) {
       if (old != taps.end()) old->held = false;
@@ -106,9 +107,12 @@ class RuntimeTest : public ::testing::Test {
     (void)drain_labs_events(labs_event_queue());
   }
 
+  virtual std::unique_ptr<LabsPictures> make_pictures() {
+    return std::make_unique<FakePictures>(log_);
+  }
   LabsRuntime& runtime() {
     if (!rt_) {
-      auto made = new_runtime(settings_, clock_, std::make_unique<FakePictures>(log_));
+      auto made = new_runtime(settings_, clock_, make_pictures());
       EXPECT_TRUE(made.has_value());
       rt_ = std::make_unique<LabsRuntime>(std::move(*made));
     }
@@ -137,7 +141,8 @@ class RuntimeTest : public ::testing::Test {
     return out;
   }
   std::size_t key_taps_of(std::string_view code) {
-    return static_cast<std::size_t>(std::ranges::count(runtime().typing.taps, code, &PawTap::code));
+    return static_cast<std::size_t>(
+        std::ranges::count(runtime().pet.typing.taps, code, &PawTap::code));
   }
 
   std::uint64_t state_ = make_state(LabsPhase::kActive, 5);
@@ -153,9 +158,9 @@ TEST_F(RuntimeTest, ALetterTapsGenericallyAndAShortcutPressesItsKeysUnderABubble
   key('A', kScanA, false);
   frame();
   EXPECT_TRUE(log_.key_taps.empty());
-  ASSERT_EQ(runtime().typing.taps.size(), 1u);
-  EXPECT_EQ(runtime().typing.taps[0].kind, TapKind::kPosition);
-  EXPECT_FALSE(runtime().shortcut_label);
+  ASSERT_EQ(runtime().pet.typing.taps.size(), 1u);
+  EXPECT_EQ(runtime().pet.typing.taps[0].kind, TapKind::kPosition);
+  EXPECT_FALSE(runtime().pet.shortcut_label);
   EXPECT_TRUE(label_texts().empty());  // "shortcuts": no bubble for a letter either
 
   key(kVkControl, kScanControl, true);
@@ -164,9 +169,9 @@ TEST_F(RuntimeTest, ALetterTapsGenericallyAndAShortcutPressesItsKeysUnderABubble
   key('C', kScanC, true);
   frame(400);
   EXPECT_EQ(log_.key_taps, (std::vector<std::string>{"ControlLeft", "KeyC"}));
-  ASSERT_TRUE(runtime().shortcut_label);
-  EXPECT_EQ(runtime().shortcut_label->text, "Ctrl+C");
-  EXPECT_EQ(runtime().shortcut_label->until, pressed + 8000);
+  ASSERT_TRUE(runtime().pet.shortcut_label);
+  EXPECT_EQ(runtime().pet.shortcut_label->text, "Ctrl+C");
+  EXPECT_EQ(runtime().pet.shortcut_label->until, pressed + 8000);
   EXPECT_EQ(label_texts(), std::vector<std::string>{"Ctrl+C"});
 
   // Auto-repeat: no new label or tap, the bubble's time renewed.
@@ -176,12 +181,12 @@ TEST_F(RuntimeTest, ALetterTapsGenericallyAndAShortcutPressesItsKeysUnderABubble
   EXPECT_EQ(label_texts(), std::vector<std::string>{"Ctrl+C"});
   EXPECT_EQ(runtime().labels.labels[0].count, 1u);
   EXPECT_EQ(key_taps_of("KeyC"), 1u);
-  EXPECT_EQ(runtime().shortcut_label->until, repeated + 8000);
+  EXPECT_EQ(runtime().pet.shortcut_label->until, repeated + 8000);
 
   const std::uint64_t released = runtime().now_ms();
   key('C', kScanC, false);
   frame();
-  EXPECT_EQ(runtime().shortcut_label->until, released + 715);
+  EXPECT_EQ(runtime().pet.shortcut_label->until, released + 715);
 }
 
 TEST_F(RuntimeTest, StaleEventsAreDroppedAndAFrameTakesOnlyWhatWasPending) {
@@ -213,15 +218,15 @@ TEST_F(RuntimeTest, AHiddenLabelHintShowsNoBubbleButIsRecorded) {
   named.name = {U'B', U'a', U'c', U'k'};
   push(named);
   frame();
-  ASSERT_TRUE(runtime().shortcut_label);
-  EXPECT_EQ(runtime().shortcut_label->text, "Back");
+  ASSERT_TRUE(runtime().pet.shortcut_label);
+  EXPECT_EQ(runtime().pet.shortcut_label->text, "Back");
   GestureHint hidden;
   hidden.glyph = {U'→'};
   push(hidden);
   frame();
-  EXPECT_FALSE(runtime().shortcut_label);
-  ASSERT_TRUE(runtime().gesture_hint);
-  EXPECT_EQ(*runtime().gesture_hint, hidden);
+  EXPECT_FALSE(runtime().pet.shortcut_label);
+  ASSERT_TRUE(runtime().pet.gesture_hint);
+  EXPECT_EQ(*runtime().pet.gesture_hint, hidden);
 }
 
 TEST_F(RuntimeTest, ASecureVerdictClearsTheLabelsAndCoversTheEyes) {
@@ -237,7 +242,7 @@ TEST_F(RuntimeTest, ASecureVerdictClearsTheLabelsAndCoversTheEyes) {
   EXPECT_TRUE(label_texts().empty());
   EXPECT_TRUE(runtime().labels.held_keys.empty());
   EXPECT_FALSE(runtime().keys_frame);
-  EXPECT_TRUE(runtime().cover_eyes);
+  EXPECT_TRUE(runtime().pet.cover_eyes);
   EXPECT_EQ(runtime().active_generation, 0u);
   EXPECT_GE(log_.rerenders, 1);  // the pet was reset
   LabsEvent left;
@@ -321,6 +326,111 @@ TEST_F(RuntimeTest, NewLegendsDropTheSceneOnlyWhenThePetFollowsTheSystem) {
   ASSERT_TRUE(runtime().pictures->has_scene());
   set_system_legends(runtime(), {{"KeyY", "Y"}});
   EXPECT_TRUE(runtime().pictures->has_scene());
+}
+
+// The same runtime drawing the real key bubbles and pet scene.
+class RuntimeDrawingTest : public RuntimeTest {
+ protected:
+  RuntimeDrawingTest() { settings_.pet.size = 2; }
+  std::unique_ptr<LabsPictures> make_pictures() override {
+    auto pictures = built_in_pictures();
+    EXPECT_TRUE(pictures.has_value());
+    return pictures ? std::move(*pictures) : nullptr;
+  }
+  const SceneFrame& pet_frame() {
+    const SceneFrame* shown = runtime().pictures->pet_frame();
+    EXPECT_NE(shown, nullptr);
+    static const SceneFrame kNone;
+    return shown ? *shown : kNone;
+  }
+  // Pixels in the colour of a pressed key.
+  std::size_t lit_pixels() {
+    return static_cast<std::size_t>(std::ranges::count(pet_frame().pixels, 0xFF18C8FFu));
+  }
+  // The texts drawn over the scene besides its legends.
+  std::vector<std::string> overlay_texts() {
+    const SceneFrame& shown = pet_frame();
+    std::vector<std::string> out;
+    for (std::size_t i = shown.static_text_count; i < shown.texts.size(); ++i) {
+      out.push_back(shown.texts[i].text);
+    }
+    return out;
+  }
+};
+
+TEST_F(RuntimeDrawingTest, APressedKeyLightsItsCapUntilThePawIsBack) {
+  settings_.keyviz.mode = config::KeyvizMode::kAll;
+  struct Row {
+    const char* character;
+    bool sprite;
+  };
+  for (const Row row : {Row{"niangao-cat", false}, Row{"claude", true}}) {
+    SCOPED_TRACE(row.character);
+    settings_.pet.character = row.character;
+    rt_.reset();
+    labs_flags().pet_hidden = false;
+    frame();
+    EXPECT_EQ(runtime().pictures->sprite_character(), row.sprite);
+    ASSERT_EQ(pet_frame().width, 460u);
+    EXPECT_EQ(pet_frame().height, 227u);
+    EXPECT_EQ(pet_frame().pixels.size(), 460u * 227u);
+    EXPECT_GT(pet_frame().static_text_count, 0u);  // the legends
+    EXPECT_EQ(lit_pixels(), 0u);
+    const std::vector<raster::Pixel> idle = pet_frame().pixels;
+
+    key('A', kScanA, true);
+    frame();
+    EXPECT_TRUE(runtime().pet_dirty);
+    EXPECT_GT(lit_pixels(), 20u);
+    EXPECT_NE(pet_frame().pixels, idle);
+
+    key('A', kScanA, false);
+    frame(1000);
+    frame();
+    EXPECT_EQ(lit_pixels(), 0u);
+    EXPECT_TRUE(runtime().pet.typing.taps.empty());
+
+    labs_flags().pet_hidden = true;
+    frame();
+    EXPECT_EQ(runtime().pictures->pet_frame(), nullptr);
+  }
+}
+
+TEST_F(RuntimeDrawingTest, AShortcutShowsItsBubbleOverThePetAndInTheLabelStack) {
+  frame();
+  EXPECT_TRUE(overlay_texts().empty());
+  key(kVkControl, kScanControl, true);
+  key('C', kScanC, true);
+  frame();
+  EXPECT_EQ(overlay_texts(), std::vector<std::string>{"Ctrl+C"});
+  ASSERT_TRUE(runtime().keys_frame);
+  EXPECT_TRUE(runtime().keys_dirty);
+  ASSERT_EQ(runtime().keys_frame->texts.size(), 1u);
+  EXPECT_EQ(runtime().keys_frame->texts[0].text, "Ctrl+C");
+  const SceneFrame& keys = *runtime().keys_frame;
+  EXPECT_EQ(keys.pixels.size(), std::size_t{keys.width} * keys.height);
+  EXPECT_TRUE(std::ranges::any_of(keys.pixels, [](raster::Pixel p) { return p >> 24 != 0; }));
+
+  key('C', kScanC, false);
+  key(kVkControl, kScanControl, false);
+  frame(800);   // past the released bubble's 715 ms
+  frame(1000);  // and the label's hold and fade
+  frame();
+  EXPECT_TRUE(overlay_texts().empty());
+  EXPECT_FALSE(runtime().keys_frame);
+}
+
+TEST_F(RuntimeDrawingTest, ASecureIdleFrameCoversThePetsEyes) {
+  idle_frame(runtime(), labs_event_queue(), 1.0f, false);
+  const std::vector<raster::Pixel> open = pet_frame().pixels;
+  ASSERT_FALSE(open.empty());
+  // The face cross-fades into the cover pose, a frame each 34 ms.
+  for (int i = 0; i < 10; ++i) {
+    clock_.advance(milliseconds(34));
+    idle_frame(runtime(), labs_event_queue(), 1.0f, true);
+  }
+  EXPECT_NE(pet_frame().pixels, open);
+  EXPECT_FALSE(runtime().pictures->pet_needs_frame(runtime(), runtime().now_ms()));
 }
 
 TEST(PetWidth, SizeStepsTimesTheScaleWithinBounds) {

@@ -246,6 +246,8 @@ inline constexpr std::string_view kHotkeyRecorderStarted = "录制快捷键：�
 // Error text: the pet menu lists no characters or skins.
 inline constexpr std::string_view kPetMenuWithoutManifest =
     "宠物菜单：角色清单无法读取，不列出角色与键盘皮肤: {}";
+// Error text: the pet's picture cannot be built; the pet stays undrawn.
+inline constexpr std::string_view kPetSceneFailed = "桌面宠物：画面无法生成，不显示: {}";
 // Key-downs taken, packets recorded.
 inline constexpr std::string_view kHotkeyRecorderFinished =
     "录制快捷键：结束（收到 {} 次按下，录到 {} 组）";
