@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "core/config/i18n/translate.h"
 #include "core/gesture/recognition/saturating.h"
 
 namespace tw::snip {
@@ -117,6 +118,82 @@ std::vector<Rect> mark_handle_rects(std::span<const Point> handles,
   return out;
 }
 
+std::optional<Rect> highlighted_rect(SnipMode mode, const std::optional<Rect>& selection,
+                                     const std::optional<Rect>& hover_rect) {
+  return mode == SnipMode::kIdle || mode == SnipMode::kPressed ? hover_rect : selection;
+}
+
+std::vector<OverlayItem> build_overlay(const OverlayInputs& in, const MeasureText& measure) {
+  std::vector<OverlayItem> items;
+  const auto label_scale = [&](Point at) { return scale_at(at, in.screen); };
+
+  if (const std::optional<Rect> lit = highlighted_rect(in.mode, in.selection, in.hover_rect)) {
+    items.emplace_back(FrameItem{*lit});
+    std::string text = size_label_text(*lit);
+    const Point size = measure(text, label_scale({lit->x, lit->y}));
+    items.emplace_back(LabelItem{size_label_rect(*lit, size, in.screen), std::move(text)});
+  }
+
+  const bool has_marks = in.document != nullptr && !in.document->marks.empty();
+  if (in.mode == SnipMode::kEditing && in.tool == kNoTool && !has_marks && in.selection) {
+    items.emplace_back(HandlesItem{selection_handle_rects(*in.selection, in.screen)});
+  }
+
+  const std::optional<ToolbarLayout> toolbar = toolbar_layout(in.selection, in.mode, in.screen);
+  if (toolbar) {
+    const std::optional<MarkKind> bar_tool = property_bar_tool(
+        in.tool, in.selected_mark ? std::optional(in.selected_mark->kind) : std::nullopt);
+    const std::optional<PropertyBarLayout> properties =
+        property_bar_layout(toolbar, bar_tool, in.screen);
+    if (properties) {
+      items.emplace_back(PropertyBarItem{*properties, bar_tool, in.size_level, in.colour});
+    }
+    const auto hovered = std::ranges::find(toolbar->buttons, in.hovered_button, &ToolbarButton::id);
+    if (in.hovered_button != kNoTool && hovered != toolbar->buttons.end() &&
+        hovered->id < kButtonTooltipKeys.size()) {
+      const std::string_view key = kButtonTooltipKeys[hovered->id];
+      std::string text(i18n::lookup_text(key).value_or(key));
+      const Point size = measure(text, label_scale({hovered->rect.x, hovered->rect.y}));
+      items.emplace_back(LabelItem{tooltip_rect(*hovered, *toolbar, properties, size, in.screen),
+                                   std::move(text)});
+    }
+    items.emplace_back(ToolbarItem{*toolbar, in.document != nullptr && !in.document->undo.empty(),
+                                   in.document != nullptr && !in.document->redo.empty(), in.tool,
+                                   in.hovered_button});
+  }
+
+  const bool on_toolbar = toolbar && contains(toolbar->rect, in.pointer);
+  const bool wanted = in.magnifier_on || in.mode == SnipMode::kIdle ||
+                      in.mode == SnipMode::kPressed || in.mode == SnipMode::kSelecting ||
+                      (in.mode == SnipMode::kAdjusting && in.resizing);
+  if (!on_toolbar && wanted) {
+    items.emplace_back(
+        MagnifierItem{magnifier_rect(in.pointer, in.screen), in.pointer, in.hex_colour_text});
+  }
+
+  if (in.selected_mark != nullptr) {
+    const bool dragging = in.mode == SnipMode::kDraggingMark || in.mode == SnipMode::kDraggingText;
+    const Mark* shown = nullptr;
+    if (in.mode == SnipMode::kEditing) {
+      shown = in.selected_mark;
+    } else if (dragging) {
+      shown = in.drag_moved && in.live_mark != nullptr ? in.live_mark : in.selected_mark;
+    }
+    if (shown != nullptr) {
+      std::vector<Point> points;
+      for (const PlacedHandle& h : mark_handles(*shown)) points.push_back(h.at);
+      if (!points.empty()) {
+        items.emplace_back(HandlesItem{mark_handle_rects(points, in.selection, in.screen)});
+      }
+    }
+  }
+
+  const bool text_mode = in.mode == SnipMode::kTyping || in.mode == SnipMode::kDraggingMark ||
+                         in.mode == SnipMode::kDraggingText;
+  if (text_mode && in.text_frame) items.emplace_back(*in.text_frame);
+  return items;
+}
+
 std::vector<Rect> tracking_area(const OverlayItem& item, const BarScreen& screen) {
   return std::visit(
       [&](const auto& it) -> std::vector<Rect> {
@@ -181,7 +258,10 @@ RepaintPlan plan_repaint(std::span<const OverlayItem> previous, std::span<const 
       grew = true;
       for (const Rect& a : areas[i]) {
         const Rect clipped = intersection(a, screen.virtual_screen);
-        if (!is_empty(clipped)) plan.dirty.push_back(clipped);
+        // Already wholly dirty: recomposing it again would change nothing.
+        const bool covered = std::ranges::any_of(
+            plan.dirty, [&](const Rect& d) { return intersection(clipped, d) == clipped; });
+        if (!is_empty(clipped) && !covered) plan.dirty.push_back(clipped);
       }
     }
   }

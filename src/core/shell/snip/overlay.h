@@ -5,14 +5,17 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
 #include "core/shell/snip/bar_layout.h"
 #include "core/shell/snip/geometry.h"
+#include "core/shell/snip/marks.h"
 
 namespace tw::snip {
 
@@ -82,6 +85,38 @@ Rect magnifier_rect(Point cursor, const BarScreen& screen);
 std::vector<Rect> selection_handle_rects(const Rect& selection, const BarScreen& screen);
 std::vector<Rect> mark_handle_rects(std::span<const Point> handles,
                                     const std::optional<Rect>& selection, const BarScreen& screen);
+
+// What the overlay is built from: the editor's state as a frame shows it.
+struct OverlayInputs {
+  BarScreen screen;
+  SnipMode mode = SnipMode::kIdle;
+  std::optional<Rect> selection;
+  std::optional<Rect> hover_rect;
+  bool resizing = false;    // adjusting from a side or corner rather than moving
+  bool drag_moved = false;  // a mark drag that passed its threshold
+  std::uint8_t tool = kNoTool;
+  std::uint8_t hovered_button = kNoTool;
+  const MarkDocument* document = nullptr;
+  const Mark* selected_mark = nullptr;  // the mark at the selected index
+  const Mark* live_mark = nullptr;
+  std::uint64_t size_level = 0;
+  std::uint32_t colour = 0;
+  Point pointer;
+  bool magnifier_on = false;
+  bool hex_colour_text = true;
+  std::optional<TextFrameItem> text_frame;  // the live text box while it is typed or dragged
+};
+// A text's (width, height) in the label font at a scale.
+using MeasureText = std::function<Point(std::string_view text, double scale)>;
+
+// The rectangle shown undimmed: the hover candidate before a selection is
+// made (idle, pressed), the selection after.
+std::optional<Rect> highlighted_rect(SnipMode mode, const std::optional<Rect>& selection,
+                                     const std::optional<Rect>& hover_rect);
+// The items of one frame in drawing order: frame and size label, selection
+// handles, property bar, tooltip and tool bar, magnifier, mark handles, text
+// frame. A tooltip reads its button's translation, or the key without one.
+std::vector<OverlayItem> build_overlay(const OverlayInputs& in, const MeasureText& measure);
 
 // The pixels an item covers for change tracking.
 std::vector<Rect> tracking_area(const OverlayItem& item, const BarScreen& screen);

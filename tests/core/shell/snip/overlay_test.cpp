@@ -1,9 +1,13 @@
 #include "core/shell/snip/overlay.h"
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include "core/config/i18n/translate.h"
 
 namespace tw::snip {
 namespace {
@@ -96,8 +100,7 @@ TEST(SnipOverlay, RepaintTouchesOnlyWhatChangedAndWhatItCovers) {
   // A moved magnifier: exactly its old and new boxes; the label stays.
   const std::vector<OverlayItem> after = {label, new_magnifier};
   const RepaintPlan moved = plan_repaint(before, after, {}, kBoth);
-  EXPECT_THAT(moved.dirty,
-              UnorderedElementsAre(old_magnifier.rect, new_magnifier.rect, new_magnifier.rect));
+  EXPECT_THAT(moved.dirty, UnorderedElementsAre(old_magnifier.rect, new_magnifier.rect));
   EXPECT_THAT(moved.redraw, ElementsAre(false, true));
 
   // The magnifier shown over the label: the label is drawn again, whole.
@@ -110,6 +113,114 @@ TEST(SnipOverlay, RepaintTouchesOnlyWhatChangedAndWhatItCovers) {
   // Dirty areas outside the screen are dropped; the rest is clipped.
   const RepaintPlan clipped = plan_repaint({}, {}, {{-50, -50, 10, 10}, {-5, 0, 10, 10}}, kBoth);
   EXPECT_THAT(clipped.dirty, ElementsAre(Rect{0, 0, 5, 10}));
+}
+
+// The kinds of a frame's items, in order: F frame, H handles, L label,
+// T toolbar, P property bar, M magnifier, X text frame.
+std::string kinds(const std::vector<OverlayItem>& items) {
+  std::string out;
+  for (const OverlayItem& item : items) out += "FHLTPMX"[item.index()];
+  return out;
+}
+
+TEST(SnipOverlay, FrameItemsFollowTheMode) {
+  const std::vector<Monitor> one = {{{0, 0, 1920, 1080}, 1.0}};
+  const Rect selection{100, 100, 640, 480};
+  const Mark rect_mark{{{200, 200}, {300, 300}}, "", 1, 0xFF0000, MarkKind::kRect};
+  const Mark moved_mark{{{210, 200}, {310, 300}}, "", 1, 0xFF0000, MarkKind::kRect};
+  MarkDocument empty;
+  MarkDocument marked;
+  record_change(marked, 0, rect_mark);
+  const auto base = [&] {
+    OverlayInputs in;
+    in.screen = {one, {0, 0, 1920, 1080}};
+    in.mode = SnipMode::kEditing;
+    in.selection = selection;
+    in.document = &empty;
+    in.pointer = {400, 300};
+    return in;
+  };
+  struct Row {
+    const char* what;
+    std::function<void(OverlayInputs&)> change;
+    const char* kinds;
+  };
+  const std::vector<Row> rows = {
+      {"idle shows the hover candidate and the magnifier",
+       [](OverlayInputs& in) {
+         in.mode = SnipMode::kIdle;
+         in.selection.reset();
+         in.hover_rect = Rect{0, 0, 800, 600};
+       },
+       "FLM"},
+      {"idle without a candidate", [](OverlayInputs& in) { in.mode = SnipMode::kIdle; }, "M"},
+      {"editing: handles while nothing is drawn", [](OverlayInputs&) {}, "FLHT"},
+      {"Alt shows the magnifier", [](OverlayInputs& in) { in.magnifier_on = true; }, "FLHTM"},
+      {"but not over the tool bar",
+       [](OverlayInputs& in) {
+         in.magnifier_on = true;
+         in.pointer = {300, 600};  // the bar hangs below the selection
+       },
+       "FLHT"},
+      {"a tool hides the handles and brings its bar and tooltip",
+       [](OverlayInputs& in) {
+         in.tool = 3;
+         in.hovered_button = 3;
+       },
+       "FLPLT"},
+      {"resizing shows the magnifier",
+       [](OverlayInputs& in) {
+         in.mode = SnipMode::kAdjusting;
+         in.resizing = true;
+       },
+       "FLTM"},
+      {"moving does not", [](OverlayInputs& in) { in.mode = SnipMode::kAdjusting; }, "FLT"},
+      {"a selected mark: its bar and handles",
+       [&](OverlayInputs& in) {
+         in.document = &marked;
+         in.selected_mark = &marked.marks[0];
+       },
+       "FLPTH"},
+      {"typing shows the text frame",
+       [&](OverlayInputs& in) {
+         in.mode = SnipMode::kTyping;
+         in.tool = 7;
+         in.text_frame = TextFrameItem{{300, 300, 40, 20}, {302, 302}, 16};
+       },
+       "FLPTX"},
+  };
+  const MeasureText measure = [](std::string_view, double) { return Point{60, 16}; };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    OverlayInputs in = base();
+    row.change(in);
+    EXPECT_EQ(kinds(build_overlay(in, measure)), row.kinds);
+  }
+
+  OverlayInputs in = base();
+  in.tool = 3;
+  in.hovered_button = 3;
+  const auto items = build_overlay(in, measure);
+  EXPECT_EQ(std::get<LabelItem>(items[1]).text, "640 \u00D7 480");
+  EXPECT_EQ(std::get<LabelItem>(items[1]).rect, (Rect{100, 74, 72, 22}));
+  // Without a translation the tooltip shows its key.
+  const std::string tip = std::get<LabelItem>(items[3]).text;
+  EXPECT_FALSE(tip.empty());
+  EXPECT_EQ(tip == "snip.tool_pen", !i18n::lookup_text("snip.tool_pen").has_value());
+
+  // A mark being dragged: the selected mark's handles until the drag moves,
+  // then the live mark's.
+  in = base();
+  in.mode = SnipMode::kDraggingMark;
+  in.document = &marked;
+  in.selected_mark = &marked.marks[0];
+  in.live_mark = &moved_mark;
+  const auto handles_x = [&] {
+    return std::get<HandlesItem>(build_overlay(in, measure).back()).rects.front().x;
+  };
+  EXPECT_EQ(handles_x(), 200 - 4);
+  in.drag_moved = true;
+  EXPECT_EQ(handles_x(), 210 - 4);
 }
 
 }  // namespace
