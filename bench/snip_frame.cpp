@@ -82,3 +82,5 @@ void BM_PointerMoveMovesTheMagnifier(benchmark::State& state) {
 BENCHMARK(BM_PointerMoveMovesTheMagnifier)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();

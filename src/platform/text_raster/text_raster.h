@@ -81,7 +81,12 @@ struct FontFile {
 };
 [[nodiscard]] Result<FontFile> installed_font_file(std::string_view face, bool bold);
 
-enum class FontWeight : std::uint16_t { kRegular = 400, kSemiBold = 600, kBold = 700 };
+enum class FontWeight : std::uint16_t {
+  kRegular = 400,
+  kMedium = 500,
+  kSemiBold = 600,
+  kBold = 700,
+};
 
 // The fonts a window draws its texts with, opened once per face, size and
 // weight and kept until the cache goes. One thread at a time.

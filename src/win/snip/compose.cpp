@@ -44,27 +44,42 @@ void recompose(ScreenBuffer back, std::span<const raster::Pixel> frozen, const R
   const Rect clear = highlight ? snip::intersection(*highlight, area) : Rect{};
   const bool with_canvas = canvas != nullptr && selection && is_valid(*canvas);
   const Rect painted = with_canvas ? snip::intersection(*selection, area) : Rect{};
+  // Each row in three runs: dimmed, clear, dimmed.
+  const auto dim_run = [&](std::size_t from, std::size_t count) {
+    std::transform(frozen.begin() + static_cast<std::ptrdiff_t>(from),
+                   frozen.begin() + static_cast<std::ptrdiff_t>(from + count),
+                   back.pixels.begin() + static_cast<std::ptrdiff_t>(from),
+                   [](raster::Pixel p) { return snip::dim_pixel(p); });
+  };
+  const auto width = static_cast<std::size_t>(area.width);
+  const auto clear_from = static_cast<std::size_t>(snip::is_empty(clear) ? 0 : clear.x - area.x);
+  const auto clear_count = static_cast<std::size_t>(snip::is_empty(clear) ? 0 : clear.width);
   for (int64_t y = area.y; y < int64_t{area.y} + area.height; ++y) {
     const std::size_t row = index_of(back, area.x, y);
     const bool row_clear =
         !snip::is_empty(clear) && y >= clear.y && y < int64_t{clear.y} + clear.height;
-    for (std::size_t i = 0; i < static_cast<std::size_t>(area.width); ++i) {
-      const int64_t x = area.x + static_cast<int64_t>(i);
-      const bool inside = row_clear && x >= clear.x && x < int64_t{clear.x} + clear.width;
-      const raster::Pixel p = frozen[row + i];
-      back.pixels[row + i] = inside ? p : snip::dim_pixel(p);
+    if (!row_clear) {
+      dim_run(row, width);
+    } else {
+      dim_run(row, clear_from);
+      std::copy_n(frozen.begin() + static_cast<std::ptrdiff_t>(row + clear_from), clear_count,
+                  back.pixels.begin() + static_cast<std::ptrdiff_t>(row + clear_from));
+      dim_run(row + clear_from + clear_count, width - clear_from - clear_count);
     }
     if (snip::is_empty(painted) || y < painted.y || y >= int64_t{painted.y} + painted.height) {
       continue;
     }
     const int64_t cy = y - selection->y;
     if (cy < 0 || cy >= canvas->height) continue;
-    for (int64_t x = painted.x; x < int64_t{painted.x} + painted.width; ++x) {
-      const int64_t cx = x - selection->x;
-      if (cx < 0 || cx >= canvas->width) continue;
-      back.pixels[index_of(back, x, y)] =
-          canvas->pixels[static_cast<std::size_t>(cy * canvas->width + cx)];
-    }
+    // The part of the row the canvas reaches.
+    const int64_t from = std::max<int64_t>(painted.x, selection->x);
+    const int64_t to = std::min<int64_t>(int64_t{painted.x} + painted.width,
+                                         selection->x + int64_t{canvas->width});
+    if (from >= to) continue;
+    std::copy_n(canvas->pixels.begin() +
+                    static_cast<std::ptrdiff_t>(cy * canvas->width + (from - selection->x)),
+                to - from,
+                back.pixels.begin() + static_cast<std::ptrdiff_t>(index_of(back, from, y)));
   }
 }
 

@@ -42,7 +42,7 @@ std::shared_ptr<const snip::TextLayout> build_text_layout(platform::FontCache& f
                                                           std::string_view text,
                                                           std::int32_t font_size) {
   if (font_size < 1) return nullptr;
-  auto font = fonts.font(face, static_cast<std::uint32_t>(font_size));
+  auto font = fonts.font(face, static_cast<std::uint32_t>(font_size), platform::FontWeight::kMedium);
   if (!font) return nullptr;
   const auto empty = (*font)->shape("");
   if (!empty) return nullptr;

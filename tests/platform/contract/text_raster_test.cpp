@@ -80,6 +80,7 @@ TEST(ContractTextRaster, BoldTextLeavesMoreInkThanRegular) {
   };
   const int regular = total_ink(FontWeight::kRegular);
   EXPECT_GT(regular, 0);
+  EXPECT_GE(total_ink(FontWeight::kMedium), regular);
   EXPECT_GT(total_ink(FontWeight::kBold), regular * 11 / 10);
 }
 

@@ -16,6 +16,7 @@ using snip::OverlayInputs;
 using snip::Point;
 using snip::Rect;
 using snip::SnipMode;
+using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::UnorderedElementsAre;
 
@@ -90,7 +91,7 @@ TEST_F(SnipFrame, FirstFrameDrawsEverythingAndAQuietFrameNothing) {
     changed += at({x, bar.y + bar.height / 2}) != kDimmed ? 1 : 0;
   }
   EXPECT_GT(changed, static_cast<std::size_t>(bar.width / 2));
-  EXPECT_EQ(invalidated(), std::vector<platform::RectI>{{0, 0, 500, 300}});
+  EXPECT_THAT(invalidated(), ElementsAre(platform::RectI{0, 0, 500, 300}));
 
   // Nothing changed and nothing dirty: no pixel is touched, nothing invalidated.
   back_[0] = 0x12345678;
@@ -102,14 +103,15 @@ TEST_F(SnipFrame, FirstFrameDrawsEverythingAndAQuietFrameNothing) {
 TEST_F(SnipFrame, AMovedMagnifierRepaintsExactlyItsOldAndNewBoxes) {
   OverlayInputs in = editing({0, 100, 200, 120});
   in.mode = SnipMode::kSelecting;
-  in.pointer = {150, 30};
+  in.pointer = {250, 20};  // the magnifier clear of the selection's frame
   render_overlay_frame(surface(), in, previous_, {kScreen});
   const Rect before = std::get<snip::MagnifierItem>(previous_.back()).rect;
-  in.pointer = {151, 30};
+  in.pointer = {251, 20};
   const auto dirty = render_overlay_frame(surface(), in, previous_, {});
   const Rect after = std::get<snip::MagnifierItem>(previous_.back()).rect;
   EXPECT_THAT(dirty, UnorderedElementsAre(before, after));
   // In client coordinates: the virtual screen starts at x −100.
+  // (The first frame invalidated the whole screen.)
   const auto rects = invalidated();
   ASSERT_EQ(rects.size(), 3u);
   EXPECT_THAT(
@@ -154,7 +156,8 @@ TEST_F(SnipFrame, TheCanvasShowsInsideTheSelectionAndTheTextFrameOverIt) {
   in.text_frame = snip::TextFrameItem{{100, 50, 30, 20}, {104, 54}, 12};
   render_overlay_frame(surface(&canvas), in, previous_, {kScreen});
   EXPECT_EQ(at({3, 102}), 0xFF00FF00u);
-  EXPECT_EQ(at({4, 102}), kDimmed);
+  EXPECT_EQ(at({4, 102}), 0xFF1E88E5u);  // the frame
+  EXPECT_EQ(at({5, 102}), kDimmed);
   EXPECT_EQ(at({100, 60}), 0xFF9E9E9Eu);
   EXPECT_EQ(at({129, 69}), 0xFF9E9E9Eu);
   EXPECT_EQ(at({105, 65}), 0xFF1E88E5u);  // the caret, 2 wide at scale 1

@@ -1,6 +1,7 @@
 #include "core/shell/snip/overlay.h"
 
 #include <algorithm>
+#include <ranges>
 #include <type_traits>
 #include <variant>
 
@@ -123,6 +124,12 @@ std::optional<Rect> highlighted_rect(SnipMode mode, const std::optional<Rect>& s
   return mode == SnipMode::kIdle || mode == SnipMode::kPressed ? hover_rect : selection;
 }
 
+bool magnifier_shown(SnipMode mode, bool resizing, bool magnifier_on, bool on_toolbar) {
+  if (on_toolbar) return false;
+  return magnifier_on || mode == SnipMode::kIdle || mode == SnipMode::kPressed ||
+         mode == SnipMode::kSelecting || (mode == SnipMode::kAdjusting && resizing);
+}
+
 std::vector<OverlayItem> build_overlay(const OverlayInputs& in, const MeasureText& measure) {
   std::vector<OverlayItem> items;
   const auto label_scale = [&](Point at) { return scale_at(at, in.screen); };
@@ -163,10 +170,7 @@ std::vector<OverlayItem> build_overlay(const OverlayInputs& in, const MeasureTex
   }
 
   const bool on_toolbar = toolbar && contains(toolbar->rect, in.pointer);
-  const bool wanted = in.magnifier_on || in.mode == SnipMode::kIdle ||
-                      in.mode == SnipMode::kPressed || in.mode == SnipMode::kSelecting ||
-                      (in.mode == SnipMode::kAdjusting && in.resizing);
-  if (!on_toolbar && wanted) {
+  if (magnifier_shown(in.mode, in.resizing, in.magnifier_on, on_toolbar)) {
     items.emplace_back(
         MagnifierItem{magnifier_rect(in.pointer, in.screen), in.pointer, in.hex_colour_text});
   }
@@ -258,13 +262,23 @@ RepaintPlan plan_repaint(std::span<const OverlayItem> previous, std::span<const 
       grew = true;
       for (const Rect& a : areas[i]) {
         const Rect clipped = intersection(a, screen.virtual_screen);
-        // Already wholly dirty: recomposing it again would change nothing.
-        const bool covered = std::ranges::any_of(
-            plan.dirty, [&](const Rect& d) { return intersection(clipped, d) == clipped; });
-        if (!is_empty(clipped) && !covered) plan.dirty.push_back(clipped);
+        if (!is_empty(clipped)) plan.dirty.push_back(clipped);
       }
     }
   }
+  // A rectangle inside another adds nothing to recompose or invalidate.
+  std::vector<Rect> kept;
+  for (std::size_t i = 0; i < plan.dirty.size(); ++i) {
+    const Rect& r = plan.dirty[i];
+    const bool inside = std::ranges::any_of(
+        std::views::iota(std::size_t{0}, plan.dirty.size()), [&](std::size_t j) {
+          const Rect& o = plan.dirty[j];
+          // Of two equal rectangles the first is kept.
+          return j != i && intersection(r, o) == r && (r != o || j < i);
+        });
+    if (!inside) kept.push_back(r);
+  }
+  plan.dirty = std::move(kept);
   return plan;
 }
 

@@ -113,6 +113,9 @@ using MeasureText = std::function<Point(std::string_view text, double scale)>;
 // made (idle, pressed), the selection after.
 std::optional<Rect> highlighted_rect(SnipMode mode, const std::optional<Rect>& selection,
                                      const std::optional<Rect>& hover_rect);
+// Whether the magnifier shows: never over the tool bar; otherwise when Alt
+// turned it on, before the selection is made, or while it is resized.
+bool magnifier_shown(SnipMode mode, bool resizing, bool magnifier_on, bool on_toolbar);
 // The items of one frame in drawing order: frame and size label, selection
 // handles, property bar, tooltip and tool bar, magnifier, mark handles, text
 // frame. A tooltip reads its button's translation, or the key without one.

@@ -168,13 +168,13 @@ TEST(SnipOverlay, FrameItemsFollowTheMode) {
          in.hovered_button = 3;
        },
        "FLPLT"},
-      {"resizing shows the magnifier",
+      {"resizing shows the magnifier and no bar",
        [](OverlayInputs& in) {
          in.mode = SnipMode::kAdjusting;
          in.resizing = true;
        },
-       "FLTM"},
-      {"moving does not", [](OverlayInputs& in) { in.mode = SnipMode::kAdjusting; }, "FLT"},
+       "FLM"},
+      {"moving does not", [](OverlayInputs& in) { in.mode = SnipMode::kAdjusting; }, "FL"},
       {"a selected mark: its bar and handles",
        [&](OverlayInputs& in) {
          in.document = &marked;
