@@ -25,14 +25,19 @@ std::vector<std::uint8_t> compose_screen(const State& s, RectI area, bool captur
   for (auto it = s.z_order.rbegin(); it != s.z_order.rend(); ++it) {
     const auto& rec = s.windows.at(it->id);
     if (!rec.visible || rec.surface.empty() || (capture && rec.excluded_from_capture)) continue;
+    const unsigned alpha = rec.constant_alpha.value_or(255);
     for (std::int32_t y = 0; y < rec.surface_height; ++y) {
       const std::int32_t sy = rec.rect.top + y - area.top;
       if (sy < 0 || sy >= area.height()) continue;
       for (std::int32_t x = 0; x < rec.surface_width; ++x) {
         const std::int32_t sx = rec.rect.left + x - area.left;
         if (sx < 0 || sx >= area.width()) continue;
-        const std::uint8_t* src =
+        const std::uint8_t* own =
             &rec.surface[(static_cast<std::size_t>(y) * rec.surface_width + x) * 4];
+        std::uint8_t src[4];
+        for (int c = 0; c < 4; ++c) {
+          src[c] = static_cast<std::uint8_t>((own[c] * alpha + 127) / 255);
+        }
         std::uint8_t* dst = &out[(static_cast<std::size_t>(sy) * w + sx) * 4];
         const unsigned keep = 255u - src[3];
         for (int c = 0; c < 4; ++c) {

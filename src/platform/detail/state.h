@@ -63,6 +63,8 @@ struct WindowRec {
   std::vector<std::uint8_t> surface;
   std::int32_t surface_width = 0;
   std::int32_t surface_height = 0;
+  // A layered window's one alpha over what it paints (set_layered_alpha).
+  std::optional<std::uint8_t> constant_alpha;
 };
 
 struct MonitorRec {

@@ -1,6 +1,7 @@
 // Layered windows: presenting a premultiplied BGRA surface to one of our
 // windows (whole or a dirty part), which the desktop composes over the
-// screen in Z order. The first good present shows the window.
+// screen in Z order (the first good present shows the window), or one alpha
+// for a window that paints itself.
 #pragma once
 
 #include <cstdint>
@@ -34,5 +35,12 @@ struct LayeredPresent {
 // ours or not layered, a size below 1, a buffer of the wrong size, or a dirty
 // rectangle outside the surface.
 [[nodiscard]] Result<void> update_layered(Window w, const LayeredPresent& present);
+
+// Gives a layered window that paints itself the usual way (kWmPaint, not
+// update_layered) one alpha for all of it, 255 opaque. Fails for a window
+// that is not ours or not layered.
+[[nodiscard]] Result<void> set_layered_alpha(Window w, std::uint8_t alpha);
+// That alpha; none when the window has none set or is not one of ours.
+std::optional<std::uint8_t> layered_alpha(Window w);
 
 }  // namespace tw::platform

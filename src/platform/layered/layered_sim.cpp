@@ -56,4 +56,26 @@ Result<void> update_layered(Window w, const LayeredPresent& present) {
   return {};
 }
 
+Result<void> set_layered_alpha(Window w, std::uint8_t alpha) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  auto* rec = detail::find_window(s, w);
+  if (rec == nullptr || !rec->local)
+    return fail(ErrorCode::kNotFound, "not a window of this process");
+  if ((rec->ex_style & kWsExLayered) == 0) {
+    return fail(ErrorCode::kInvalidArgument, "the window is not layered");
+  }
+  rec->constant_alpha = alpha;
+  s.bump();
+  return {};
+}
+
+std::optional<std::uint8_t> layered_alpha(Window w) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  auto* rec = detail::find_window(s, w);
+  if (rec == nullptr || !rec->local) return std::nullopt;
+  return rec->constant_alpha;
+}
+
 }  // namespace tw::platform

@@ -66,6 +66,12 @@ void copy_rows(const LayeredPresent& present, const RectI& part, std::uint8_t* b
   }
 }
 
+bool of_this_process(Window w) {
+  DWORD pid = 0;
+  return w && ::GetWindowThreadProcessId(detail::to_hwnd(w), &pid) != 0 &&
+         pid == ::GetCurrentProcessId();
+}
+
 }  // namespace
 
 Result<std::vector<std::uint32_t>> make_surface(std::int32_t width, std::int32_t height) {
@@ -74,10 +80,7 @@ Result<std::vector<std::uint32_t>> make_surface(std::int32_t width, std::int32_t
 
 Result<void> update_layered(Window w, const LayeredPresent& present) {
   HWND hwnd = detail::to_hwnd(w);
-  DWORD pid = 0;
-  if (!w || ::GetWindowThreadProcessId(hwnd, &pid) == 0 || pid != ::GetCurrentProcessId()) {
-    return fail(ErrorCode::kNotFound, "not a window of this process");
-  }
+  if (!of_this_process(w)) return fail(ErrorCode::kNotFound, "not a window of this process");
   if ((::GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED) == 0) {
     return fail(ErrorCode::kInvalidArgument, "the window is not layered");
   }
@@ -117,6 +120,29 @@ Result<void> update_layered(Window w, const LayeredPresent& present) {
   if (!::UpdateLayeredWindowIndirect(hwnd, &info)) return os::system_error(::GetLastError());
   if (!::IsWindowVisible(hwnd)) ::ShowWindow(hwnd, SW_SHOWNA);
   return {};
+}
+
+Result<void> set_layered_alpha(Window w, std::uint8_t alpha) {
+  const HWND hwnd = detail::to_hwnd(w);
+  if (!of_this_process(w)) return fail(ErrorCode::kNotFound, "not a window of this process");
+  if ((::GetWindowLongPtrW(hwnd, GWL_EXSTYLE) & WS_EX_LAYERED) == 0) {
+    return fail(ErrorCode::kInvalidArgument, "the window is not layered");
+  }
+  if (!::SetLayeredWindowAttributes(hwnd, 0, alpha, LWA_ALPHA)) {
+    return os::system_error(::GetLastError());
+  }
+  return {};
+}
+
+std::optional<std::uint8_t> layered_alpha(Window w) {
+  const HWND hwnd = detail::to_hwnd(w);
+  if (!of_this_process(w)) return std::nullopt;
+  BYTE alpha = 0;
+  DWORD flags = 0;
+  if (!::GetLayeredWindowAttributes(hwnd, nullptr, &alpha, &flags) || (flags & LWA_ALPHA) == 0) {
+    return std::nullopt;
+  }
+  return alpha;
 }
 
 }  // namespace tw::platform

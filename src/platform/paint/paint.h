@@ -1,7 +1,7 @@
-// Painting one of our plain (not layered) windows from pixels the caller
-// keeps: a part marked as needing paint is copied to the screen when the
-// window's kWmPaint arrives, which the thread's loop gets once nothing else
-// is waiting.
+// Painting one of our plain windows (or a layered one given a constant
+// alpha) from pixels the caller keeps, as they are or stretched: a part
+// marked as needing paint is copied to the screen when the window's kWmPaint
+// arrives, which the thread's loop gets once nothing else is waiting.
 #pragma once
 
 #include <cstdint>
@@ -24,5 +24,12 @@ void invalidate(Window w, std::optional<RectI> area = std::nullopt);
 // the message does not come again for it.
 [[nodiscard]] Result<void> paint_window(Window w, std::span<const std::uint32_t> pixels,
                                         std::int32_t width, std::int32_t height);
+
+// Answers kWmPaint as paint_window does, but stretches the whole of `pixels`
+// over the whole client area (smoothed) and, with `frame` (0xRRGGBB), draws a
+// one-pixel frame of that colour along the client area's edge.
+[[nodiscard]] Result<void> paint_window_stretched(
+    Window w, std::span<const std::uint32_t> pixels, std::int32_t width, std::int32_t height,
+    std::optional<std::uint32_t> frame = std::nullopt);
 
 }  // namespace tw::platform

@@ -5,7 +5,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/layered/layered.h"
 #include "platform/message/message.h"
+#include "platform/screen/screen.h"
 #include "platform/sim/desktop.h"
 #include "platform/window/window.h"
 #include "support/expected_matchers.h"
@@ -101,6 +103,31 @@ TEST(Paint, AProcedureThatLeavesThePaintToTheSystemIsNotAskedAgain) {
   Message m;
   while (peek_message(m)) dispatch_message(m);
   EXPECT_EQ(paints, 1);
+}
+
+TEST(Paint, ALayeredWindowsOneAlphaDimsWhatItPaints) {
+  sim::Desktop sim;
+  sim.add_monitor({.rect = {0, 0, 20, 20}, .primary = true});  // a black screen
+  const std::vector<std::uint32_t> red{0xFFFF0000};
+  auto w = create_window({.class_name = "Pin",
+                          .ex_style = kWsExLayered,
+                          .rect = {0, 0, 4, 4},
+                          .visible = true,
+                          .proc = [&](Window win, std::uint32_t m, WParam wp, LParam lp) {
+                            if (m != kWmPaint) return default_window_proc(win, m, wp, lp);
+                            EXPECT_THAT(paint_window_stretched(win, red, 1, 1), IsOk());
+                            return LResult{0};
+                          }});
+  ASSERT_THAT(w, IsOk());
+  ASSERT_THAT(set_layered_alpha(*w, 128), IsOk());
+  invalidate(*w);
+  Message m;
+  while (peek_message(m)) dispatch_message(m);
+  const auto shot = capture_screen({2, 2, 3, 3});
+  ASSERT_THAT(shot, IsOk());
+  EXPECT_EQ(std::vector<std::uint8_t>(shot->begin(), shot->begin() + 3),
+            (std::vector<std::uint8_t>{0, 0, 128}));
+  EXPECT_EQ(sim.pixel(*w, 3, 3), 0xFFFF0000u);  // the window's own pixels stay whole
 }
 
 }  // namespace
