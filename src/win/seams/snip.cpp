@@ -11,12 +11,4 @@ Result<void> run_capture_window(const SnipRequest&, CaptureSetup setup) {
   return {};
 }
 
-void recognize(const CaptureImage& image, std::uint8_t engine) {
-  log_line(logtext::win::kRecognizeUnavailable, engine, image.width, image.height);
-}
-
-void open_pin(CaptureImage image, CaptureImage, snip::Point position) {
-  log_line(logtext::win::kPinUnavailable, image.width, image.height, position.x, position.y);
-}
-
 }  // namespace tw::win

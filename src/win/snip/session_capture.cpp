@@ -13,7 +13,8 @@
 #include "platform/screen/screen.h"
 #include "platform/window/placement.h"
 #include "platform/window/window.h"
-#include "win/seams/snip.h"
+#include "win/ocr/recognize.h"
+#include "win/pin/pin.h"
 #include "win/snip/output.h"
 
 namespace tw::win {
@@ -45,7 +46,8 @@ SessionExits live_exits() {
                 deliver_capture(files::system_file_system(), image, path);
               },
           .ask_path = ask_save_path,
-          .recognize = recognize,
+          .recognize = [](const CaptureImage& image,
+                          std::uint8_t engine) { recognize(image, ocr_engine_of(engine)); },
           .pin = open_pin};
 }
 

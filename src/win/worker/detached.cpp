@@ -5,6 +5,7 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/os/log/log.h"
@@ -38,6 +39,12 @@ void finished(bool& ended) {
 }  // namespace
 
 bool start_detached(std::string name, std::string_view operation, std::function<void()> body) {
+  const Result<void> started = spawn_detached(std::move(name), std::move(body));
+  if (!started) log_line(logtext::win::kSpawnFailed, operation, started.error().message());
+  return started.has_value();
+}
+
+Result<void> spawn_detached(std::string name, std::function<void()> body) {
   auto& r = running();
   auto ended = std::make_shared<bool>(false);
   {
@@ -62,12 +69,11 @@ bool start_detached(std::string name, std::string_view operation, std::function<
   if (!thread) {
     lock.unlock();
     finished(*ended);
-    log_line(logtext::win::kSpawnFailed, operation, thread.error().message());
-    return false;
+    return std::unexpected(std::move(thread).error());
   }
   join_ended(running().workers, lock);
   r.workers.push_back({std::move(*thread), std::move(ended)});
-  return true;
+  return {};
 }
 
 bool wait_detached_idle(std::chrono::milliseconds limit) {

@@ -9,12 +9,17 @@
 #include <string>
 #include <string_view>
 
+#include "core/base/error/error.h"
+
 namespace tw::win {
 
 // Runs `body` on a new detached thread named `name`. When the thread cannot
 // be created, logs "failed to spawn thread" with `operation` and the system's
 // reason, drops `body` and returns false.
 bool start_detached(std::string name, std::string_view operation, std::function<void()> body);
+// The same without the log line: the system's reason comes back instead,
+// for a caller that reports it in its own words.
+[[nodiscard]] Result<void> spawn_detached(std::string name, std::function<void()> body);
 
 // Waits, in real time and at most `limit`, until every thread started by
 // start_detached has finished its body, and joins those that have; false on

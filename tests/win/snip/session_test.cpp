@@ -9,6 +9,7 @@
 #include "core/config/i18n/active.h"
 #include "core/shell/snip/session_rules.h"
 #include "core/shell/notice/notice_queue.h"
+#include "platform/clipboard/clipboard.h"
 #include "platform/sim/desktop.h"
 #include "platform/window/window.h"
 #include "support/log_capture.h"
@@ -66,6 +67,16 @@ TEST_F(SnipSession, ModeTwoCopiesTheGestureAreaWithNoWindow) {
   EXPECT_FALSE(desk.clipboard_entries().empty());
   EXPECT_TRUE(p::top_level_windows().empty());  // no capture window was made
   EXPECT_EQ(snip::last_region().recall(), (snip::Rect{5, 5, 12, 10}));
+  EXPECT_FALSE(snip_session_flag().load());
+}
+
+TEST_F(SnipSession, ModeTwoRecognisesTheGestureAreaOntoTheClipboard) {
+  screen();
+  desk.set_system_ocr(p::sim::OcrEngineSpec{4096, {{{"read", 0, 0, 10, 10}}}});
+  run({.mode = 2, .gesture_box = snip::Rect{5, 5, 12, 10}, .ocr_engine = 1});
+  EXPECT_EQ(p::clipboard_text(), "read");
+  EXPECT_EQ(notice_queue().take_newest().value_or(Notice{}).text, "Copied recognized text: read");
+  EXPECT_THAT(desk.logs().ocr_bitmaps, ::testing::ElementsAre(p::sim::OcrBitmapSize{24, 20}));
   EXPECT_FALSE(snip_session_flag().load());
 }
 

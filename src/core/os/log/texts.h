@@ -196,10 +196,6 @@ inline constexpr std::string_view kSnipDirectCopy = "复制";
 inline constexpr std::string_view kSnipDirectRecognize = "识别";
 // Virtual-screen width, height: a capture window asked of a build without it.
 inline constexpr std::string_view kCaptureWindowUnavailable = "截图窗口暂不可用（{}×{}）";
-// Engine, width, height: a recognition asked of a build without it.
-inline constexpr std::string_view kRecognizeUnavailable = "文字识别暂不可用（引擎 {}，{}×{}）";
-// Width, height, x, y: a pin asked of a build without it.
-inline constexpr std::string_view kPinUnavailable = "钉图暂不可用（{}×{}，位置 {},{}）";
 // The WeChat plug-in's failure text, before the system's recognizer runs.
 inline constexpr std::string_view kOcrFallback = "文字识别：微信识别失败（{}），改用系统自带的";
 // The back end's failure text.
