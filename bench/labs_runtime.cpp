@@ -94,9 +94,10 @@ std::unique_ptr<LabsPictures> real_pictures() {
 }
 
 // 256 queued key presses and releases in mode "all" with the pet on at
-// W = 460 (size 2, scale 1); the scene is built before the timing.
-void BM_ProcessFullQueue(benchmark::State& state,
-                         std::unique_ptr<LabsPictures> (*make_pictures)()) {
+// W = 460 (size 2, scale 1) as `character`; the scene is built before the
+// timing.
+void BM_ProcessFullQueue(benchmark::State& state, std::unique_ptr<LabsPictures> (*make_pictures)(),
+                         const char* character) {
   open_labs();
   tw::VirtualClock clock;
   tw::config::LabsSettings settings;
@@ -105,6 +106,7 @@ void BM_ProcessFullQueue(benchmark::State& state,
   settings.keyviz.rows = 6;
   settings.pet.enabled = true;
   settings.pet.size = 2;
+  settings.pet.character = character;
   auto pictures = make_pictures();
   if (!pictures) {
     state.SkipWithError("no built-in pictures");
@@ -132,8 +134,12 @@ void BM_ProcessFullQueue(benchmark::State& state,
   }
   state.counters["pet_frames"] = static_cast<double>(frames);
 }
-BENCHMARK_CAPTURE(BM_ProcessFullQueue, no_drawing, no_pictures)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_ProcessFullQueue, drawing, real_pictures)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ProcessFullQueue, no_drawing, no_pictures, "niangao-cat")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ProcessFullQueue, drawing_vector, real_pictures, "niangao-cat")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_ProcessFullQueue, drawing_sprite, real_pictures, "claude")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
