@@ -19,6 +19,7 @@
 #include "core/base/json/reader.h"
 #include "core/base/json/writer.h"
 #include "core/os/log/log.h"
+#include "platform/socket/socket.h"
 #include "settings/context/answer.h"
 #include "settings/context/grant.h"
 
@@ -100,16 +101,10 @@ void record_port(const std::filesystem::path& file, int port) {
   if (!out) log_line(fmt::format("settings: cannot record the port in {}", file.string()));
 }
 
-// No second listener on the port: Windows would otherwise let a bind with
-// SO_REUSEADDR take over a port that another program serves.
 void socket_options(socket_t sock) {
-  int on = 1;
-#ifdef _WIN32
-  ::setsockopt(sock, SOL_SOCKET, SO_EXCLUSIVEADDRUSE, reinterpret_cast<const char*>(&on),
-               sizeof on);
-#else
-  ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-#endif
+  if (auto set = platform::set_listener_options(static_cast<platform::NativeSocket>(sock)); !set) {
+    log_line(fmt::format("settings: {}", set.error().text()));
+  }
 }
 
 }  // namespace
