@@ -15,6 +15,9 @@ fi
 export WINEPREFIX="$prefix" WINEDEBUG=-all
 # No Mono or Gecko installer prompts, and nothing ever opens a window.
 export WINEDLLOVERRIDES="mscoree=;mshtml="
+# A settings page is printed, never handed to the prefix's default browser
+# (winebrowser would pass it on to the host's).
+export TRACEWHIRL_NO_BROWSER=1
 unset DISPLAY WAYLAND_DISPLAY
 
 if [[ ! -f "$prefix/.ready" ]]; then

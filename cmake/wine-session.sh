@@ -32,6 +32,9 @@ session_init() {
   export WINEPREFIX="$session_prefix" WINEDEBUG=-all
   # No Mono or Gecko installer prompts.
   export WINEDLLOVERRIDES="mscoree=;mshtml="
+  # A settings page is printed, never handed to the prefix's default browser
+  # (winebrowser would pass it on to the host's).
+  export TRACEWHIRL_NO_BROWSER=1
   unset WAYLAND_DISPLAY
 }
 

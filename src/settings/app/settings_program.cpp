@@ -188,7 +188,7 @@ bool SettingsProgram::open_browser() {
   }
   const WindowOptions& window = description_->windows.front();
   auto opened = BrowserWindow::open({
-      .program = *program,
+      .program = program->app,
       .address = front_->address(),
       .redirect_folder = *redirect_folder,
       .profile_folder = profile,

@@ -7,7 +7,9 @@
 
 #include <fmt/format.h>
 
+#include "core/os/files/path_text.h"
 #include "core/os/log/log.h"
+#include "platform/process/process.h"
 #include "settings/shell/helper_programs.h"
 
 namespace tw::settings {
@@ -52,7 +54,20 @@ Result<std::unique_ptr<BrowserWindow>> BrowserWindow::open(BrowserWindowOptions 
   if (sodium_init() < 0) return fail(ErrorCode::kInternal, "libsodium did not start");
   auto file = write_redirect(options.redirect_folder, options.address);
   if (!file) return std::unexpected(file.error());
-  std::vector<std::string> argv = {options.program.string()};
+  if (!options.program) {
+    // The file, never the address: no parameters.
+    const auto text = files::path_to_utf8(*file);
+    auto shown = text ? platform::shell_execute("open", *text, "", platform::kShowNormal)
+                      : Result<void>(std::unexpected(text.error()));
+    if (!shown) {
+      std::error_code ignored;
+      std::filesystem::remove(*file, ignored);
+      return std::unexpected(shown.error());
+    }
+    return std::unique_ptr<BrowserWindow>(
+        new BrowserWindow(std::move(options), std::move(*file), nullptr));
+  }
+  std::vector<std::string> argv = {options.program->string()};
   for (std::string& a :
        browser_arguments(*file, options.profile_folder, options.width, options.height)) {
     argv.push_back(std::move(a));
@@ -101,10 +116,15 @@ void BrowserWindow::watch() {
       if (stop_changed_.wait_for(lock, kWatchStep, [this] { return stopping_; })) return;
     }
     const auto age = Clock::now() - started;
-    if (age >= kRedirectLife || (options_.page_arrived && options_.page_arrived())) {
-      remove_redirect();
-    }
-    if (const auto ended = child_->wait_exit(std::chrono::milliseconds(0))) {
+    const bool arrived = options_.page_arrived && options_.page_arrived();
+    if (age >= kRedirectLife || arrived) remove_redirect();
+    if (!child_) {
+      if (!arrived && age >= kRedirectLife) {
+        log_line("settings: the default browser did not show the page");
+        if (options_.on_failed) options_.on_failed();
+        return;
+      }
+    } else if (const auto ended = child_->wait_exit(std::chrono::milliseconds(0))) {
       remove_redirect();
       if (age < kBrowserStartGrace) {
         log_line(fmt::format("settings: the browser ended at once (exit {})", ended->code));

@@ -3,7 +3,9 @@
 // reach a command line), watched until it ends. A browser that ends within
 // its first two seconds failed to show the page; one that ends later, or a
 // page that stops polling for events, closes the settings program. Ending
-// the window ends the browser by its id.
+// the window ends the browser by its id. Without a browser of its own the
+// system's default one opens the redirect file; a page that has made no
+// bridge call when the file goes counts as not shown.
 #pragma once
 
 #include <chrono>
@@ -26,8 +28,9 @@ inline constexpr std::chrono::milliseconds kRedirectLife{30'000};
 inline constexpr std::chrono::milliseconds kPageAwayLimit{5000};
 
 struct BrowserWindowOptions {
-  std::filesystem::path program;  // the browser
-  std::string address;            // the page's, with its secret
+  // The browser to start; none: the system's default browser.
+  std::optional<std::filesystem::path> program;
+  std::string address;  // the page's, with its secret
   // A folder only this user reaches; the redirect file lives there.
   std::filesystem::path redirect_folder;
   std::filesystem::path profile_folder;  // the browser's user data
@@ -38,7 +41,8 @@ struct BrowserWindowOptions {
   // How long no event poll has been outstanding; none before the first
   // one and while one is.
   std::function<std::optional<std::chrono::milliseconds>()> page_away_for{};
-  // The browser ended within its grace: the page is not shown.
+  // The browser ended within its grace, or the default browser did not
+  // show the page: the page is not shown.
   std::function<void()> on_failed{};
   // The browser ended later, or the page went away: the window is closed.
   std::function<void()> on_closed{};
@@ -46,14 +50,16 @@ struct BrowserWindowOptions {
 
 class BrowserWindow {
  public:
-  // Writes the redirect file (0600) and starts the browser on it.
+  // Writes the redirect file (0600) and starts the browser on it, or hands
+  // it to the default browser.
   [[nodiscard]] static Result<std::unique_ptr<BrowserWindow>> open(BrowserWindowOptions options);
   // Ends the browser when it still runs and removes the redirect file.
   ~BrowserWindow();
   BrowserWindow(const BrowserWindow&) = delete;
   BrowserWindow& operator=(const BrowserWindow&) = delete;
 
-  std::uint32_t pid() const { return child_->pid(); }
+  // The started browser's; 0 for the default browser.
+  std::uint32_t pid() const { return child_ ? child_->pid() : 0; }
   const std::filesystem::path& redirect_file() const { return redirect_file_; }
 
  private:
@@ -64,7 +70,7 @@ class BrowserWindow {
 
   BrowserWindowOptions options_;
   std::filesystem::path redirect_file_;
-  std::unique_ptr<platform::Child> child_;
+  std::unique_ptr<platform::Child> child_;  // none: the default browser
   std::mutex mutex_;
   std::condition_variable stop_changed_;
   bool stopping_ = false;

@@ -28,12 +28,13 @@ std::optional<std::filesystem::path> find_on_path(std::string_view name,
   return std::nullopt;
 }
 
-std::optional<std::filesystem::path> page_browser(const location::EnvLookup& env) {
+std::optional<PageBrowser> page_browser(const location::EnvLookup& env) {
   if (location::switch_on(env, kNoBrowserVariable) || !detail::can_show_windows(env)) {
     return std::nullopt;
   }
   if (const auto named = env(kBrowserVariable); named && !named->empty()) {
-    return find_on_path(*named, env);
+    if (auto found = find_on_path(*named, env)) return PageBrowser{std::move(found)};
+    return std::nullopt;
   }
   return detail::system_browser(env);
 }

@@ -25,12 +25,20 @@ inline constexpr std::string_view kNoBrowserVariable = "TRACEWHIRL_NO_BROWSER";
 std::optional<std::filesystem::path> find_on_path(std::string_view name,
                                                   const location::EnvLookup& env);
 
-// The browser to open the page in as an app window: TRACEWHIRL_BROWSER when
+// How the page is shown: in the app window of `app`, or (none) in a tab of
+// the system's default browser.
+struct PageBrowser {
+  std::optional<std::filesystem::path> app;
+  friend bool operator==(const PageBrowser&, const PageBrowser&) = default;
+};
+
+// The browser to show the page in: TRACEWHIRL_BROWSER as an app window when
 // set, else the system's Chromium-based browser (Linux: `chromium` on PATH;
-// Windows: Edge or Chrome from the registry's App Paths). None when
-// TRACEWHIRL_NO_BROWSER is on, when Linux has no display to show it on, or
-// when there is none.
-std::optional<std::filesystem::path> page_browser(const location::EnvLookup& env);
+// Windows: Edge or Chrome from the registry's App Paths, else the default
+// browser). None (the address is printed) when TRACEWHIRL_NO_BROWSER is on,
+// when Linux has no display to show it on, when a named browser is missing,
+// or on Linux when there is no chromium.
+std::optional<PageBrowser> page_browser(const location::EnvLookup& env);
 
 // Where the page's redirect file goes (it holds the secret): a folder only
 // this user reaches. `profile` is the browser's profile folder.

@@ -39,8 +39,10 @@ Result<std::filesystem::path> redirect_folder(const location::EnvLookup& env,
   return folder;
 }
 
-std::optional<std::filesystem::path> system_browser(const location::EnvLookup& env) {
-  return find_on_path("chromium", env);
+std::optional<PageBrowser> system_browser(const location::EnvLookup& env) {
+  // The simulated desktop has no default browser to fall back on.
+  if (auto found = find_on_path("chromium", env)) return PageBrowser{std::move(found)};
+  return std::nullopt;
 }
 
 }  // namespace tw::settings::detail

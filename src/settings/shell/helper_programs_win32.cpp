@@ -56,11 +56,11 @@ Result<std::filesystem::path> redirect_folder(const location::EnvLookup&,
   return profile;
 }
 
-std::optional<std::filesystem::path> system_browser(const location::EnvLookup&) {
+std::optional<PageBrowser> system_browser(const location::EnvLookup&) {
   for (const std::string_view exe : {"msedge.exe", "chrome.exe"}) {
-    if (auto found = registered_program(exe)) return found;
+    if (auto found = registered_program(exe)) return PageBrowser{std::move(found)};
   }
-  return std::nullopt;
+  return PageBrowser{};
 }
 
 }  // namespace tw::settings::detail

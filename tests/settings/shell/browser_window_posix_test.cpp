@@ -14,6 +14,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/sim/desktop.h"
 #include "support/temp_dir.h"
 
 namespace tw::settings {
@@ -59,7 +60,7 @@ class BrowserWindowTest : public ::testing::Test {
     return script;
   }
 
-  BrowserWindowOptions options(fs::path program) {
+  BrowserWindowOptions options(std::optional<fs::path> program) {
     fs::create_directory(dir_ / "private");
     return {.program = std::move(program),
             .address = std::string(kAddress),
@@ -140,6 +141,38 @@ TEST_F(BrowserWindowTest, ClosesWhenThePageStopsListening) {
 
 TEST_F(BrowserWindowTest, RefusesAMissingBrowserAndLeavesNoRedirect) {
   auto window = BrowserWindow::open(options(dir_ / "no-such-browser"));
+  ASSERT_FALSE(window.has_value());
+  EXPECT_EQ(window.error().code(), ErrorCode::kNotFound);
+  EXPECT_TRUE(fs::is_empty(dir_ / "private"));
+}
+
+// Without a browser of its own the default one gets the redirect file
+// through the shell: the file's path alone, the address only inside it.
+TEST_F(BrowserWindowTest, HandsTheRedirectFileToTheDefaultBrowser) {
+  platform::sim::Desktop desk;
+  auto window = BrowserWindow::open(options(std::nullopt));
+  ASSERT_TRUE(window.has_value()) << window.error().text();
+  const fs::path redirect = (*window)->redirect_file();
+  EXPECT_EQ((*window)->pid(), 0u);
+  const auto asked = desk.logs().shell;
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].verb, "open");
+  EXPECT_EQ(asked[0].file, redirect.string());
+  EXPECT_EQ(asked[0].parameters, "");
+  EXPECT_EQ(fs::status(redirect).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_THAT(file_text(redirect), HasSubstr(fmt::format("url={}", kAddress)));
+
+  arrived_ = true;
+  EXPECT_TRUE(eventually([&] { return !fs::exists(redirect); }));
+  away_ms_ = 5000;
+  EXPECT_TRUE(eventually([&] { return closed_ > 0; }));
+  EXPECT_EQ(failed_.load(), 0);
+}
+
+TEST_F(BrowserWindowTest, LeavesNoRedirectWhenTheDefaultBrowserCannotBeAsked) {
+  platform::sim::Desktop desk;
+  desk.fail_next(platform::sim::Api::kShellExecute, Error(ErrorCode::kNotFound, "no association"));
+  auto window = BrowserWindow::open(options(std::nullopt));
   ASSERT_FALSE(window.has_value());
   EXPECT_EQ(window.error().code(), ErrorCode::kNotFound);
   EXPECT_TRUE(fs::is_empty(dir_ / "private"));

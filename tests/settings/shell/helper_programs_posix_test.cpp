@@ -74,7 +74,9 @@ TEST_F(HelperPrograms, ChoosesTheBrowserByTheEnvironment) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.env));
-    EXPECT_EQ(page_browser(fake_env(c.env)), c.browser);
+    // Linux has no default browser to fall back on: always a program or none.
+    EXPECT_EQ(page_browser(fake_env(c.env)),
+              c.browser.transform([](fs::path p) { return PageBrowser{std::move(p)}; }));
   }
 }
 

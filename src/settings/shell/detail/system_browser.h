@@ -8,6 +8,7 @@
 
 #include "core/base/error/error.h"
 #include "core/os/location/environment.h"
+#include "settings/shell/helper_programs.h"
 
 namespace tw::settings::detail {
 
@@ -27,7 +28,8 @@ bool can_show_windows(const location::EnvLookup& env);
 // the user's own folder rights cover.
 Result<std::filesystem::path> redirect_folder(const location::EnvLookup& env,
                                               const std::filesystem::path& profile);
-// The system's Chromium-based browser; none when it has none.
-std::optional<std::filesystem::path> system_browser(const location::EnvLookup& env);
+// The system's Chromium-based browser, else Windows' default browser; none
+// (Linux without chromium) when there is no browser to use.
+std::optional<PageBrowser> system_browser(const location::EnvLookup& env);
 
 }  // namespace tw::settings::detail
