@@ -318,6 +318,8 @@ struct State {
   std::optional<sim::OcrEngineSpec> system_ocr;
   // What the next save dialogs answer, in order; none left: cancelled.
   std::deque<std::optional<std::string>> save_dialog_answers;
+  // The same for the file and folder dialogs.
+  std::deque<std::optional<std::string>> file_dialog_answers;
 
   sim::Logs logs;
   struct Failure {

@@ -266,6 +266,8 @@ class Desktop {
   void set_pictures_folder(std::optional<std::string> folder);
   // The next save dialog returns `path` (none: the user cancels); queued.
   void answer_save_dialog(std::optional<std::string> path);
+  // The same for the next file or folder dialog.
+  void answer_file_dialog(std::optional<std::string> path);
   // A library of another party at `path` (a Windows path, any case) with
   // these entry points; a program can load only the libraries added here.
   void add_library(std::string path, std::map<std::string, LibrarySymbol, std::less<>> symbols);

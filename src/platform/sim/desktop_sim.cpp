@@ -857,6 +857,11 @@ void Desktop::answer_save_dialog(std::optional<std::string> path) {
   state_->save_dialog_answers.push_back(std::move(path));
 }
 
+void Desktop::answer_file_dialog(std::optional<std::string> path) {
+  std::lock_guard lock(state_->mutex);
+  state_->file_dialog_answers.push_back(std::move(path));
+}
+
 void Desktop::set_simulation_folder(std::filesystem::path folder) {
   std::lock_guard lock(state_->mutex);
   state_->simulation_folder = std::move(folder);

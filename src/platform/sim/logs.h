@@ -13,6 +13,7 @@
 
 #include "platform/audio/audio.h"
 #include "platform/dialog/save_dialog.h"
+#include "platform/file_dialog/file_dialog.h"
 #include "platform/icon/icon.h"
 #include "platform/tray/tray.h"
 #include "platform/types/types.h"
@@ -396,6 +397,8 @@ struct Logs {
   std::vector<WmiWrite> wmi_writes{};
   // Every save dialog shown, as the system was asked.
   std::vector<SaveDialogFields> save_dialogs{};
+  // Every file or folder dialog shown, as the system was asked.
+  std::vector<FileDialogFields> file_dialogs{};
   std::vector<AffinityRecord> affinities{};
   std::vector<PaintRecord> paints{};
   std::uint32_t dwm_flushes = 0;

@@ -84,6 +84,7 @@ std::vector<std::string> zenity_arguments(const DialogRequest& request) {
       break;
     case DialogKind::kSaveFile:
       args.insert(args.end(), {"--save", "--confirm-overwrite"});
+      if (!request.file_name.empty()) args.push_back("--filename=" + request.file_name);
       break;
     case DialogKind::kFolder:
       args.push_back("--directory");

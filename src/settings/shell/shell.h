@@ -94,6 +94,7 @@ struct DialogRequest {
   DialogKind kind = DialogKind::kOpenFile;
   std::string title{};
   std::vector<std::pair<std::string, std::vector<std::string>>> filters{};  // name, extensions
+  std::string file_name{};  // the name a save dialog proposes
   std::string owner = std::string(kMainWindowLabel);
   friend bool operator==(const DialogRequest&, const DialogRequest&) = default;
 };

@@ -104,6 +104,8 @@ TEST(HelperProgramArguments, AskZenityForEachKindOfDialog) {
        {"--file-selection", "--title=Import", "--file-filter=JSON | *.json *.bak",
         "--file-filter=All | *"}},
       {{.kind = DialogKind::kSaveFile}, {"--file-selection", "--save", "--confirm-overwrite"}},
+      {{.kind = DialogKind::kSaveFile, .file_name = "tracewhirl-config.json"},
+       {"--file-selection", "--save", "--confirm-overwrite", "--filename=tracewhirl-config.json"}},
       {{.kind = DialogKind::kFolder, .title = "Where"},
        {"--file-selection", "--title=Where", "--directory"}},
       // A bar would split the filter; a space would make two patterns.

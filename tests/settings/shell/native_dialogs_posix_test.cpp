@@ -8,15 +8,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/sim/desktop.h"
 #include "support/fake_env.h"
-#include "support/log_capture.h"
 #include "support/temp_dir.h"
 
 namespace tw::settings {
 namespace {
 
 namespace fs = std::filesystem;
-using ::testing::HasSubstr;
 using tw::testing::fake_env;
 
 TEST(NativeDialogs, AskZenityAndTakeItsAnswer) {
@@ -32,12 +31,26 @@ TEST(NativeDialogs, AskZenityAndTakeItsAnswer) {
   EXPECT_EQ(run({.kind = DialogKind::kOpenFile}), std::nullopt);  // cancelled
 }
 
-TEST(NativeDialogs, CancelWithALogLineWithoutZenity) {
+TEST(NativeDialogs, AskTheSystemsDialogWithoutZenity) {
   const tw::testing::TempDir dir;
+  platform::sim::Desktop desk;
   const DialogRunner run = native_dialogs(fake_env({{"PATH", dir.path().string()}}));
-  tw::testing::LogCapture log;
-  EXPECT_EQ(run({.kind = DialogKind::kSaveFile, .title = "Export"}), std::nullopt);
-  EXPECT_THAT(log.take(), HasSubstr("no dialog program (zenity) is installed; \"Export\""));
+  desk.answer_file_dialog("/picked/导出.json");
+  EXPECT_EQ(run({.kind = DialogKind::kSaveFile,
+                 .title = "Export",
+                 .filters = {{"JSON config", {"json"}}},
+                 .file_name = "tracewhirl-config.json"}),
+            fs::path(u8"/picked/导出.json"));
+  EXPECT_EQ(run({.kind = DialogKind::kFolder, .title = "Where"}), std::nullopt);  // cancelled
+
+  const auto asked = desk.logs().file_dialogs;
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[0].kind, platform::FileDialogKind::kSave);
+  EXPECT_EQ(asked[0].owner, platform::Window{});
+  EXPECT_EQ(asked[0].title, u"Export");
+  EXPECT_EQ(asked[0].file_types, (decltype(asked[0].file_types){{u"JSON config", u"*.json"}}));
+  EXPECT_EQ(asked[0].file_name, u"tracewhirl-config.json");
+  EXPECT_EQ(asked[1].kind, platform::FileDialogKind::kFolder);
 }
 
 }  // namespace
