@@ -37,6 +37,9 @@ class TempHome {
   std::filesystem::path path_;
 };
 
+// The built program's file.
+std::filesystem::path program_path();
+
 // The folder the simulated desktop of a program run in `home` shares
 // between processes (TRACEWHIRL_SIM_DIR).
 std::filesystem::path sim_folder(const TempHome& home);

@@ -56,7 +56,7 @@ pid_t spawn_program(const std::vector<std::string>& args, const TempHome& home,
                     const fs::path& out_file, int out_fd, const fs::path& err_file,
                     const EnvOverrides& overrides = {}) {
   std::vector<std::string> env = program_environment(home, overrides);
-  std::vector<std::string> argv_text = {TW_APP_PATH};
+  std::vector<std::string> argv_text = {program_path().string()};
   argv_text.insert(argv_text.end(), args.begin(), args.end());
   std::vector<char*> argv = pointers(argv_text);
   std::vector<char*> envp = pointers(env);
@@ -89,6 +89,10 @@ int wait_for_exit(pid_t pid) {
 }
 
 }  // namespace
+
+fs::path program_path() {
+  return TW_APP_PATH;
+}
 
 fs::path sim_folder(const TempHome& home) {
   return home.path() / ".sim";

@@ -32,15 +32,6 @@ HANDLE handle_of(std::intptr_t native) {
   return reinterpret_cast<HANDLE>(native);
 }
 
-// The program beside this test's build folder: the test runs under Wine,
-// where the build's own (Unix) path of it names nothing.
-fs::path program_path() {
-  std::wstring self(MAX_PATH, L'\0');
-  const DWORD n = ::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
-  self.resize(n);
-  return (fs::path(self).parent_path() / TW_APP_RELATIVE_PATH).lexically_normal();
-}
-
 // A command-line argument as the C library of the program splits it again.
 std::wstring quoted(const std::wstring& arg) {
   if (!arg.empty() && arg.find_first_of(L" \t\"") == std::wstring::npos) return arg;
@@ -138,6 +129,15 @@ int wait_for_exit(HANDLE process) {
 }
 
 }  // namespace
+
+// The program beside this test's build folder: the test runs under Wine,
+// where the build's own (Unix) path of it names nothing.
+fs::path program_path() {
+  std::wstring self(MAX_PATH, L'\0');
+  const DWORD n = ::GetModuleFileNameW(nullptr, self.data(), static_cast<DWORD>(self.size()));
+  self.resize(n);
+  return (fs::path(self).parent_path() / TW_APP_RELATIVE_PATH).lexically_normal();
+}
 
 fs::path sim_folder(const TempHome& home) {
   return home.path() / ".sim";
