@@ -17,17 +17,17 @@ namespace tw::platform {
 enum class FileDialogKind : std::uint8_t { kOpen, kSave, kFolder };
 
 struct FileTypeFilter {
-  std::string name;                     // "JSON config"
-  std::vector<std::string> extensions;  // "json"; "*" for every file
+  std::string name{};                     // "JSON config"
+  std::vector<std::string> extensions{};  // "json"; "*" for every file
 };
 
 struct FileDialogRequest {
   FileDialogKind kind = FileDialogKind::kOpen;
-  Window owner{};     // none: a dialog of its own
-  std::string title;  // empty: the system's
+  Window owner{};       // none: a dialog of its own
+  std::string title{};  // empty: the system's
   // Offered in order, the first chosen; none: every file. Not for folders.
   std::vector<FileTypeFilter> filters{};
-  std::string file_name;  // the name a save dialog proposes
+  std::string file_name{};  // the name a save dialog proposes
 };
 
 // The request as the dialog object is set up: its file types as name and
@@ -38,9 +38,9 @@ struct FileDialogRequest {
 struct FileDialogFields {
   FileDialogKind kind = FileDialogKind::kOpen;
   Window owner{};
-  std::u16string title;
-  std::vector<std::pair<std::u16string, std::u16string>> file_types;
-  std::u16string file_name;
+  std::u16string title{};
+  std::vector<std::pair<std::u16string, std::u16string>> file_types{};
+  std::u16string file_name{};
   std::uint32_t options = 0;
   friend bool operator==(const FileDialogFields&, const FileDialogFields&) = default;
 };
