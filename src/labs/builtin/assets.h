@@ -26,6 +26,13 @@ struct Affine {
   double xx = 1, yx = 0, xy = 0, yy = 1, x0 = 0, y0 = 0;
 };
 
+// The transform that applies `b`, then `a`.
+inline Affine compose(const Affine& a, const Affine& b) {
+  return {a.xx * b.xx + a.xy * b.yx,        a.yx * b.xx + a.yy * b.yx,
+          a.xx * b.xy + a.xy * b.yy,        a.yx * b.xy + a.yy * b.yy,
+          a.xx * b.x0 + a.xy * b.y0 + a.x0, a.yx * b.x0 + a.yy * b.y0 + a.y0};
+}
+
 // Draws an SVG document over the target (source-over, anti-aliased), one
 // user unit of its viewBox being one pixel before `transform`. Compressed,
 // non-UTF-8, malformed or empty bytes, and a target whose pixel count is not

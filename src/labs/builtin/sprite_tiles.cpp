@@ -22,10 +22,27 @@ raster::Pixel clean(raster::Pixel p) {
                            channel(raster::red_of(p)), static_cast<std::uint8_t>(a2));
 }
 
-// One channel of the premultiplied pixel at (x, y), transparent outside.
-float channel_at(const png::Image& image, std::int64_t x, std::int64_t y, int shift) {
-  if (x < 0 || y < 0 || x >= image.width || y >= image.height) return 0;
-  return static_cast<float>((image.pixels[y * image.width + x] >> shift) & 0xFF);
+// Where output pixel i samples along one axis: the lower source index and
+// the weights of it and the next.
+struct Tap {
+  std::int64_t lower = 0;
+  float next = 0;  // the fraction towards lower + 1
+  float here = 1;  // 1 − next
+};
+
+Tap tap(std::int32_t i, float factor) {
+  const float u = (static_cast<float>(i) + 0.5f) / factor - 0.5f;
+  const auto lower = static_cast<std::int64_t>(std::floor(u));
+  const float next = u - static_cast<float>(lower);
+  return {lower, next, 1 - next};
+}
+
+// `c` (not negative, below 2^23) rounded half away from zero and limited to
+// 255: what clamp(round(c), 0, 255) gives, without a library call per channel.
+std::uint32_t rounded_channel(float c) {
+  auto n = static_cast<std::uint32_t>(c);
+  if (c - static_cast<float>(n) >= 0.5f) ++n;
+  return std::min<std::uint32_t>(n, 255);
 }
 
 }  // namespace
@@ -55,24 +72,33 @@ png::Image scale_image(const png::Image& image, float factor, std::int32_t width
                  .pixels = std::vector<raster::Pixel>(static_cast<std::size_t>(std::max(width, 0)) *
                                                       std::max(height, 0))};
   if (!(factor > 0)) return out;
+  std::vector<Tap> across(static_cast<std::size_t>(out.width));
+  for (std::int32_t i = 0; i < out.width; ++i) across[static_cast<std::size_t>(i)] = tap(i, factor);
+  // The premultiplied pixel at (x, y), transparent outside.
+  const auto at = [&image](std::int64_t x, std::int64_t y) -> raster::Pixel {
+    if (x < 0 || y < 0 || x >= image.width || y >= image.height) return 0;
+    return image.pixels[static_cast<std::size_t>(y * image.width + x)];
+  };
   for (std::int32_t j = 0; j < out.height; ++j) {
-    const float v = (static_cast<float>(j) + 0.5f) / factor - 0.5f;
-    const auto y0 = static_cast<std::int64_t>(std::floor(v));
-    const float fy = v - static_cast<float>(y0);
+    const Tap down = tap(j, factor);
+    raster::Pixel* row = out.pixels.data() + static_cast<std::size_t>(j) * out.width;
     for (std::int32_t i = 0; i < out.width; ++i) {
-      const float u = (static_cast<float>(i) + 0.5f) / factor - 0.5f;
-      const auto x0 = static_cast<std::int64_t>(std::floor(u));
-      const float fx = u - static_cast<float>(x0);
+      const Tap& t = across[static_cast<std::size_t>(i)];
+      const raster::Pixel p00 = at(t.lower, down.lower);
+      const raster::Pixel p01 = at(t.lower + 1, down.lower);
+      const raster::Pixel p10 = at(t.lower, down.lower + 1);
+      const raster::Pixel p11 = at(t.lower + 1, down.lower + 1);
+      if ((p00 | p01 | p10 | p11) == 0) continue;
       raster::Pixel p = 0;
       for (int shift = 0; shift < 32; shift += 8) {
-        const float top =
-            channel_at(image, x0, y0, shift) * (1 - fx) + channel_at(image, x0 + 1, y0, shift) * fx;
-        const float bottom = channel_at(image, x0, y0 + 1, shift) * (1 - fx) +
-                             channel_at(image, x0 + 1, y0 + 1, shift) * fx;
-        const float c = std::clamp(std::round(top * (1 - fy) + bottom * fy), 0.0f, 255.0f);
-        p |= static_cast<raster::Pixel>(c) << shift;
+        const auto channel = [shift](raster::Pixel q) {
+          return static_cast<float>((q >> shift) & 0xFF);
+        };
+        const float top = channel(p00) * t.here + channel(p01) * t.next;
+        const float bottom = channel(p10) * t.here + channel(p11) * t.next;
+        p |= rounded_channel(top * down.here + bottom * down.next) << shift;
       }
-      out.pixels[static_cast<std::size_t>(j) * out.width + i] = p;
+      row[i] = p;
     }
   }
   return out;

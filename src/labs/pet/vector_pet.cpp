@@ -20,34 +20,28 @@ Picture blank(std::int32_t w, std::int32_t h) {
   return {std::vector<raster::Pixel>(static_cast<std::size_t>(w) * h, 0), w, h};
 }
 
-Affine times(const Affine& a, const Affine& b) {  // a after b
-  return {a.xx * b.xx + a.xy * b.yx,        a.yx * b.xx + a.yy * b.yx,
-          a.xx * b.xy + a.xy * b.yy,        a.yx * b.xy + a.yy * b.yy,
-          a.xx * b.x0 + a.xy * b.y0 + a.x0, a.yx * b.x0 + a.yy * b.y0 + a.y0};
-}
+}  // namespace
 
-void clear(Picture& picture) {
+void clear_picture(Picture& picture) {
   std::ranges::fill(picture.pixels, 0);
 }
 
-void draw_on_picture(Picture& target, const Picture& source, double opacity) {
-  auto surface = cairo_image_surface_create_for_data(
+void add_picture(Picture& target, const Picture& source, double x, double y, double opacity) {
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(target.pixels.data()), CAIRO_FORMAT_ARGB32, target.width,
       target.height, target.width * 4);
-  auto image = cairo_image_surface_create_for_data(
+  cairo_surface_t* image = cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(const_cast<raster::Pixel*>(source.pixels.data())),
       CAIRO_FORMAT_ARGB32, source.width, source.height, source.width * 4);
   cairo_t* cr = cairo_create(surface);
   cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
-  cairo_set_source_surface(cr, image, 0, 0);
+  cairo_set_source_surface(cr, image, x, y);
   cairo_paint_with_alpha(cr, opacity);
   cairo_destroy(cr);
   cairo_surface_destroy(image);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
 }
-
-}  // namespace
 
 void draw_picture(Surface& surface, const Picture& picture, const Affine& transform, double opacity,
                   bool plus, ImageFilter filter) {
@@ -114,9 +108,9 @@ void draw_vector_pet_face(VectorPet& pet, Surface& layer, const PetState& state,
     draw_picture(layer, pet.faces[k], at, 1, false, ImageFilter::kNearest);
     return;
   }
-  clear(pet.blend);
+  clear_picture(pet.blend);
   for (std::size_t k = 0; k < kMoodCount; ++k) {
-    if (w[k] > 0) draw_on_picture(pet.blend, pet.faces[k], w[k]);
+    if (w[k] > 0) add_picture(pet.blend, pet.faces[k], 0, 0, w[k]);
   }
   draw_picture(layer, pet.blend, at, 1, false, ImageFilter::kNearest);
 }
@@ -157,13 +151,14 @@ void draw_vector_arms(const VectorPet& pet, Surface& layer, const Part& characte
     if (c > 0) {
       const double k = 1 + 0.22 * c;
       const double angle = f * kPawTurn * c;
-      const Affine about_centre = times({.xx = std::cos(angle) * k,
-                                         .yx = std::sin(angle) * k,
-                                         .xy = -std::sin(angle) * k,
-                                         .yy = std::cos(angle) * k,
-                                         .x0 = px * s,
-                                         .y0 = py * s},
-                                        {.x0 = -pet.paw.width / 2.0, .y0 = -pet.paw.height / 2.0});
+      const Affine about_centre =
+          compose({.xx = std::cos(angle) * k,
+                   .yx = std::sin(angle) * k,
+                   .xy = -std::sin(angle) * k,
+                   .yy = std::cos(angle) * k,
+                   .x0 = px * s,
+                   .y0 = py * s},
+                  {.x0 = -pet.paw.width / 2.0, .y0 = -pet.paw.height / 2.0});
       draw_picture(layer, pet.paw, about_centre, 1, false, ImageFilter::kBilinear);
     } else {
       draw_picture(layer, pet.paw,

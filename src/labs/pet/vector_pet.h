@@ -34,6 +34,12 @@ struct VectorPet {
 // scale `s`. A character without five layers is an error.
 [[nodiscard]] Result<VectorPet> build_vector_pet(const Part& character, double s);
 
+// Sets every pixel of `picture` transparent.
+void clear_picture(Picture& picture);
+// Adds `source`'s light, times `opacity`, into `target` with its top-left
+// corner at (x, y) of `target` ("plus").
+void add_picture(Picture& target, const Picture& source, double x, double y, double opacity);
+
 // Draws `picture` at full size under `transform`, with `opacity`, adding its
 // light to what is there ("plus") or over it.
 void draw_picture(Surface& surface, const Picture& picture, const Affine& transform, double opacity,

@@ -75,9 +75,15 @@ TEST(BuildScene, EveryCharacterAndSkinBuildsAtEveryWidth) {
       }
     }
   }
-  for (const Part& skin : manifest().board) {
-    pet.board = skin.id;
-    EXPECT_TRUE(build_scene(pet, layouts(), layout("100-iso"), 460, {}, manifest())) << skin.id;
+  // Every pairing, so a character whose pieces only go wrong over one
+  // skin's plate still fails here.
+  for (const Part& character : manifest().characters) {
+    pet.character = character.id;
+    for (const Part& skin : manifest().board) {
+      pet.board = skin.id;
+      auto scene = build_scene(pet, layouts(), layout("100-iso"), 230, {}, manifest());
+      EXPECT_TRUE(scene) << character.id << " on " << skin.id << ": " << scene.error().text();
+    }
   }
 }
 

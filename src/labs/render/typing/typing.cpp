@@ -41,12 +41,6 @@ Picture picture_of(png::Image image) {
   return {std::move(image.pixels), image.width, image.height};
 }
 
-Affine times(const Affine& a, const Affine& b) {  // a after b
-  return {a.xx * b.xx + a.xy * b.yx,        a.yx * b.xx + a.yy * b.yx,
-          a.xx * b.xy + a.xy * b.yy,        a.yx * b.xy + a.yy * b.yy,
-          a.xx * b.x0 + a.xy * b.y0 + a.x0, a.yx * b.x0 + a.yy * b.y0 + a.y0};
-}
-
 // Rotation by `angle`, scale `k`, mirrored in x when `mirror` (after the
 // rotation), moving `from` (sprite pixels) onto `to` (output pixels).
 Affine placed(double angle, double k, bool mirror, std::array<float, 2> from,
@@ -56,28 +50,7 @@ Affine placed(double angle, double k, bool mirror, std::array<float, 2> from,
                     .yx = k * std::sin(angle),
                     .xy = -m * k * std::sin(angle),
                     .yy = k * std::cos(angle)};
-  return times({.x0 = to[0], .y0 = to[1]}, times(turn, {.x0 = -from[0], .y0 = -from[1]}));
-}
-
-void clear(Picture& picture) {
-  std::ranges::fill(picture.pixels, 0);
-}
-
-void add_into(Picture& target, const Picture& source, double x, double y, double opacity) {
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(target.pixels.data()), CAIRO_FORMAT_ARGB32, target.width,
-      target.height, target.width * 4);
-  cairo_surface_t* image = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(const_cast<raster::Pixel*>(source.pixels.data())),
-      CAIRO_FORMAT_ARGB32, source.width, source.height, source.width * 4);
-  cairo_t* cr = cairo_create(surface);
-  cairo_set_operator(cr, CAIRO_OPERATOR_ADD);
-  cairo_set_source_surface(cr, image, x, y);
-  cairo_paint_with_alpha(cr, opacity);
-  cairo_destroy(cr);
-  cairo_surface_destroy(image);
-  cairo_surface_flush(surface);
-  cairo_surface_destroy(surface);
+  return compose({.x0 = to[0], .y0 = to[1]}, compose(turn, {.x0 = -from[0], .y0 = -from[1]}));
 }
 
 float clamp_between(float v, float lo, float hi) {
@@ -216,13 +189,13 @@ void draw_portrait(TypingRecord& record, Surface& layer, const MoodWeights& weig
   }
   // The blend image sits centred on the character's centre column.
   const double blend_left = std::round((record.center_x + lean) * s - record.blend.width / 2.0);
-  clear(record.blend);
+  clear_picture(record.blend);
   float squares = 0;
   for (std::size_t k = 0; k < kMoodCount; ++k) {
     squares += weights[k] * weights[k];
     if (weights[k] > 0) {
-      add_into(record.blend, record.portraits[k], std::round(left_of(k)) - blend_left, 0,
-               weights[k]);
+      add_picture(record.blend, record.portraits[k], std::round(left_of(k)) - blend_left, 0,
+                  weights[k]);
     }
   }
   draw_picture(layer, record.blend, {.x0 = blend_left, .y0 = (dip + (1 - squares) * kFadeSink) * s},
