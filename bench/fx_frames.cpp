@@ -1,11 +1,14 @@
 // Every drawn screen effect at 1920 × 1080 and 3840 × 2160: making it, and a
 // whole playback on play_headless's 60 fps steps with the per-frame mean,
 // 95th percentile and maximum of render time, and the 95th percentile of its
-// busiest second (the 60 frames in a row that took longest). The effects that
+// busiest second (the 60 frames in a row that took longest), and the
+// process CPU time a frame costs on average (all workers together: on a busy
+// machine the wall times say more about the other programs). The effects that
 // distort the screen run twice: over a captured desktop and without one.
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -19,6 +22,13 @@ namespace {
 
 namespace fx = tw::fx;
 using Clock = std::chrono::steady_clock;
+
+// The CPU time this process has used, every thread counted, in ms.
+double process_cpu_ms() {
+  timespec ts{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
 
 struct Size {
   std::int32_t width;
@@ -62,12 +72,14 @@ void BM_Playback(benchmark::State& state, std::string name, Size s, bool with_ca
                                 static_cast<std::size_t>(s.height));
   std::vector<double> frame_ms;
   std::vector<double> busy_ms;
+  double cpu_ms = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto effect = make(name, s, desktop(s, with_capture));
     std::ranges::fill(px, 0u);
     state.ResumeTiming();
     const std::size_t first = frame_ms.size();
+    const double cpu_start = process_cpu_ms();
     Clock::time_point since = Clock::now();
     const auto played = fx::play_headless(
         *effect, {px, s.width, s.height}, fx::kFramePeriod, [&](std::int64_t, float, fx::Canvas) {
@@ -75,6 +87,7 @@ void BM_Playback(benchmark::State& state, std::string name, Size s, bool with_ca
           frame_ms.push_back(std::chrono::duration<double, std::milli>(now - since).count());
           since = Clock::now();
         });
+    cpu_ms += process_cpu_ms() - cpu_start;
     if (!played) {
       state.SkipWithError(played.error().text().c_str());
       return;
@@ -101,6 +114,7 @@ void BM_Playback(benchmark::State& state, std::string name, Size s, bool with_ca
   const std::size_t p95 = std::min(frame_ms.size() - 1, frame_ms.size() * 95 / 100);
   state.counters["frames"] =
       static_cast<double>(frame_ms.size()) / static_cast<double>(state.iterations());
+  state.counters["cpu_ms"] = cpu_ms / static_cast<double>(frame_ms.size());
   state.counters["mean_ms"] = sum / static_cast<double>(frame_ms.size());
   state.counters["p95_ms"] = frame_ms[p95];
   state.counters["max_ms"] = frame_ms.back();
@@ -123,7 +137,8 @@ int main(int argc, char** argv) {
         const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
         benchmark::RegisterBenchmark(("Make/" + label + "/" + size).c_str(), BM_Make,
                                      std::string(*name), s, with_capture && distorts(*name))
-            ->Unit(benchmark::kMicrosecond);
+            ->Unit(benchmark::kMicrosecond)
+            ->MeasureProcessCPUTime();
         benchmark::RegisterBenchmark(("Playback/" + label + "/" + size).c_str(), BM_Playback,
                                      std::string(*name), s, with_capture && distorts(*name))
             ->Unit(benchmark::kMillisecond)

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <utility>
+#include <vector>
 
 #include "fx/bands/bands.h"
 #include "fx/canvas/draw.h"
@@ -189,34 +190,57 @@ Result<void> BlackHole::lens_passes(Canvas canvas, HoleState hole) {
   return pass_result(for_each_band(
       canvas.pixels, width, height,
       [&](BandSlice<std::uint32_t> band) {
+        // The four rows of a grid row share each column's blend across
+        // (`upper`, `lower`): it is made once per grid row, and each row
+        // only blends down, the same operations in the same order.
+        const auto w = static_cast<std::size_t>(width);
+        std::vector<float> upper(3 * w);
+        std::vector<float> towards(3 * w);  // lower − upper
+        std::int32_t cached = -1;
         for (std::int32_t y = band.first_row; y < band.end_row; ++y) {
           std::uint32_t* row =
               band.elements.data() + static_cast<std::size_t>(y - band.first_row) * width;
           const float dy = static_cast<float>(y) + 0.5f - cy;
           const float fy = static_cast<float>(y % 4) * 0.25f;
-          const std::size_t top = static_cast<std::size_t>(gw) * static_cast<std::size_t>(y / 4);
+          if (y / 4 != cached) {
+            cached = y / 4;
+            const std::size_t top = static_cast<std::size_t>(gw) * static_cast<std::size_t>(cached);
+            for (std::int32_t x = 0; x < width; ++x) {
+              // The grid's spare column and row keep all four cells inside.
+              const std::size_t i = top + static_cast<std::size_t>(x / 4);
+              assert(i + static_cast<std::size_t>(gw) + 1 < cells.size());
+              const GridCell& c00 = cells[i];
+              const GridCell& c01 = cells[i + 1];
+              const GridCell& c10 = cells[i + static_cast<std::size_t>(gw)];
+              const GridCell& c11 = cells[i + static_cast<std::size_t>(gw) + 1];
+              const float fx = static_cast<float>(x % 4) * 0.25f;
+              const auto across = [&](std::size_t slot, float a, float b, float c, float d) {
+                const float up = a + (b - a) * fx;
+                const float low = c + (d - c) * fx;
+                upper[slot] = up;
+                towards[slot] = low - up;
+              };
+              const auto xi = static_cast<std::size_t>(x);
+              across(xi, c00.x, c01.x, c10.x, c11.x);
+              across(w + xi, c00.y, c01.y, c10.y, c11.y);
+              across(2 * w + xi, c00.brightness, c01.brightness, c10.brightness, c11.brightness);
+            }
+          }
+          const float* ux = upper.data();
+          const float* uy = ux + w;
+          const float* ub = uy + w;
+          const float* tx = towards.data();
+          const float* ty = tx + w;
+          const float* tb = ty + w;
           for (std::int32_t x = 0; x < width; ++x) {
             const float dx = static_cast<float>(x) + 0.5f - cx;
             if (r * r > dx * dx + dy * dy) {
               row[x] = kOpaqueBlack;
               continue;
             }
-            // The grid's spare column and row keep all four cells inside.
-            const std::size_t i = top + static_cast<std::size_t>(x / 4);
-            assert(i + static_cast<std::size_t>(gw) + 1 < cells.size());
-            const GridCell& c00 = cells[i];
-            const GridCell& c01 = cells[i + 1];
-            const GridCell& c10 = cells[i + static_cast<std::size_t>(gw)];
-            const GridCell& c11 = cells[i + static_cast<std::size_t>(gw) + 1];
-            const float fx = static_cast<float>(x % 4) * 0.25f;
-            const auto lerp2 = [&](float a, float b, float c, float d) {
-              const float upper = a + (b - a) * fx;
-              const float lower = c + (d - c) * fx;
-              return upper + (lower - upper) * fy;
-            };
-            const std::int32_t sx = saturating_int(lerp2(c00.x, c01.x, c10.x, c11.x));
-            const std::int32_t sy = saturating_int(lerp2(c00.y, c01.y, c10.y, c11.y));
-            const float b = lerp2(c00.brightness, c01.brightness, c10.brightness, c11.brightness);
+            const std::int32_t sx = saturating_int(ux[x] + tx[x] * fy);
+            const std::int32_t sy = saturating_int(uy[x] + ty[x] * fy);
+            const float b = ub[x] + tb[x] * fy;
             std::uint32_t rgb = sx >= 0 && sx < width && sy >= 0 && sy < height
                                     ? picture[static_cast<std::size_t>(sy) * width + sx] & 0xFFFFFFu
                                     : star_colour(x, y);

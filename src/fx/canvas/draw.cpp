@@ -288,29 +288,43 @@ void fill_textured_triangle(Canvas band, const std::array<PointF, 3>& corners,
   const std::int32_t right =
       std::min(band.width - 1, saturating_int(std::ceil(std::max({x0, x1, x2}))));
   const bool recolour = brightness != 1.0f || lift > 0.0f;
+  const auto copy_texel = [&](std::int32_t x, std::int64_t y, float s, float r) {
+    const std::int32_t tx = std::clamp(saturating_int(s), 0, texture.width - 1);
+    const std::int32_t ty = std::clamp(saturating_int(r), 0, texture.height - 1);
+    std::uint32_t texel =
+        texture.pixels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(texture.width) +
+                       static_cast<std::size_t>(tx)];
+    if (recolour) {
+      const float lifted = lift * 255.0f;
+      texel = detail::pack(static_cast<float>(texel & 0xFF) * brightness + lifted,
+                           static_cast<float>((texel >> 8) & 0xFF) * brightness + lifted,
+                           static_cast<float>((texel >> 16) & 0xFF) * brightness + lifted, 255.0f);
+    }
+    detail::pixel_at(band, x, static_cast<std::int32_t>(y - rows.band_start)) = texel;
+  };
+  // Four pixels at a time, each lane through the operations of the one-pixel
+  // formula (the same floats, so the same pixels pass the test).
+  const Lanes ramp = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+  const Lanes edge = _mm_set1_ps(-0.002f);
   for (std::int64_t y = top; y <= bottom; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
-    for (std::int32_t x = left; x <= right; ++x) {
-      const float px = static_cast<float>(x) + 0.5f;
-      const float b0 = ((x1 - px) * (y2 - py) - (y1 - py) * (x2 - px)) / area;
-      const float b1 = ((x2 - px) * (y0 - py) - (x0 - px) * (y2 - py)) / area;
-      const float b2 = 1.0f - b0 - b1;
-      if (!(b0 >= -0.002f) || !(b1 >= -0.002f) || !(b2 >= -0.002f)) continue;
-      const float s = b0 * uv[0].x + b1 * uv[1].x + b2 * uv[2].x;
-      const float r = b0 * uv[0].y + b1 * uv[1].y + b2 * uv[2].y;
-      const std::int32_t tx = std::clamp(saturating_int(s), 0, texture.width - 1);
-      const std::int32_t ty = std::clamp(saturating_int(r), 0, texture.height - 1);
-      std::uint32_t texel =
-          texture.pixels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(texture.width) +
-                         static_cast<std::size_t>(tx)];
-      if (recolour) {
-        const float lifted = lift * 255.0f;
-        texel =
-            detail::pack(static_cast<float>(texel & 0xFF) * brightness + lifted,
-                         static_cast<float>((texel >> 8) & 0xFF) * brightness + lifted,
-                         static_cast<float>((texel >> 16) & 0xFF) * brightness + lifted, 255.0f);
+    const float y0p = y0 - py;
+    const float y1p = y1 - py;
+    const float y2p = y2 - py;
+    for (std::int32_t x = left; x <= right; x += 4) {
+      const Lanes px = _mm_set1_ps(static_cast<float>(x)) + ramp + 0.5f;
+      const Lanes b0 = ((x1 - px) * y2p - y1p * (x2 - px)) / area;
+      const Lanes b1 = ((x2 - px) * y0p - (x0 - px) * y2p) / area;
+      const Lanes b2 = 1.0f - b0 - b1;
+      int inside = _mm_movemask_ps(_mm_and_ps(
+          _mm_and_ps(_mm_cmpge_ps(b0, edge), _mm_cmpge_ps(b1, edge)), _mm_cmpge_ps(b2, edge)));
+      if (right - x < 3) inside &= (1 << (right - x + 1)) - 1;
+      if (inside == 0) continue;
+      const Lanes s = b0 * uv[0].x + b1 * uv[1].x + b2 * uv[2].x;
+      const Lanes r = b0 * uv[0].y + b1 * uv[1].y + b2 * uv[2].y;
+      for (int k = 0; k < 4; ++k) {
+        if ((inside >> k & 1) != 0) copy_texel(x + k, y, s[k], r[k]);
       }
-      detail::pixel_at(band, x, static_cast<std::int32_t>(y - rows.band_start)) = texel;
     }
   }
 }

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <vector>
 
+#include <emmintrin.h>
+
 #include "fx/canvas/detail/pixels.h"
 
 namespace tw::fx {
@@ -84,8 +86,9 @@ Tap tap(std::int32_t i, float factor, std::int32_t cells) {
   return {i0, std::min(i0 + 1, cells - 1), unit_clamp(g - lower)};
 }
 
-float mix(float a, float b, float t) {
-  return a * (1.0f - t) + b * t;
+// a (1 − t) + b t in every lane.
+__m128 mix(__m128 a, __m128 b, float t) {
+  return a * _mm_set1_ps(1.0f - t) + b * _mm_set1_ps(t);
 }
 
 }  // namespace
@@ -143,28 +146,26 @@ void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend, std::in
       const float* c01 = cell(t.i0, down.i1);
       const float* c11 = cell(t.i1, down.i1);
       if (c00[0] + c10[0] + c01[0] + c11[0] < 0.5f) continue;
-      float v[4];
-      for (int k = 0; k < 4; ++k) {
-        v[k] = mix(mix(c00[k], c10[k], t.f), mix(c01[k], c11[k], t.f), down.f);
-      }
+      // Alpha, red, green and blue in four lanes, each through the
+      // operations one channel alone would take.
+      const __m128 v = mix(mix(_mm_loadu_ps(c00), _mm_loadu_ps(c10), t.f),
+                           mix(_mm_loadu_ps(c01), _mm_loadu_ps(c11), t.f), down.f);
       std::uint32_t& px = detail::pixel_at(canvas, x, y);
-      float old_a = static_cast<float>(px >> 24);
-      float old_r = static_cast<float>((px >> 16) & 0xFF);
-      float old_g = static_cast<float>((px >> 8) & 0xFF);
-      float old_b = static_cast<float>(px & 0xFF);
-      if (blend == Blend::kOver) {
-        const float keep = 1.0f - v[0] / 255.0f;
-        old_a *= keep;
-        old_r *= keep;
-        old_g *= keep;
-        old_b *= keep;
-      }
-      const float a = detail::channel_clamp(v[0] + old_a);
-      const auto colour = [&](float value, float old) {
-        const float sum = value + old;
-        return sum > 0.0f ? std::min(sum, a) : 0.0f;
-      };
-      px = detail::pack(colour(v[3], old_b), colour(v[2], old_g), colour(v[1], old_r), a);
+      const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(px));
+      const __m128i zero = _mm_setzero_si128();
+      // B, G, R, A as they lie in the word, turned to A, R, G, B.
+      __m128 old = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+      old = _mm_shuffle_ps(old, old, _MM_SHUFFLE(0, 1, 2, 3));
+      if (blend == Blend::kOver) old = old * _mm_set1_ps(1.0f - _mm_cvtss_f32(v) / 255.0f);
+      const __m128 sum = v + old;
+      const __m128 a = _mm_set1_ps(detail::channel_clamp(_mm_cvtss_f32(sum)));
+      // Each colour at most the alpha, and 0 unless positive; then the alpha.
+      __m128 out = _mm_and_ps(_mm_cmpgt_ps(sum, _mm_setzero_ps()), _mm_min_ps(a, sum));
+      out = _mm_move_ss(out, a);
+      out = _mm_shuffle_ps(out, out, _MM_SHUFFLE(0, 1, 2, 3));
+      const __m128i ints = _mm_cvttps_epi32(out);
+      px = static_cast<std::uint32_t>(
+          _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(ints, zero), zero)));
     }
   }
 }
