@@ -1,9 +1,12 @@
 // Every drawn screen effect at 1920 × 1080 and 3840 × 2160: making it, and a
 // whole playback on play_headless's 60 fps steps with the per-frame mean,
 // 95th percentile and maximum of render time, and the 95th percentile of its
-// busiest second (the 60 frames in a row that took longest), and the
-// process CPU time a frame costs on average (all workers together: on a busy
-// machine the wall times say more about the other programs). The effects that
+// busiest second (the 60 frames in a row that took longest). On a busy
+// machine wall times say more about the other programs, so each frame's CPU
+// time is taken too: `cpu_ms` is the process's (every worker) per frame on
+// average, and `cpu_p95_ms` the 95th percentile of the frame's time with its
+// workers' share spread evenly over fx::worker_count() cores (the main
+// thread's CPU time plus the rest divided by the workers). The effects that
 // distort the screen run twice: over a captured desktop and without one.
 
 #include <benchmark/benchmark.h>
@@ -15,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "fx/bands/bands.h"
 #include "fx/effect/effect.h"
 #include "fx/effect/headless.h"
 
@@ -23,10 +27,10 @@ namespace {
 namespace fx = tw::fx;
 using Clock = std::chrono::steady_clock;
 
-// The CPU time this process has used, every thread counted, in ms.
-double process_cpu_ms() {
+// The CPU time this process (every thread) or this thread has used, in ms.
+double cpu_ms_of(clockid_t clock) {
   timespec ts{};
-  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+  clock_gettime(clock, &ts);
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
@@ -72,22 +76,32 @@ void BM_Playback(benchmark::State& state, std::string name, Size s, bool with_ca
                                 static_cast<std::size_t>(s.height));
   std::vector<double> frame_ms;
   std::vector<double> busy_ms;
+  std::vector<double> spread_ms;
   double cpu_ms = 0;
+  const auto workers = static_cast<double>(fx::worker_count());
   for (auto _ : state) {
     state.PauseTiming();
     auto effect = make(name, s, desktop(s, with_capture));
     std::ranges::fill(px, 0u);
     state.ResumeTiming();
     const std::size_t first = frame_ms.size();
-    const double cpu_start = process_cpu_ms();
+    const double cpu_start = cpu_ms_of(CLOCK_PROCESS_CPUTIME_ID);
+    double process_since = cpu_start;
+    double thread_since = cpu_ms_of(CLOCK_THREAD_CPUTIME_ID);
     Clock::time_point since = Clock::now();
     const auto played = fx::play_headless(
         *effect, {px, s.width, s.height}, fx::kFramePeriod, [&](std::int64_t, float, fx::Canvas) {
           const Clock::time_point now = Clock::now();
+          const double process = cpu_ms_of(CLOCK_PROCESS_CPUTIME_ID);
+          const double thread = cpu_ms_of(CLOCK_THREAD_CPUTIME_ID);
           frame_ms.push_back(std::chrono::duration<double, std::milli>(now - since).count());
+          const double main_ms = thread - thread_since;
+          spread_ms.push_back(main_ms + std::max(process - process_since - main_ms, 0.0) / workers);
+          process_since = cpu_ms_of(CLOCK_PROCESS_CPUTIME_ID);
+          thread_since = cpu_ms_of(CLOCK_THREAD_CPUTIME_ID);
           since = Clock::now();
         });
-    cpu_ms += process_cpu_ms() - cpu_start;
+    cpu_ms += cpu_ms_of(CLOCK_PROCESS_CPUTIME_ID) - cpu_start;
     if (!played) {
       state.SkipWithError(played.error().text().c_str());
       return;
@@ -115,6 +129,8 @@ void BM_Playback(benchmark::State& state, std::string name, Size s, bool with_ca
   state.counters["frames"] =
       static_cast<double>(frame_ms.size()) / static_cast<double>(state.iterations());
   state.counters["cpu_ms"] = cpu_ms / static_cast<double>(frame_ms.size());
+  std::ranges::sort(spread_ms);
+  state.counters["cpu_p95_ms"] = spread_ms[p95];
   state.counters["mean_ms"] = sum / static_cast<double>(frame_ms.size());
   state.counters["p95_ms"] = frame_ms[p95];
   state.counters["max_ms"] = frame_ms.back();

@@ -10,6 +10,9 @@
 #include <span>
 #include <string>
 
+#include "core/base/error/error.h"
+#include "fx/canvas/canvas.h"
+
 namespace tw::fx {
 
 inline constexpr std::int32_t kMostWorkers = 8;
@@ -74,6 +77,25 @@ std::expected<void, std::string> for_each_band(std::span<T> buffer, std::int32_t
     const std::int32_t end = first + plan.rows_per_band < rows ? first + plan.rows_per_band : rows;
     body(BandSlice<T>{band, first, end, buffer.subspan(start, len)});
   });
+}
+
+// for_each_band over the rows of `canvas`: `body(Canvas rows, first_row)`
+// for each band, `rows` being canvas rows [first_row, first_row + rows.height).
+template <typename Body>
+std::expected<void, std::string> for_each_canvas_band(Canvas canvas, Body&& body,
+                                                      std::int32_t workers = worker_count()) {
+  return for_each_band(
+      canvas.pixels, canvas.width, canvas.height,
+      [&](BandSlice<std::uint32_t> band) {
+        body(Canvas{band.elements, canvas.width, band.end_row - band.first_row}, band.first_row);
+      },
+      workers);
+}
+
+// A pass's answer as the effects return it: its text, code kInternal.
+[[nodiscard]] inline Result<void> pass_result(std::expected<void, std::string> pass) {
+  if (!pass) return fail(ErrorCode::kInternal, std::move(pass.error()));
+  return {};
 }
 
 }  // namespace tw::fx

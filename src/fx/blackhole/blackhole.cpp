@@ -37,12 +37,11 @@ inline std::uint32_t dim(std::uint32_t rgb, float k) {
          ((rgb & 0xFF) * m >> 8);
 }
 
-Result<void> pass_result(std::expected<void, std::string> pass) {
-  if (!pass) return fail(ErrorCode::kInternal, std::move(pass.error()));
-  return {};
-}
-
 }  // namespace
+
+std::int32_t BlackHole::workers() const {
+  return workers_ > 0 ? workers_ : worker_count();
+}
 
 HoleState hole_at(float t, float scale) {
   const float r0 = 60.0f * scale;
@@ -148,7 +147,7 @@ Result<void> BlackHole::sky_pass(Canvas canvas, HoleState hole) const {
           }
         }
       },
-      workers_ > 0 ? workers_ : worker_count()));
+      workers()));
 }
 
 Result<void> BlackHole::lens_passes(Canvas canvas, HoleState hole) {
@@ -158,7 +157,6 @@ Result<void> BlackHole::lens_passes(Canvas canvas, HoleState hole) {
   const float cy = cy_;
   const float reach = reach_;
   const std::int32_t gw = grid_width_;
-  const std::int32_t workers = workers_ > 0 ? workers_ : worker_count();
   auto grid = for_each_band(
       std::span(grid_), gw, grid_height_,
       [&](BandSlice<GridCell> band) {
@@ -180,7 +178,7 @@ Result<void> BlackHole::lens_passes(Canvas canvas, HoleState hole) {
           band.elements[i] = {cx + std::cos(phi) * rho / u, cy + std::sin(phi) * rho / u, b};
         }
       },
-      workers);
+      workers());
   if (!grid) return pass_result(std::move(grid));
 
   const std::span<const GridCell> cells = grid_;
@@ -249,7 +247,7 @@ Result<void> BlackHole::lens_passes(Canvas canvas, HoleState hole) {
           }
         }
       },
-      workers));
+      workers()));
 }
 
 void BlackHole::step_particles(Canvas canvas, HoleState hole, float t, float dt) {
@@ -307,10 +305,22 @@ Result<bool> BlackHole::render(Canvas canvas, float t, float dt) {
     add_glow(canvas, cx_, cy_, 40.0f * scale_ + 0.5f * reach_ * flash, kWhite, flash);
     const float a = std::min(0.5f * flash, 1.0f);
     const std::uint8_t v = to_byte(255.0f * a);
-    add_to_channels(canvas, {.b = v, .g = to_byte(245.0f * a), .r = v, .a = v});
+    const ChannelAdd add{.b = v, .g = to_byte(245.0f * a), .r = v, .a = v};
+    if (auto lit = pass_result(for_each_canvas_band(
+            canvas, [add](Canvas rows, std::int32_t) { add_to_channels(rows, add); }, workers()));
+        !lit) {
+      return std::unexpected(std::move(lit.error()));
+    }
   }
 
-  if (t > kRungDown) scale_channels(canvas, fade_factor(t, kRungDown, kEnd));
+  if (t > kRungDown) {
+    const std::uint32_t m = fade_factor(t, kRungDown, kEnd);
+    if (auto faded = pass_result(for_each_canvas_band(
+            canvas, [m](Canvas rows, std::int32_t) { scale_channels(rows, m); }, workers()));
+        !faded) {
+      return std::unexpected(std::move(faded.error()));
+    }
+  }
   return t < kEnd;
 }
 

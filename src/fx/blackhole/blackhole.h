@@ -73,6 +73,7 @@ class BlackHole final : public Effect {
   Result<void> sky_pass(Canvas canvas, HoleState hole) const;
   Result<void> lens_passes(Canvas canvas, HoleState hole);
   void step_particles(Canvas canvas, HoleState hole, float t, float dt);
+  std::int32_t workers() const;
 
   std::vector<HoleParticle> particles_;
   std::optional<std::vector<std::uint32_t>> capture_;

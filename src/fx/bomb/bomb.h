@@ -111,10 +111,11 @@ std::optional<ProjectedShard> project_shard(const Shard& shard, const BombStage&
                                             float sx, float sy);
 // Back to front by depth, stable, NaN depths in IEEE total order.
 void sort_by_depth(std::vector<ProjectedShard>& shards);
-// `canvas` = `source` (same size) moved by (dx, dy) whole pixels, its edge
-// pixels repeated into the strip left uncovered.
+// `canvas` = `source` (rows of canvas.width pixels) moved by (dx, dy) whole
+// pixels, its edge pixels repeated into the strip left uncovered. `canvas`
+// may be a band of rows, its first row being row `first_row` of the whole.
 void copy_shifted(std::span<const std::uint32_t> source, Canvas canvas, std::int32_t dx,
-                  std::int32_t dy);
+                  std::int32_t dy, std::int32_t first_row = 0);
 
 class Bomb final : public Effect {
  public:

@@ -38,16 +38,16 @@ std::int32_t shake_pixels(float v) {
 }  // namespace
 
 void copy_shifted(std::span<const std::uint32_t> source, Canvas canvas, std::int32_t dx,
-                  std::int32_t dy) {
+                  std::int32_t dy, std::int32_t first_row) {
   const std::int32_t w = canvas.width;
-  const std::int32_t h = canvas.height;
   const auto width = static_cast<std::size_t>(w);
+  const auto source_rows = static_cast<std::int32_t>(width == 0 ? 0 : source.size() / width);
   // Columns x − dx below 0 repeat column 0, those past the edge the last.
   const std::int32_t lead = std::clamp(dx, 0, w);
   const std::int32_t trail = std::clamp(-dx, 0, w);
   const std::int32_t middle = w - lead - trail;
-  for (std::int32_t y = 0; y < h; ++y) {
-    const std::int32_t sy = std::clamp(y - dy, 0, h - 1);
+  for (std::int32_t y = 0; y < canvas.height; ++y) {
+    const std::int32_t sy = std::clamp(first_row + y - dy, 0, source_rows - 1);
     const std::uint32_t* from = source.data() + static_cast<std::size_t>(sy) * width;
     std::uint32_t* to = canvas.pixels.data() + static_cast<std::size_t>(y) * width;
     std::fill(to, to + lead, from[0]);
@@ -85,7 +85,9 @@ void Bomb::build_backdrop() {
                             std::min(55.0f * h * h + 0.85f * grey + 11.0f, 255.0f),
                             std::min(150.0f * h + 1.15f * grey + 14.0f, 255.0f), 255.0f);
         } else {
-          const float f = 0.92f * std::pow(std::max(1.0f - d / (0.65f * reach), 0.0f), 1.4f);
+          // Past the scorch the power is of 0: no call for most of the screen.
+          const float scorch = std::max(1.0f - d / (0.65f * reach), 0.0f);
+          const float f = scorch > 0.0f ? 0.92f * std::pow(scorch, 1.4f) : 0.0f;
           *out =
               pixel_word(std::min(10.0f * f, 255.0f), std::min((50.0f * h * h + 12.0f) * f, 255.0f),
                          std::min((150.0f * h + 18.0f) * f, 255.0f), 255.0f * f);
@@ -141,16 +143,10 @@ void Bomb::spawn_explosion() {
 // A whole-screen pass: on bands, each spreading the layer over its rows.
 Result<void> Bomb::composite_on_bands(const GlowLayer& layer, Canvas canvas, Blend blend) const {
   if (!layer.dirty) return {};
-  const std::int32_t width = canvas.width;
-  auto pass = for_each_band(
-      canvas.pixels, width, canvas.height,
-      [&](BandSlice<std::uint32_t> band) {
-        composite_layer(layer, {band.elements, width, band.end_row - band.first_row}, blend,
-                        band.first_row);
-      },
-      workers());
-  if (!pass) return fail(ErrorCode::kInternal, std::move(pass.error()));
-  return {};
+  return pass_result(for_each_canvas_band(
+      canvas,
+      [&](Canvas rows, std::int32_t first_row) { composite_layer(layer, rows, blend, first_row); },
+      workers()));
 }
 
 Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
@@ -162,8 +158,17 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
   const float amp = 22.0f * s * std::exp(-7.0f * big_t);
   const float sx = std::sin(97.0f * t) * amp;
   const float sy = std::cos(83.0f * t + 1.3f) * amp;
-  copy_shifted(backdrop_, canvas, std::clamp(shake_pixels(sx), -st.width, st.width),
-               shake_pixels(sy));
+  const std::int32_t dx = std::clamp(shake_pixels(sx), -st.width, st.width);
+  const std::int32_t dy = shake_pixels(sy);
+  if (auto shaken = pass_result(for_each_canvas_band(
+          canvas,
+          [&](Canvas rows, std::int32_t first_row) {
+            copy_shifted(backdrop_, rows, dx, dy, first_row);
+          },
+          workers()));
+      !shaken) {
+    return std::unexpected(std::move(shaken.error()));
+  }
 
   std::ranges::fill(smoke_layer_.cells, 0.0f);
   smoke_layer_.dirty = false;
@@ -244,13 +249,25 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
   if (const float v = 1.0f - big_t / 0.18f; v > 0.0f) {
     const float w = 1.0f - v;
     const float a = std::min(0.85f * v, 1.0f);
-    add_to_channels(canvas, {.b = to_byte(std::clamp(255.0f - 165.0f * w, 0.0f, 255.0f) * a),
-                             .g = to_byte(std::clamp(255.0f - 75.0f * w, 0.0f, 255.0f) * a),
-                             .r = to_byte(255.0f * a),
-                             .a = to_byte(255.0f * a)});
+    const ChannelAdd add{.b = to_byte(std::clamp(255.0f - 165.0f * w, 0.0f, 255.0f) * a),
+                         .g = to_byte(std::clamp(255.0f - 75.0f * w, 0.0f, 255.0f) * a),
+                         .r = to_byte(255.0f * a),
+                         .a = to_byte(255.0f * a)};
+    if (auto lit = pass_result(for_each_canvas_band(
+            canvas, [add](Canvas rows, std::int32_t) { add_to_channels(rows, add); }, workers()));
+        !lit) {
+      return std::unexpected(std::move(lit.error()));
+    }
   }
 
-  if (t > kBombFadeStart) scale_channels(canvas, fade_factor(t, kBombFadeStart, kBombEnd));
+  if (t > kBombFadeStart) {
+    const std::uint32_t m = fade_factor(t, kBombFadeStart, kBombEnd);
+    if (auto faded = pass_result(for_each_canvas_band(
+            canvas, [m](Canvas rows, std::int32_t) { scale_channels(rows, m); }, workers()));
+        !faded) {
+      return std::unexpected(std::move(faded.error()));
+    }
+  }
   return t < kBombEnd;
 }
 

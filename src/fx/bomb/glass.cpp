@@ -233,18 +233,17 @@ Result<void> Bomb::draw_glass(Canvas canvas, float t, float sx, float sy) {
 
   const std::span<const ProjectedShard> sorted = projected_;
   const Texture picture{*capture_, st.width, st.height};
-  const std::int32_t width = st.width;
-  auto pass = for_each_band(
-      canvas.pixels, width, st.height,
-      [&](BandSlice<std::uint32_t> band) {
-        const Canvas rows{band.elements, width, band.end_row - band.first_row};
+  auto pass = for_each_canvas_band(
+      canvas,
+      [&](Canvas rows, std::int32_t first_row) {
+        const std::int32_t end_row = first_row + rows.height;
         for (const ProjectedShard& p : sorted) {
           fill_textured_triangle(rows, p.corners, p.uv, picture, p.shade, p.gloss,
-                                 {band.first_row, band.end_row, band.first_row});
+                                 {first_row, end_row, first_row});
         }
       },
       workers());
-  if (!pass) return fail(ErrorCode::kInternal, std::move(pass.error()));
+  if (!pass) return pass_result(std::move(pass));
 
   for (const ProjectedShard& p : sorted) {
     const float a = p.waiting ? 1.0f : p.gloss + 0.5f;

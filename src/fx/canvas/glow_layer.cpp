@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 #include <emmintrin.h>
@@ -137,10 +138,36 @@ void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend, std::in
   const auto cell = [&](std::int32_t x, std::int32_t y) {
     return layer.cells.data() + cell_index(layer, x, y);
   };
+  // The first and last column of each cell row with some alpha: a pixel
+  // whose four cells lie outside both of its rows' spans has alpha 0 in all
+  // of them, so the test below would pass it by anyway.
+  const auto row_span = [&layer](std::int32_t row) {
+    const float* cells = layer.cells.data() + cell_index(layer, 0, row);
+    std::pair<std::int32_t, std::int32_t> span{layer.width, -1};
+    for (std::int32_t x = 0; x < layer.width; ++x) {
+      if (cells[4 * static_cast<std::size_t>(x)] == 0.0f) continue;
+      span.first = std::min(span.first, x);
+      span.second = x;
+    }
+    return span;
+  };
+  std::int32_t spans_of = -1;
+  std::pair<std::int32_t, std::int32_t> upper_span;
+  std::pair<std::int32_t, std::int32_t> lower_span;
   for (std::int32_t y = 0; y < canvas.height; ++y) {
     const Tap down = tap(first_row + y, fac, layer.height);
+    if (down.i0 != spans_of) {
+      spans_of = down.i0;
+      upper_span = row_span(down.i0);
+      lower_span = row_span(down.i1);
+    }
+    const std::int32_t lo = std::min(upper_span.first, lower_span.first);
+    const std::int32_t hi = std::max(upper_span.second, lower_span.second);
+    if (lo > hi) continue;
     for (std::int32_t x = 0; x < canvas.width; ++x) {
       const Tap& t = across[static_cast<std::size_t>(x)];
+      if (t.i1 < lo) continue;
+      if (t.i0 > hi) break;
       const float* c00 = cell(t.i0, down.i0);
       const float* c10 = cell(t.i1, down.i0);
       const float* c01 = cell(t.i0, down.i1);

@@ -1,9 +1,11 @@
 #include "fx/bomb/bomb.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -259,6 +261,10 @@ TEST(Bomb, AShiftedCopyRepeatsTheEdgesIntoTheUncoveredStrip) {
     std::vector<std::uint32_t> out(8, 0);
     copy_shifted(source, {out, 4, 2}, std::clamp(c.dx, -4, 4), c.dy);
     EXPECT_EQ(out, c.want) << c.dx << "," << c.dy;
+    // The lower row alone, as a band starting at row 1, is that row of the whole.
+    std::vector<std::uint32_t> band(4, 0);
+    copy_shifted(source, {band, 4, 1}, std::clamp(c.dx, -4, 4), c.dy, 1);
+    EXPECT_TRUE(std::ranges::equal(band, std::span(c.want).subspan(4))) << c.dx << "," << c.dy;
   }
 }
 
