@@ -57,4 +57,14 @@ std::expected<void, std::string> run_bands(std::int32_t bands,
 }
 
 }  // namespace detail
+
+Result<void> scale_channels_on_bands(Canvas canvas, std::uint32_t m, std::int32_t workers) {
+  return pass_result(for_each_canvas_band(
+      canvas, [m](Canvas rows, std::int32_t) { scale_channels(rows, m); }, workers));
+}
+
+Result<void> add_to_channels_on_bands(Canvas canvas, ChannelAdd add, std::int32_t workers) {
+  return pass_result(for_each_canvas_band(
+      canvas, [add](Canvas rows, std::int32_t) { add_to_channels(rows, add); }, workers));
+}
 }  // namespace tw::fx

@@ -98,4 +98,10 @@ std::expected<void, std::string> for_each_canvas_band(Canvas canvas, Body&& body
   return {};
 }
 
+// scale_channels and add_to_channels of the whole canvas, on bands.
+[[nodiscard]] Result<void> scale_channels_on_bands(Canvas canvas, std::uint32_t m,
+                                                   std::int32_t workers);
+[[nodiscard]] Result<void> add_to_channels_on_bands(Canvas canvas, ChannelAdd add,
+                                                    std::int32_t workers);
+
 }  // namespace tw::fx

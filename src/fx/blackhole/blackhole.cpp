@@ -305,18 +305,15 @@ Result<bool> BlackHole::render(Canvas canvas, float t, float dt) {
     add_glow(canvas, cx_, cy_, 40.0f * scale_ + 0.5f * reach_ * flash, kWhite, flash);
     const float a = std::min(0.5f * flash, 1.0f);
     const std::uint8_t v = to_byte(255.0f * a);
-    const ChannelAdd add{.b = v, .g = to_byte(245.0f * a), .r = v, .a = v};
-    if (auto lit = pass_result(for_each_canvas_band(
-            canvas, [add](Canvas rows, std::int32_t) { add_to_channels(rows, add); }, workers()));
+    if (auto lit = add_to_channels_on_bands(
+            canvas, {.b = v, .g = to_byte(245.0f * a), .r = v, .a = v}, workers());
         !lit) {
       return std::unexpected(std::move(lit.error()));
     }
   }
 
   if (t > kRungDown) {
-    const std::uint32_t m = fade_factor(t, kRungDown, kEnd);
-    if (auto faded = pass_result(for_each_canvas_band(
-            canvas, [m](Canvas rows, std::int32_t) { scale_channels(rows, m); }, workers()));
+    if (auto faded = scale_channels_on_bands(canvas, fade_factor(t, kRungDown, kEnd), workers());
         !faded) {
       return std::unexpected(std::move(faded.error()));
     }

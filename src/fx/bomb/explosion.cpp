@@ -253,18 +253,14 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
                          .g = to_byte(std::clamp(255.0f - 75.0f * w, 0.0f, 255.0f) * a),
                          .r = to_byte(255.0f * a),
                          .a = to_byte(255.0f * a)};
-    if (auto lit = pass_result(for_each_canvas_band(
-            canvas, [add](Canvas rows, std::int32_t) { add_to_channels(rows, add); }, workers()));
-        !lit) {
+    if (auto lit = add_to_channels_on_bands(canvas, add, workers()); !lit) {
       return std::unexpected(std::move(lit.error()));
     }
   }
 
   if (t > kBombFadeStart) {
     const std::uint32_t m = fade_factor(t, kBombFadeStart, kBombEnd);
-    if (auto faded = pass_result(for_each_canvas_band(
-            canvas, [m](Canvas rows, std::int32_t) { scale_channels(rows, m); }, workers()));
-        !faded) {
+    if (auto faded = scale_channels_on_bands(canvas, m, workers()); !faded) {
       return std::unexpected(std::move(faded.error()));
     }
   }
