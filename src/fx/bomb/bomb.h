@@ -159,6 +159,7 @@ class Bomb final : public Effect {
   std::vector<Spark> embers_;
   std::vector<FuseSpark> fuse_sparks_;
   std::vector<ProjectedShard> projected_;
+  std::vector<Puff> puffs_;  // this frame's smoke, as drawn
   GlowLayer smoke_layer_;
   GlowLayer fire_layer_;
   std::optional<std::vector<std::uint32_t>> capture_;

@@ -170,9 +170,8 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
     return std::unexpected(std::move(shaken.error()));
   }
 
-  std::ranges::fill(smoke_layer_.cells, 0.0f);
-  smoke_layer_.dirty = false;
   const float warmth = 0.9f * std::clamp(1.0f - big_t / 1.6f, 0.0f, 1.0f);
+  puffs_.clear();
   for (SmokePuff& puff : smoke_) {
     puff.x += puff.vx * dt;
     puff.y += puff.vy * dt;
@@ -180,8 +179,11 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
     puff.growth *= std::exp(-dt);
     puff.vy -= 40.0f * s * dt;
     puff.alpha *= std::exp(-0.55f * dt);
-    layer_puff(smoke_layer_, puff.x + sx, puff.y + sy, puff.size, kSmoke,
-               puff.alpha * std::min(4.0f * (t - puff.birth), 1.0f) * 1.3f, warmth);
+    puffs_.push_back({puff.x + sx, puff.y + sy, puff.size, kSmoke,
+                      puff.alpha * std::min(4.0f * (t - puff.birth), 1.0f) * 1.3f, warmth});
+  }
+  if (auto drawn = redraw_puffs(smoke_layer_, puffs_, workers()); !drawn) {
+    return std::unexpected(std::move(drawn.error()));
   }
   if (auto smoke = composite_on_bands(smoke_layer_, canvas, Blend::kOver); !smoke) {
     return std::unexpected(std::move(smoke.error()));

@@ -101,11 +101,13 @@ void add_ring(Canvas canvas, float cx, float cy, float radius, float ring_width,
   detail::check_canvas(canvas);
   // A width of 0 or less would turn the fall-off around and fill the box.
   if (!(ring_width > 0.0f)) return;
-  paint_round(canvas, cx, cy, radius + ring_width, clamp_colour(colour), Blend::kAdd,
-              [&](Lanes dx, Lanes dy) {
-                const Lanes k = 1.0f - lane_abs(lane_sqrt(dx * dx + dy * dy) - radius) / ring_width;
-                return k > 0.0f ? k * k * alpha : Lanes{};
-              });
+  paint_round(
+      canvas, cx, cy, radius + ring_width, clamp_colour(colour), Blend::kAdd,
+      [&](Lanes dx, Lanes dy) {
+        const Lanes k = 1.0f - lane_abs(lane_sqrt(dx * dx + dy * dy) - radius) / ring_width;
+        return k > 0.0f ? k * k * alpha : Lanes{};
+      },
+      radius - ring_width);
 }
 
 void fill_rotated_rect(Canvas canvas, float cx, float cy, float half_width, float half_height,
@@ -230,7 +232,12 @@ void blend_over(Canvas canvas, std::int32_t x, std::int32_t y, Rgb colour, float
 
 void draw_line(Canvas canvas, float x0, float y0, float x1, float y1, Rgb colour, float alpha,
                Blend blend) {
-  detail::check_canvas(canvas);
+  draw_line(canvas, x0, y0, x1, y1, colour, alpha, blend, {0, canvas.height, 0});
+}
+
+void draw_line(Canvas band, float x0, float y0, float x1, float y1, Rgb colour, float alpha,
+               Blend blend, Band rows) {
+  detail::check_canvas(band);
   const Rgb c = clamp_colour(colour);
   const float dx = x1 - x0;
   const float dy = y1 - y0;
@@ -242,11 +249,18 @@ void draw_line(Canvas canvas, float x0, float y0, float x1, float y1, Rgb colour
   const float slope = (along_x ? dy : dx) / major * sign;
   const float major_start = along_x ? x0 : y0;
   const float minor_start = along_x ? y0 : x0;
-  const std::int32_t major_extent = along_x ? canvas.width : canvas.height;
-  const std::int32_t minor_extent = along_x ? canvas.height : canvas.width;
+  // Canvas rows [row_lo, row_hi) are drawn: those asked for that the band holds.
+  const std::int32_t row_lo = std::max(rows.first_row, rows.band_start);
+  const std::int32_t row_hi = static_cast<std::int32_t>(
+      std::min<std::int64_t>(rows.end_row, std::int64_t{rows.band_start} + band.height));
+  const std::int32_t major_lo = along_x ? 0 : row_lo;
+  const std::int32_t major_extent = along_x ? band.width : row_hi;
+  const std::int32_t minor_lo = along_x ? row_lo : 0;
+  const std::int32_t minor_extent = along_x ? row_hi : band.width;
   auto plot = [&](std::int32_t m, std::int32_t q, float w) {
-    if (q < 0 || q >= minor_extent) return;
-    std::uint32_t& px = along_x ? detail::pixel_at(canvas, m, q) : detail::pixel_at(canvas, q, m);
+    if (q < minor_lo || q >= minor_extent) return;
+    std::uint32_t& px = along_x ? detail::pixel_at(band, m, q - rows.band_start)
+                                : detail::pixel_at(band, q, m - rows.band_start);
     detail::blend_pixel(px, unit_clamp(w), c, blend);
   };
   // Only the steps that land on the canvas: a line of 2^31 steps (or an
@@ -255,7 +269,7 @@ void draw_line(Canvas canvas, float x0, float y0, float x1, float y1, Rgb colour
   for (std::int64_t i = steps.first; i <= steps.last; ++i) {
     const float fi = static_cast<float>(i);
     const std::int32_t m = saturating_int(std::floor(major_start + sign * fi));
-    if (m < 0 || m >= major_extent) continue;
+    if (m < major_lo || m >= major_extent) continue;
     const float p = minor_start + fi * slope - 0.5f;
     const float fq = std::floor(p);
     const std::int32_t q = saturating_int(fq);

@@ -50,9 +50,6 @@ void stroke_discs(Canvas canvas, float x0, float y0, float x1, float y1, float r
 // Pixel (x, y), inside the canvas, moved towards the opaque colour by
 // `weight`: for shapes an effect shades pixel by pixel itself.
 void blend_over(Canvas canvas, std::int32_t x, std::int32_t y, Rgb colour, float weight);
-// A one-pixel anti-aliased line (Xiaolin Wu's scheme).
-void draw_line(Canvas canvas, float x0, float y0, float x1, float y1, Rgb colour, float alpha,
-               Blend blend);
 
 // The picture a textured triangle copies from: width × height opaque or
 // premultiplied pixels, at least one.
@@ -69,6 +66,14 @@ struct Band {
   std::int32_t end_row = 0;
   std::int32_t band_start = 0;
 };
+
+// A one-pixel anti-aliased line (Xiaolin Wu's scheme). The second form
+// draws into a band of whole rows (`rows` as for fill_textured_triangle)
+// exactly the pixels of those rows the first would.
+void draw_line(Canvas canvas, float x0, float y0, float x1, float y1, Rgb colour, float alpha,
+               Blend blend);
+void draw_line(Canvas band, float x0, float y0, float x1, float y1, Rgb colour, float alpha,
+               Blend blend, Band rows);
 
 // Copies the texels under the triangle `corners` (texture points `uv`, in
 // texture pixels) into the band, replacing its pixels; when brightness is not

@@ -4,11 +4,14 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include <emmintrin.h>
 
+#include "fx/bands/bands.h"
 #include "fx/canvas/detail/pixels.h"
 
 namespace tw::fx {
@@ -49,19 +52,23 @@ std::size_t cell_index(const GlowLayer& layer, std::int32_t x, std::int32_t y) {
          4;
 }
 
-// Visits every cell inside the unit circle of `c` with its offsets and q.
+// Visits every cell of rows [first_row, end_row) inside the unit circle of
+// `c` with its offsets and q; whether it visited any.
 template <typename Visit>
-void each_cell(GlowLayer& layer, const Cells& c, Visit visit) {
-  for (std::int32_t y = c.y0; y <= c.y1; ++y) {
+bool each_cell(GlowLayer& layer, const Cells& c, Visit visit, std::int32_t first_row = 0,
+               std::int32_t end_row = std::numeric_limits<std::int32_t>::max()) {
+  bool visited = false;
+  for (std::int32_t y = std::max(c.y0, first_row); y <= c.y1 && y < end_row; ++y) {
     const float ey = (static_cast<float>(y) - c.cy) / c.r;
     for (std::int32_t x = c.x0; x <= c.x1; ++x) {
       const float ex = (static_cast<float>(x) - c.cx) / c.r;
       const float q = ex * ex + ey * ey;
       if (!(q < 1.0f)) continue;
       visit(layer.cells.data() + cell_index(layer, x, y), ex, ey, q);
-      layer.dirty = true;
+      visited = true;
     }
   }
+  return visited;
 }
 
 void over(float* cell, float w, float r, float g, float b) {
@@ -92,36 +99,68 @@ __m128 mix(__m128 a, __m128 b, float t) {
   return a * _mm_set1_ps(1.0f - t) + b * _mm_set1_ps(t);
 }
 
+// layer_puff's drawing, limited to cell rows [first_row, end_row).
+bool puff_rows(GlowLayer& layer, const Puff& puff, std::int32_t first_row, std::int32_t end_row) {
+  return each_cell(
+      layer, cells_of(layer, puff.cx, puff.cy, puff.radius),
+      [&](float* cell, float ex, float ey, float q) {
+        const float w = (1.0f - q) * (1.0f - q) * puff.alpha;
+        const float shade =
+            std::max(0.0f, std::sqrt(1.0f - q) * 0.66f - 0.6f * ey - 0.45f * ex) * 0.9f + 0.45f;
+        const float warm = std::max(0.0f, ey) * puff.warmth;
+        over(cell, w, shade * puff.colour.r + warm * 210.0f, shade * puff.colour.g + warm * 90.0f,
+             shade * puff.colour.b + warm * 30.0f);
+      },
+      first_row, end_row);
+}
+
 }  // namespace
 
 void layer_puff(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, float alpha,
                 float warmth) {
   check_layer(layer);
-  each_cell(layer, cells_of(layer, cx, cy, radius), [&](float* cell, float ex, float ey, float q) {
-    const float w = (1.0f - q) * (1.0f - q) * alpha;
-    const float shade =
-        std::max(0.0f, std::sqrt(1.0f - q) * 0.66f - 0.6f * ey - 0.45f * ex) * 0.9f + 0.45f;
-    const float warm = std::max(0.0f, ey) * warmth;
-    over(cell, w, shade * colour.r + warm * 210.0f, shade * colour.g + warm * 90.0f,
-         shade * colour.b + warm * 30.0f);
-  });
+  if (puff_rows(layer, {cx, cy, radius, colour, alpha, warmth}, 0, layer.height)) {
+    layer.dirty = true;
+  }
+}
+
+Result<void> redraw_puffs(GlowLayer& layer, std::span<const Puff> puffs, std::int32_t workers) {
+  check_layer(layer);
+  // Each band clears and draws its own cell rows, the puffs in order, so
+  // every cell sees the same operations as one pass would give it.
+  std::vector<char> drawn(static_cast<std::size_t>(kMostWorkers), 0);
+  auto pass = for_each_band(
+      std::span(layer.cells), layer.width * 4, layer.height,
+      [&](BandSlice<float> band) {
+        std::ranges::fill(band.elements, 0.0f);
+        for (const Puff& puff : puffs) {
+          if (puff_rows(layer, puff, band.first_row, band.end_row)) {
+            drawn[static_cast<std::size_t>(band.index)] = 1;
+          }
+        }
+      },
+      workers);
+  layer.dirty = std::ranges::any_of(drawn, [](char d) { return d != 0; });
+  return pass_result(std::move(pass));
 }
 
 void layer_glow(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, float alpha,
                 Blend blend) {
   check_layer(layer);
-  each_cell(layer, cells_of(layer, cx, cy, radius), [&](float* cell, float, float, float q) {
-    const float k = 1.0f - std::sqrt(q);
-    const float w = k * k * alpha;
-    if (blend == Blend::kOver) {
-      over(cell, w, colour.r, colour.g, colour.b);
-      return;
-    }
-    cell[0] = std::min(cell[0] + 255.0f * w, 255.0f);
-    cell[1] += w * colour.r;
-    cell[2] += w * colour.g;
-    cell[3] += w * colour.b;
-  });
+  const bool visited =
+      each_cell(layer, cells_of(layer, cx, cy, radius), [&](float* cell, float, float, float q) {
+        const float k = 1.0f - std::sqrt(q);
+        const float w = k * k * alpha;
+        if (blend == Blend::kOver) {
+          over(cell, w, colour.r, colour.g, colour.b);
+          return;
+        }
+        cell[0] = std::min(cell[0] + 255.0f * w, 255.0f);
+        cell[1] += w * colour.r;
+        cell[2] += w * colour.g;
+        cell[3] += w * colour.b;
+      });
+  if (visited) layer.dirty = true;
 }
 
 void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend, std::int32_t first_row) {

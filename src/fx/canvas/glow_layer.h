@@ -3,7 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <vector>
+
+#include "core/base/error/error.h"
 
 #include "fx/canvas/canvas.h"
 
@@ -26,6 +29,19 @@ struct GlowLayer {
 // colour is used unlimited.
 void layer_puff(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, float alpha,
                 float warmth);
+// A puff as redraw_puffs takes it: layer_puff's arguments.
+struct Puff {
+  float cx = 0;
+  float cy = 0;
+  float radius = 0;
+  Rgb colour;
+  float alpha = 0;
+  float warmth = 0;
+};
+// Clears the layer and draws `puffs` in order as layer_puff would, on banded
+// workers (bands of cell rows); a failed pass answers as for_each_band's do.
+[[nodiscard]] Result<void> redraw_puffs(GlowLayer& layer, std::span<const Puff> puffs,
+                                        std::int32_t workers);
 // A soft glow, added or blended source-over into the layer.
 void layer_glow(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, float alpha,
                 Blend blend);

@@ -211,11 +211,15 @@ void paint_box(Canvas canvas, Box box, float cx, float cy, Rgb colour, Blend ble
 
 // paint_box over the pixels within `reach` of (cx, cy), row by row, with a
 // pixel more for rounding: for round shapes that weigh nothing farther out.
+// Pixels nearer than `hole` less a pixel are passed by: for rings, whose
+// weight there is 0 (a weight of 0 changes no pixel, so the rows' other
+// pixels come out as if drawn in one piece).
 template <typename Weigh>
 void paint_round(Canvas canvas, float cx, float cy, float reach, Rgb colour, Blend blend,
-                 Weigh weigh) {
+                 Weigh weigh, float hole = 0.0f) {
   const Box box = reach_box(canvas, cx, cy, reach);
   const double r = reach;
+  const double inner = static_cast<double>(hole) - 1.0;
   for (std::int32_t y = box.y0; y <= box.y1; ++y) {
     const double dy = static_cast<double>(y) + 0.5 - cy;
     const double half = std::sqrt(std::max(r * r - dy * dy, 0.0)) + 1.0;
@@ -223,7 +227,23 @@ void paint_round(Canvas canvas, float cx, float cy, float reach, Rgb colour, Ble
                   .x1 = std::min(box.x1, saturating_int(static_cast<float>(std::ceil(cx + half)))),
                   .y0 = y,
                   .y1 = y};
-    paint_box(canvas, row, cx, cy, colour, blend, weigh);
+    if (!(inner > 0.0) || inner * inner <= dy * dy) {
+      paint_box(canvas, row, cx, cy, colour, blend, weigh);
+      continue;
+    }
+    // Pixel centres strictly within `inside` across of cx are in the hole.
+    const double inside = std::sqrt(inner * inner - dy * dy);
+    const std::int32_t first =
+        saturating_int(static_cast<float>(std::floor(cx - inside - 0.5))) + 1;
+    const std::int32_t last = saturating_int(static_cast<float>(std::ceil(cx + inside - 0.5))) - 1;
+    if (first > last) {
+      paint_box(canvas, row, cx, cy, colour, blend, weigh);
+      continue;
+    }
+    paint_box(canvas, {.x0 = row.x0, .x1 = std::min(row.x1, first - 1), .y0 = y, .y1 = y}, cx, cy,
+              colour, blend, weigh);
+    paint_box(canvas, {.x0 = std::max(row.x0, last + 1), .x1 = row.x1, .y0 = y, .y1 = y}, cx, cy,
+              colour, blend, weigh);
   }
 }
 
