@@ -242,6 +242,47 @@ TEST(Draw, GlowsFadeToNothingAtTheirRadius) {
   EXPECT_EQ(g.at(14, 14), 0u);  // diagonal 5.66: (1 - 0.943)^2 × 255 < 1
 }
 
+TEST(Draw, LinesDrawnBandByBandMatchTheWholeCanvas) {
+  // Steep, shallow, reversed and off-canvas lines, over and added, crossing.
+  struct Line {
+    float x0, y0, x1, y1;
+    Blend blend;
+  };
+  const Line lines[] = {{-3, 2.2f, 25, 14.7f, Blend::kOver},
+                        {20.5f, -4, 3.1f, 21, Blend::kAdd},
+                        {11, 16.9f, 11.4f, 0.2f, Blend::kOver},
+                        {0, 8.5f, 23, 8.5f, Blend::kAdd},
+                        {30, 30, -8, -9, Blend::kOver}};
+  Guarded whole(23, 17);
+  for (const Line& l : lines) {
+    draw_line(whole.canvas(), l.x0, l.y0, l.x1, l.y1, Rgb{200, 120, 40}, 0.8f, l.blend);
+  }
+  for (const std::int32_t rows : {1, 5, 6, 17}) {
+    SCOPED_TRACE(rows);
+    for (std::int32_t first = 0; first < 17; first += rows) {
+      const std::int32_t height = std::min(rows, 17 - first);
+      Guarded band(23, height);
+      for (const Line& l : lines) {
+        draw_line(band.canvas(), l.x0, l.y0, l.x1, l.y1, Rgb{200, 120, 40}, 0.8f, l.blend,
+                  {.first_row = 0, .end_row = 17, .band_start = first});
+      }
+      EXPECT_TRUE(band.guards_intact());
+      for (std::int32_t y = 0; y < height; ++y) {
+        for (std::int32_t x = 0; x < 23; ++x) {
+          ASSERT_EQ(band.at(x, y), whole.at(x, first + y)) << x << "," << first + y;
+        }
+      }
+    }
+  }
+  // Rows asked for beyond the band's own are not drawn.
+  Guarded limited(23, 6);
+  draw_line(limited.canvas(), 0, 0, 0.5f, 17, kWhite, 1, Blend::kOver,
+            {.first_row = 8, .end_row = 9, .band_start = 6});
+  for (std::int32_t y = 0; y < 6; ++y) {
+    EXPECT_EQ(limited.at(0, y) != 0, y == 2) << y;
+  }
+}
+
 TEST(Draw, ARingOfNoWidthDrawsNothing) {
   Guarded g(21, 21);
   add_ring(g.canvas(), 10, 10, 5, 0, kWhite, 1);
