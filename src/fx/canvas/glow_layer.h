@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "core/base/error/error.h"
-
 #include "fx/canvas/canvas.h"
 
 namespace tw::fx {
