@@ -231,19 +231,29 @@ void paint_round(Canvas canvas, float cx, float cy, float reach, Rgb colour, Ble
       paint_box(canvas, row, cx, cy, colour, blend, weigh);
       continue;
     }
-    // Pixel centres strictly within `inside` across of cx are in the hole.
+    // Pixel centres strictly within `inside` across of cx are in the hole;
+    // limited to the row before becoming ints (a huge hole fits no int).
     const double inside = std::sqrt(inner * inner - dy * dy);
-    const std::int32_t first =
-        saturating_int(static_cast<float>(std::floor(cx - inside - 0.5))) + 1;
-    const std::int32_t last = saturating_int(static_cast<float>(std::ceil(cx + inside - 0.5))) - 1;
+    const double from = std::floor(cx - inside - 0.5) + 1.0;
+    const double to = std::ceil(cx + inside - 0.5) - 1.0;
+    if (!(from <= to) || row.x0 > row.x1) {
+      paint_box(canvas, row, cx, cy, colour, blend, weigh);
+      continue;
+    }
+    const std::int32_t first = from <= row.x0  ? row.x0
+                               : from > row.x1 ? row.x1 + 1
+                                               : static_cast<std::int32_t>(from);
+    const std::int32_t last = to >= row.x1  ? row.x1
+                              : to < row.x0 ? row.x0 - 1
+                                            : static_cast<std::int32_t>(to);
     if (first > last) {
       paint_box(canvas, row, cx, cy, colour, blend, weigh);
       continue;
     }
-    paint_box(canvas, {.x0 = row.x0, .x1 = std::min(row.x1, first - 1), .y0 = y, .y1 = y}, cx, cy,
-              colour, blend, weigh);
-    paint_box(canvas, {.x0 = std::max(row.x0, last + 1), .x1 = row.x1, .y0 = y, .y1 = y}, cx, cy,
-              colour, blend, weigh);
+    paint_box(canvas, {.x0 = row.x0, .x1 = first - 1, .y0 = y, .y1 = y}, cx, cy, colour, blend,
+              weigh);
+    paint_box(canvas, {.x0 = last + 1, .x1 = row.x1, .y0 = y, .y1 = y}, cx, cy, colour, blend,
+              weigh);
   }
 }
 
