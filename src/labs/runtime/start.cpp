@@ -11,10 +11,14 @@ void init_labs_runtime(const config::Config& config, const location::EnvLookup& 
   flags.bump_state();
   (void)labs_event_queue();
   flags.allow_injected_input = location::switch_on(env, kLabsAllowInjectedSwitch);
+  rebuild_engine_hints(config);
+  flags.labs_running = true;
+}
+
+void rebuild_engine_hints(const config::Config& config) {
   HintTable& hints = engine_hint_table();
   hints.clear();
   if (config.settings.labs.pet.enabled) build_gesture_hints(hints, config);
-  flags.labs_running = true;
 }
 
 void end_labs_run() {

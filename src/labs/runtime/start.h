@@ -19,6 +19,10 @@ inline constexpr std::string_view kLabsAllowInjectedSwitch = "TRACEWHIRL_LABS_AL
 // labs_running. Engine thread.
 void init_labs_runtime(const config::Config& config, const location::EnvLookup& env);
 
+// Empties this thread's gesture-hint table and, when the pet is enabled,
+// fills it from `config`'s bindings. Engine thread.
+void rebuild_engine_hints(const config::Config& config);
+
 // Clears labs_running and pet_move_requested, bumps labs_state so that
 // nothing captured before counts, empties the gesture-hint table and drops
 // the queued events. Engine thread, with no labs thread left to consume.

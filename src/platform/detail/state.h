@@ -51,6 +51,7 @@ struct WindowRec {
   bool cloaked = false;
   bool excluded_from_capture = false;  // its display affinity
   bool ime_attached = true;            // windows start with the default context
+  bool session_notify = false;         // registered for session changes
   bool local = false;                  // made by a thread of this process: has a queue
   std::thread::id thread;
   WindowProc proc;
@@ -292,6 +293,7 @@ struct State {
 
   std::map<std::string, std::string, std::less<>> environment;
   std::vector<std::string> ui_languages{"en-US"};
+  bool client_area_animation = true;
 
   std::map<std::uint64_t, MenuRec> menus;
   std::uint64_t next_menu = 0x30001;

@@ -31,6 +31,10 @@ void remove_wake_descriptor(int fd);
 
 // Like get_message without waiting; false when nothing is queued.
 [[nodiscard]] bool peek_message(Message& out);
+// Waits, taking nothing, until the thread has a message to take (posted,
+// sent, a hook call, a due timer, input, an outside descriptor ready) or
+// `timeout_ms` of desktop time has passed; true when one is there.
+bool wait_message(std::uint32_t timeout_ms);
 // Calls the procedure of the message's window; 0 when it has none.
 LResult dispatch_message(const Message& m);
 
@@ -44,6 +48,10 @@ std::uint32_t message_sender_pid();
 // record it. Fails for no window or a destroyed one.
 [[nodiscard]] Result<void> post_message(Window w, std::uint32_t message, WParam wparam,
                                         LParam lparam);
+// Queues a message with no window on the queue of thread `tid` (of this
+// process); kNotFound when that thread has no queue.
+[[nodiscard]] Result<void> post_thread_message(std::uint32_t tid, std::uint32_t message,
+                                               WParam wparam, LParam lparam);
 // Queues a quit message on the calling thread.
 void post_quit_message(int code);
 

@@ -79,6 +79,18 @@ Window window_needing_paint(const State& s, std::thread::id thread) {
   return Window{};
 }
 
+// Whether the thread has something for its pump now. Lock held.
+bool has_message(State& s, std::thread::id self) {
+  Queue* me = detail::queue_of(s, self);
+  if (me == nullptr) return true;
+  if ((!me->jobs.empty() && !me->hung) || !me->posted.empty() || me->quit ||
+      readable_descriptor(*me) || window_needing_paint(s, self)) {
+    return true;
+  }
+  auto due = next_timer_due(*me);
+  return due && *due <= s.now_ms();
+}
+
 // Takes the next message for the pump; runs jobs on the way. Lock held.
 bool next_message(State& s, std::unique_lock<std::mutex>& lock, Queue*& q, Message& out,
                   bool wait) {
@@ -123,18 +135,7 @@ bool next_message(State& s, std::unique_lock<std::mutex>& lock, Queue*& q, Messa
     if (!wait) return false;
     q->in_pump_wait = true;
     detail::wait_platform(
-        s, lock,
-        [&] {
-          Queue* me = detail::queue_of(s, self);
-          if (me == nullptr) return true;
-          if ((!me->jobs.empty() && !me->hung) || !me->posted.empty() || me->quit ||
-              readable_descriptor(*me) || window_needing_paint(s, self)) {
-            return true;
-          }
-          auto due = next_timer_due(*me);
-          return due && *due <= s.now_ms();
-        },
-        next_timer_due(*q));
+        s, lock, [&] { return has_message(s, self); }, next_timer_due(*q));
     if (Queue* me = detail::queue_of(s, self)) me->in_pump_wait = false;
   }
 }
@@ -257,6 +258,26 @@ bool peek_message(Message& out) {
   return got || quit_pending;
 }
 
+bool wait_message(std::uint32_t timeout_ms) {
+  auto& s = detail::state();
+  std::unique_lock lock(s.mutex);
+  const auto self = std::this_thread::get_id();
+  Queue& q = detail::own_queue(s);
+  q.last_pump = s.now_ms();
+  if (has_message(s, self)) return true;
+  std::int64_t deadline = s.now_ms() + timeout_ms;
+  if (const auto due = next_timer_due(q)) deadline = std::min(deadline, *due);
+  q.in_pump_wait = true;
+  detail::wait_platform(
+      s, lock, [&] { return has_message(s, self); }, deadline);
+  Queue* me = detail::queue_of(s, self);
+  if (me != nullptr) {
+    me->in_pump_wait = false;
+    me->last_pump = s.now_ms();
+  }
+  return has_message(s, self);
+}
+
 LResult dispatch_message(const Message& m) {
   auto& s = detail::state();
   WindowProc proc;
@@ -289,6 +310,22 @@ Result<void> post_message(Window w, std::uint32_t message, WParam wparam, LParam
     return std::unexpected(std::move(*e));
   }
   return post_locked(s, w, message, wparam, lparam);
+}
+
+Result<void> post_thread_message(std::uint32_t tid, std::uint32_t message, WParam wparam,
+                                 LParam lparam) {
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  if (auto e = detail::take_failure(s, sim::Api::kPostThreadMessage)) {
+    return std::unexpected(std::move(*e));
+  }
+  for (auto& [thread, q] : s.queues) {
+    if (q.tid != tid) continue;
+    q.posted.push_back(Message{Window{}, message, wparam, lparam, s.tick(), s.cursor});
+    s.bump();
+    return {};
+  }
+  return fail(ErrorCode::kNotFound, "no such thread");
 }
 
 void post_quit_message(int code) {

@@ -120,6 +120,14 @@ bool peek_message(Message& out) {
   return next_message(out, false);
 }
 
+bool wait_message(std::uint32_t timeout_ms) {
+  const DWORD r =
+      ::MsgWaitForMultipleObjectsEx(static_cast<DWORD>(t_wake_handles.size()),
+                                    t_wake_handles.empty() ? nullptr : t_wake_handles.data(),
+                                    timeout_ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  return r != WAIT_TIMEOUT && r != WAIT_FAILED;
+}
+
 LResult dispatch_message(const Message& m) {
   MSG msg{};
   msg.hwnd = to_hwnd(m.window);
@@ -140,6 +148,16 @@ Result<void> post_message(Window w, std::uint32_t message, WParam wparam, LParam
     const DWORD error = ::GetLastError();
     return std::unexpected(detail::system_failure(
         error == ERROR_INVALID_WINDOW_HANDLE ? ErrorCode::kNotFound : ErrorCode::kIo, error));
+  }
+  return {};
+}
+
+Result<void> post_thread_message(std::uint32_t tid, std::uint32_t message, WParam wparam,
+                                 LParam lparam) {
+  if (!::PostThreadMessageW(tid, message, wparam, lparam)) {
+    const DWORD error = ::GetLastError();
+    return std::unexpected(detail::system_failure(
+        error == ERROR_INVALID_THREAD_ID ? ErrorCode::kNotFound : ErrorCode::kIo, error));
   }
   return {};
 }

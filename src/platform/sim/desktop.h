@@ -132,6 +132,11 @@ class Desktop {
   void set_cannot_restore(Window w, bool refuses);
   // Makes `w` the focused window of the thread that owns it.
   void set_focus(Window w);
+  // The session changes (WTS event `code`): every window of ours registered
+  // for session changes is posted kWmWtsSessionChange with wparam = code.
+  void session_event(std::uint32_t code);
+  // The system's client-area animation setting (default on).
+  void set_client_area_animation(bool on);
   // Whether the account holds privilege `name` and the token has it enabled.
   void set_privilege(const std::string& name, bool held, bool enabled);
   bool privilege_enabled(const std::string& name) const;

@@ -18,6 +18,7 @@
 #include "platform/detail/toast_events.h"
 #include "platform/hotkey/hotkey.h"
 #include "platform/message/message.h"
+#include "platform/session/session.h"
 #include "platform/text/utf16.h"
 
 namespace tw::platform::sim {
@@ -252,6 +253,23 @@ void Desktop::set_focus(Window w) {
   auto& s = *state_;
   std::lock_guard lock(s.mutex);
   if (auto* rec = detail::find_window(s, w)) s.focus[rec->tid] = w;
+}
+
+void Desktop::session_event(std::uint32_t code) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  for (auto& [id, rec] : s.windows) {
+    if (!rec.local || !rec.session_notify) continue;
+    if (detail::Queue* q = detail::queue_of(s, rec.thread)) {
+      q->posted.push_back(Message{Window{id}, kWmWtsSessionChange, code, 0, s.tick(), s.cursor});
+    }
+  }
+  s.bump();
+}
+
+void Desktop::set_client_area_animation(bool on) {
+  std::lock_guard lock(state_->mutex);
+  state_->client_area_animation = on;
 }
 
 void Desktop::set_privilege(const std::string& name, bool held, bool enabled) {

@@ -25,6 +25,9 @@ enum class Api : std::uint8_t {
   kSetHook,
   kSendInput,
   kPostMessage,
+  kPostThreadMessage,
+  kSessionNotification,  // registering a window for session changes
+  kClientAreaAnimation,  // reading the client-area animation setting
   kSendMessageTimeout,
   kSetTimer,
   kCreateWindow,

@@ -17,6 +17,8 @@ namespace tw::platform {
 inline constexpr std::uint32_t kSwShowNormal = 1;
 inline constexpr std::uint32_t kSwShowMinimized = 2;
 inline constexpr std::uint32_t kSwShowMaximized = 3;
+// Shows the window, restoring a minimised one, without activating it.
+inline constexpr std::uint32_t kSwShowNoActivate = 4;
 inline constexpr std::uint32_t kSwMinimize = 6;
 inline constexpr std::uint32_t kSwRestore = 9;
 

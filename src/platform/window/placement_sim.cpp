@@ -55,6 +55,7 @@ bool show_window_command(Window w, std::uint32_t command) {
       rec->visible = true;
       break;
     case kSwShowNormal:
+    case kSwShowNoActivate:
     case kSwRestore:
       if (!rec->cannot_restore) detail::set_show_cmd(s, *rec, kSwShowNormal);
       rec->visible = true;

@@ -61,6 +61,9 @@ std::optional<RectI> extended_frame_bounds(Window w);
 bool is_cloaked(Window w);
 std::optional<std::uint32_t> window_style(Window w);
 std::optional<std::uint32_t> window_ex_style(Window w);
+// Replaces the extended style of a window of ours (kWsExTransparent turns
+// its click-through on or off); false when it is not one.
+bool set_window_ex_style(Window w, std::uint32_t ex_style);
 // The owner window (0 when it has none or does not exist).
 Window window_owner(Window w);
 

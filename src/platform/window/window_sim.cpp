@@ -158,6 +158,16 @@ std::optional<std::uint32_t> window_ex_style(Window w) {
   return query(w, [&](const detail::WindowRec& r) { return r.ex_style; });
 }
 
+bool set_window_ex_style(Window w, std::uint32_t ex_style) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  auto* rec = find_window(s, w);
+  if (rec == nullptr || !rec->local) return false;
+  rec->ex_style = ex_style;
+  s.bump();
+  return true;
+}
+
 Window window_owner(Window w) {
   auto& s = state();
   std::lock_guard lock(s.mutex);

@@ -103,6 +103,21 @@ bool raise_window(Window w) {
                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER) != 0;
 }
 
+bool set_window_ex_style(Window w, std::uint32_t ex_style) {
+  const HWND h = to_hwnd(w);
+  DWORD pid = 0;
+  if (::GetWindowThreadProcessId(h, &pid) == 0 || pid != ::GetCurrentProcessId()) return false;
+  ::SetLastError(ERROR_SUCCESS);
+  if (::SetWindowLongPtrW(h, GWL_EXSTYLE, static_cast<LONG_PTR>(ex_style)) == 0 &&
+      ::GetLastError() != ERROR_SUCCESS) {
+    return false;
+  }
+  // The frame is recomputed so the new style takes effect at once.
+  (void)::SetWindowPos(h, nullptr, 0, 0, 0, 0,
+                       SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+  return true;
+}
+
 bool is_window(Window w) {
   return ::IsWindow(to_hwnd(w)) != 0;
 }

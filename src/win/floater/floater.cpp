@@ -30,7 +30,7 @@
 #include "platform/window/window.h"
 #include "win/borrow/borrow_slot.h"
 #include "win/floater/floater_layout.h"
-#include "win/monitors/monitor_list.h"
+#include "labs/win/monitors.h"
 #include "win/target/target_windows.h"
 #include "win/tray/commands.h"
 #include "win/tray/control_window.h"
@@ -157,7 +157,7 @@ void layout_floater(FloaterState& s) {
     platform::show_window(s.window, false);
     return;
   }
-  const std::vector<LabsMonitor> monitors = labs_monitor_list();
+  const std::vector<labs::LabsMonitor> monitors = labs::win::labs_monitor_list();
   const std::optional<FloaterPlace> place = layout_floater_place(s.settings, monitors);
   if (!place) return;
   s.x = place->x;
@@ -230,12 +230,12 @@ void end_stroke(FloaterState& s, bool cancel) {
 
 void drag_by(FloaterState& s, std::int32_t dx, std::int32_t dy) {
   if (!s.drag_origin) return;
-  const std::vector<LabsMonitor> monitors = labs_monitor_list();
+  const std::vector<labs::LabsMonitor> monitors = labs::win::labs_monitor_list();
   const auto x = static_cast<std::int32_t>(
       std::clamp<std::int64_t>(std::int64_t{s.drag_origin->first} + dx, INT32_MIN, INT32_MAX));
   const auto y = static_cast<std::int32_t>(
       std::clamp<std::int64_t>(std::int64_t{s.drag_origin->second} + dy, INT32_MIN, INT32_MAX));
-  const LabsMonitor* monitor = floater_monitor(monitors, x, y, s.size_px);
+  const labs::LabsMonitor* monitor = floater_monitor(monitors, x, y, s.size_px);
   if (monitor == nullptr) return;
   std::tie(s.x, s.y) = clamp_floater(*monitor, x, y, s.size_px);
   (void)platform::set_window_pos(s.window, platform::kHwndTopmost, s.x, s.y, 0, 0,
@@ -246,8 +246,8 @@ void drag_by(FloaterState& s, std::int32_t dx, std::int32_t dy) {
 void end_drag(FloaterState& s, bool moved) {
   const auto origin = std::exchange(s.drag_origin, std::nullopt);
   if (moved) {
-    const std::vector<LabsMonitor> monitors = labs_monitor_list();
-    if (const LabsMonitor* monitor = floater_monitor(monitors, s.x, s.y, s.size_px)) {
+    const std::vector<labs::LabsMonitor> monitors = labs::win::labs_monitor_list();
+    if (const labs::LabsMonitor* monitor = floater_monitor(monitors, s.x, s.y, s.size_px)) {
       store_floater_place(s.settings, *monitor, s.x, s.y);
       s.scale = monitor->scale;
       store_floater(s, [](config::FloaterSettings& stored, const config::FloaterSettings& now) {

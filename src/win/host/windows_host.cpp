@@ -19,7 +19,7 @@
 #include "win/activity/activity.h"
 #include "win/effect/launch.h"
 #include "win/input/injection.h"
-#include "win/monitors/monitor_list.h"
+#include "labs/win/monitors.h"
 #include "win/overlay/trail_overlay.h"
 #include "win/panel/panel_window.h"
 #include "win/target/target_windows.h"
@@ -128,14 +128,14 @@ class WindowsHost final : public engine::Host {
 
   engine::MonitorArea monitor_at_point(std::int32_t x, std::int32_t y) override {
     ActivityScope mark(Phase::kMonitorQuery, 0);
-    const std::vector<LabsMonitor> list = labs_monitor_list();
-    auto contains = [x, y](const LabsMonitor& m) {
+    const std::vector<labs::LabsMonitor> list = labs::win::labs_monitor_list();
+    auto contains = [x, y](const labs::LabsMonitor& m) {
       const auto& a = m.work_area;
       return x >= a.x && std::int64_t{x} < std::int64_t{a.x} + a.width && y >= a.y &&
              std::int64_t{y} < std::int64_t{a.y} + a.height;
     };
     auto it = std::ranges::find_if(list, contains);
-    if (it == list.end()) it = std::ranges::find_if(list, &LabsMonitor::primary);
+    if (it == list.end()) it = std::ranges::find_if(list, &labs::LabsMonitor::primary);
     if (it == list.end()) it = list.begin();
     return {it->work_area, it->scale};
   }

@@ -285,5 +285,38 @@ TEST_F(ContractMessage, AnOutsideHandleWakesTheWaitAfterThePostedMessages) {
   EXPECT_THAT(add_wake_descriptor(-1), HasCode(ErrorCode::kInvalidArgument));
 }
 
+TEST_F(ContractMessage, AMessageWaitEndsOnAPostOrAfterItsTimeOutAndTakesNothing) {
+  const Window w = make({});
+  Message m;
+  while (peek_message(m)) dispatch_message(m);
+  const auto start = Clock::now();
+  EXPECT_FALSE(wait_message(30));
+  EXPECT_GE(Clock::now() - start, 20ms);
+  ASSERT_THAT(post_message(w, kWmApp + 3, 7, 0), IsOk());
+  EXPECT_TRUE(wait_message(10'000));
+  // The wait left the message in the queue.
+  ASSERT_TRUE(next_of_ours(m));
+  EXPECT_EQ(m.message, kWmApp + 3u);
+
+  // Another thread's post to this thread wakes a long wait.
+  const std::uint32_t me = current_thread_id();
+  std::thread poster([me] {
+    std::this_thread::sleep_for(20ms);
+    EXPECT_THAT(post_thread_message(me, kWmApp + 4, 9, 0), IsOk());
+  });
+  const auto waited = Clock::now();
+  EXPECT_TRUE(wait_message(10'000));
+  poster.join();
+  EXPECT_LT(Clock::now() - waited, 9s);
+  ASSERT_TRUE(next_of_ours(m));
+  EXPECT_EQ(m.message, kWmApp + 4u);
+  EXPECT_EQ(m.wparam, 9u);
+  EXPECT_FALSE(m.window);
+}
+
+TEST_F(ContractMessage, APostToAThreadWithoutAQueueFails) {
+  EXPECT_THAT(post_thread_message(0x7FFFFFF0, kWmApp, 0, 0), HasCode(ErrorCode::kNotFound));
+}
+
 }  // namespace
 }  // namespace tw::platform

@@ -200,6 +200,15 @@ TEST_F(ContractWindow, ThePointFindsTheTopVisibleWindowButNeverAClickThroughOver
                                .visible = true});
   EXPECT_TRUE(is_window_visible(overlay));
   EXPECT_EQ(window_from_point(inside), w);
+  // Without the click-through style the overlay takes the pointer; with it
+  // back, the point goes through again.
+  const std::uint32_t style = window_ex_style(overlay).value_or(0);
+  ASSERT_TRUE(set_window_ex_style(overlay, style & ~kWsExTransparent));
+  EXPECT_EQ(window_ex_style(overlay).value_or(0) & kWsExTransparent, 0u);
+  EXPECT_EQ(window_from_point(inside), overlay);
+  ASSERT_TRUE(set_window_ex_style(overlay, style));
+  EXPECT_EQ(window_from_point(inside), w);
+  EXPECT_FALSE(set_window_ex_style(desktop_window(), 0));
   show_window(w, false);
   EXPECT_NE(window_from_point(inside), w);
   EXPECT_NE(window_from_point(inside), overlay);

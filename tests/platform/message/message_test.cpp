@@ -13,7 +13,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/clock/desktop_clock.h"
+#include "platform/session/session.h"
 #include "platform/sim/desktop.h"
+#include "platform/ui_settings/ui_settings.h"
 #include "platform/window/window.h"
 #include "support/expected_matchers.h"
 
@@ -192,6 +194,62 @@ TEST(MessageQueue, AnOutsideDescriptorWakesTheMessageWait) {
   EXPECT_EQ(got[0].message, kWmApp);
   EXPECT_EQ(got[1].message, kWmDescriptorReady);
   EXPECT_EQ(got[1].wparam, static_cast<WParam>(efd));
+}
+
+TEST(MessageQueue, ATimedWaitEndsAtItsDeadlineOnDesktopTimeOrOnAPost) {
+  sim::Desktop sim;
+  std::atomic<std::uint32_t> tid = 0;
+  std::atomic<int> woke = -1;
+  std::atomic<std::int64_t> at = -1;
+  std::thread waiter([&] {
+    tid = current_thread_id();
+    woke = wait_message(34) ? 1 : 0;
+    at = sim.now_ms();
+    woke = wait_message(10'000) ? 3 : 2;
+  });
+  ASSERT_THAT(sim.wait_blocked(1), IsOk());
+  ASSERT_THAT(sim.advance(33), IsOk());
+  EXPECT_EQ(woke.load(), -1);
+  ASSERT_THAT(sim.advance(1), IsOk());
+  ASSERT_THAT(sim.wait_blocked(1), IsOk());
+  EXPECT_EQ(woke.load(), 0);
+  EXPECT_EQ(at.load(), 34);
+  ASSERT_THAT(post_thread_message(tid, kWmApp, 1, 2), IsOk());
+  waiter.join();
+  EXPECT_EQ(woke.load(), 3);
+  sim.fail_next(sim::Api::kPostThreadMessage, Error{ErrorCode::kIo, "refused"});
+  EXPECT_THAT(post_thread_message(tid, kWmApp, 0, 0), HasCode(ErrorCode::kIo));
+}
+
+TEST(MessageQueue, ASessionChangeReachesOnlyRegisteredWindowsWithItsCode) {
+  sim::Desktop sim;
+  auto registered = create_window({.class_name = "W"});
+  auto other = create_window({.class_name = "W"});
+  ASSERT_THAT(registered, IsOk());
+  ASSERT_THAT(other, IsOk());
+  ASSERT_THAT(register_session_notifications(*registered), IsOk());
+  for (const std::uint32_t code : {7u, 99u}) sim.session_event(code);
+  Message m;
+  std::vector<std::pair<Window, WParam>> got;
+  while (peek_message(m)) {
+    if (m.message == kWmWtsSessionChange) got.emplace_back(m.window, m.wparam);
+  }
+  EXPECT_THAT(got, ::testing::ElementsAre(std::pair{*registered, WParam{7}},
+                                          std::pair{*registered, WParam{99}}));
+  unregister_session_notifications(*registered);
+  sim.session_event(8);
+  EXPECT_FALSE(peek_message(m));
+  sim.fail_next(sim::Api::kSessionNotification, Error{ErrorCode::kIo, "refused"});
+  EXPECT_THAT(register_session_notifications(*other), HasCode(ErrorCode::kIo));
+}
+
+TEST(UiSettings, TheAnimationSettingFollowsTheDesktopAndAFailedReadGivesNone) {
+  sim::Desktop sim;
+  EXPECT_EQ(client_area_animation(), true);
+  sim.set_client_area_animation(false);
+  EXPECT_EQ(client_area_animation(), false);
+  sim.fail_next(sim::Api::kClientAreaAnimation, Error{ErrorCode::kIo, "refused"});
+  EXPECT_EQ(client_area_animation(), std::nullopt);
 }
 
 TEST(DesktopClock, AdvanceFailsWhenAThreadNeverSettles) {

@@ -57,6 +57,13 @@ class BoundedRing {
     return true;
   }
 
+  // Consumer only: how many values are pushed or being pushed and not yet
+  // taken.
+  std::size_t pending() const {
+    const std::size_t n = head_.load(std::memory_order_acquire) - tail_;
+    return n < N ? n : N;
+  }
+
   // Consumer only: waits for the oldest value and moves it into `out`.
   void pop_wait(T& out) {
     // Not std::atomic::wait: without a futex (MinGW-w64's g++ 12) it can

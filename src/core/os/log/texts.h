@@ -247,6 +247,10 @@ inline constexpr std::string_view kPetSceneFailed = "桌面宠物：画面无法
 // Key-downs taken, packets recorded.
 inline constexpr std::string_view kHotkeyRecorderFinished =
     "录制快捷键：结束（收到 {} 次按下，录到 {} 组）";
+// Error text. The pet's place after a drag did not reach config.json.
+inline constexpr std::string_view kPetPositionNotSaved = "无法保存桌宠位置: {}";
+// Error text. The labs thread ends early; the engine goes on without it.
+inline constexpr std::string_view kLabsThreadEnded = "实验室窗口线程结束: {}";
 inline constexpr std::string_view kHotkeyRecorderDrainTimedOut =
     "录制快捷键：等按键松开超时，结束（收到 {} 次按下，录到 {} 组）";
 }  // namespace labs
