@@ -157,7 +157,10 @@ Result<void> post_thread_message(std::uint32_t tid, std::uint32_t message, WPara
   if (!::PostThreadMessageW(tid, message, wparam, lparam)) {
     const DWORD error = ::GetLastError();
     return std::unexpected(detail::system_failure(
-        error == ERROR_INVALID_THREAD_ID ? ErrorCode::kNotFound : ErrorCode::kIo, error));
+        // An unknown thread is reported as a bad parameter.
+        error == ERROR_INVALID_THREAD_ID || error == ERROR_INVALID_PARAMETER ? ErrorCode::kNotFound
+                                                                             : ErrorCode::kIo,
+        error));
   }
   return {};
 }
