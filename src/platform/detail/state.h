@@ -23,6 +23,8 @@
 #include "core/base/error/error.h"
 #include "platform/com/com.h"
 #include "platform/input/input.h"
+#include "platform/input/win_event.h"
+#include "platform/keyboard/layout.h"
 #include "platform/library/library.h"
 #include "platform/sim/logs.h"
 #include "platform/types/types.h"
@@ -154,6 +156,14 @@ struct Delivery {
   bool passed = false;
 };
 
+struct WinEventHookRec {
+  std::uint64_t id = 0;
+  WinEvent event = WinEvent::kForeground;
+  WinEventProc proc;
+  std::thread::id thread;
+  bool removed = false;
+};
+
 struct ToastImpl;
 
 struct WaitRec {
@@ -271,6 +281,11 @@ struct State {
 
   std::vector<std::shared_ptr<HookRec>> hooks;  // newest first
   std::uint64_t next_hook = 1;
+  std::vector<std::shared_ptr<WinEventHookRec>> win_event_hooks;
+  std::uint64_t next_win_event_hook = 0x60001;
+  bool secure_desktop = false;  // the input desktop cannot be opened
+  // Each thread's keyboard layout (by thread id); US when not set.
+  std::map<std::uint32_t, KeyboardLayout> keyboard_layouts;
   // A physical event held back for the next query made inside a hook
   // procedure, and the last one delivered that way.
   std::shared_ptr<Delivery> held;
@@ -413,6 +428,10 @@ std::uint32_t registered_message(State& s, std::string_view name);
 // Runs `d` along its hook chain from `d->next`; `in_pump` when called from the
 // pump of the current thread. Lock not held.
 void continue_delivery(const std::shared_ptr<Delivery>& d, bool in_pump);
+
+// Queues `event` about `w` for the WinEvent hooks of other threads' pumps;
+// a window of this process raises none. Lock held.
+void raise_win_event(State& s, WinEvent event, Window w);
 
 // Inside a hook procedure, delivers the held physical event (if any)
 // re-entrantly, before the query that calls this answers. Lock not held.

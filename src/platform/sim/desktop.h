@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/base/error/error.h"
+#include "platform/keyboard/layout.h"
 #include "platform/library/library.h"
 #include "platform/sim/logs.h"
 #include "platform/toast/toast.h"
@@ -130,13 +131,21 @@ class Desktop {
   void set_min_size(Window w, std::int32_t width, std::int32_t height);
   // The window stays maximised or minimised when asked to restore.
   void set_cannot_restore(Window w, bool refuses);
-  // Makes `w` the focused window of the thread that owns it.
+  // Makes `w` the focused window of the thread that owns it (a focus
+  // WinEvent). set_foreground raises a foreground WinEvent.
   void set_focus(Window w);
   // The session changes (WTS event `code`): every window of ours registered
   // for session changes is posted kWmWtsSessionChange with wparam = code.
   void session_event(std::uint32_t code);
   // The system's client-area animation setting (default on).
   void set_client_area_animation(bool on);
+  // The input desktop becomes a secure one (lock screen, elevation prompt)
+  // that cannot be opened, or the user's again; a change raises a
+  // desktop-switch WinEvent.
+  void set_secure_desktop(bool secure);
+  // The keyboard layout thread `tid` uses (kLayoutUs, kLayoutGerman,
+  // kLayoutFrench); US until set.
+  void set_keyboard_layout(std::uint32_t tid, KeyboardLayout layout);
   // Whether the account holds privilege `name` and the token has it enabled.
   void set_privilege(const std::string& name, bool held, bool enabled);
   bool privilege_enabled(const std::string& name) const;

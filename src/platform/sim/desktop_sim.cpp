@@ -124,6 +124,7 @@ void Desktop::set_foreground(Window w) {
   auto& s = *state_;
   std::lock_guard lock(s.mutex);
   s.foreground = w;
+  detail::raise_win_event(s, WinEvent::kForeground, w);
 }
 
 void Desktop::set_shell_window(Window w) {
@@ -252,7 +253,24 @@ void Desktop::set_cannot_restore(Window w, bool refuses) {
 void Desktop::set_focus(Window w) {
   auto& s = *state_;
   std::lock_guard lock(s.mutex);
-  if (auto* rec = detail::find_window(s, w)) s.focus[rec->tid] = w;
+  if (auto* rec = detail::find_window(s, w)) {
+    s.focus[rec->tid] = w;
+    detail::raise_win_event(s, WinEvent::kFocus, w);
+  }
+}
+
+void Desktop::set_secure_desktop(bool secure) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  if (s.secure_desktop == secure) return;
+  s.secure_desktop = secure;
+  detail::raise_win_event(s, WinEvent::kDesktopSwitch, Window{});
+}
+
+void Desktop::set_keyboard_layout(std::uint32_t tid, KeyboardLayout layout) {
+  auto& s = *state_;
+  std::lock_guard lock(s.mutex);
+  s.keyboard_layouts.insert_or_assign(tid, layout);
 }
 
 void Desktop::session_event(std::uint32_t code) {

@@ -94,6 +94,9 @@ enum class Api : std::uint8_t {
   kUiaProcessId,
   kUiaHasFocus,
   kUiaCompare,
+  kSetWinEventHook,
+  kOpenInputDesktop,
+  kGuiThreadInfo,
 };
 
 // One physical monitor behind a display monitor, for DDC/CI; a setting

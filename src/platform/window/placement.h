@@ -58,8 +58,9 @@ bool show_window_command(Window w, std::uint32_t command);
 // with no title; 0 when none.
 Window find_window(std::string_view class_name);
 
-// The focused window of thread `tid` (GetGUIThreadInfo); none when the
-// thread is unknown or has no focus.
-std::optional<Window> thread_focus_window(std::uint32_t tid);
+// The focused window of thread `tid` (GetGUIThreadInfo); 0 when the thread
+// has no focus, an error when its information cannot be read (an unknown
+// thread).
+[[nodiscard]] Result<Window> thread_focus_window(std::uint32_t tid);
 
 }  // namespace tw::platform

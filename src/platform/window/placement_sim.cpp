@@ -103,11 +103,15 @@ Window find_window(std::string_view class_name) {
   return it == s.z_order.end() ? Window{} : *it;
 }
 
-std::optional<Window> thread_focus_window(std::uint32_t tid) {
+Result<Window> thread_focus_window(std::uint32_t tid) {
   auto& s = state();
   std::lock_guard lock(s.mutex);
+  if (auto e = detail::take_failure(s, sim::Api::kGuiThreadInfo)) return std::unexpected(*e);
+  const bool known =
+      std::ranges::any_of(s.windows, [&](const auto& w) { return w.second.tid == tid; });
+  if (tid == 0 || !known) return fail(ErrorCode::kNotFound, "GetGUIThreadInfo: no such thread");
   const auto it = s.focus.find(tid);
-  if (it == s.focus.end() || find_window(s, it->second) == nullptr) return std::nullopt;
+  if (it == s.focus.end() || find_window(s, it->second) == nullptr) return Window{};
   return it->second;
 }
 

@@ -47,10 +47,10 @@ Window find_window(std::string_view class_name) {
   return detail::from_hwnd(::FindWindowW(detail::to_wide(class_name).c_str(), nullptr));
 }
 
-std::optional<Window> thread_focus_window(std::uint32_t tid) {
+Result<Window> thread_focus_window(std::uint32_t tid) {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
-  if (!::GetGUIThreadInfo(tid, &info) || info.hwndFocus == nullptr) return std::nullopt;
+  if (!::GetGUIThreadInfo(tid, &info)) return detail::fail_last(ErrorCode::kIo);
   return detail::from_hwnd(info.hwndFocus);
 }
 

@@ -23,7 +23,7 @@ bool copy_or_cut_by_message(bool cut) {
   const auto owner = p::window_thread_process(p::foreground_window());
   if (!owner || owner->tid == 0) return false;
   const auto focus = p::thread_focus_window(owner->tid);
-  if (!focus) return false;
+  if (!focus || !*focus) return false;
   const std::uint32_t before = p::clipboard_sequence_number();
   const auto answered = p::send_message_timeout(
       *focus, cut ? kWmCut : kWmCopy, 0, 0, {.timeout_ms = kAnswerWaitMs, .abort_if_hung = true});

@@ -6,9 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include "labs/win/focus.h"
+#include "platform/clock/desktop_clock.h"
 #include "platform/com/com.h"
 #include "platform/sim/desktop.h"
 #include "support/expected_matchers.h"
+#include "win/target/target_windows.h"
 
 namespace tw::win {
 namespace {
@@ -95,6 +98,35 @@ TEST(PasswordFocusProbe, ALateReplyIsUndeterminedAndDroppedQuietly) {
   ASSERT_TRUE(desk.sim.advance(40).has_value());
   desk.sim.set_uia_delay(0);
   EXPECT_EQ(desk.ask(2, 7), reply(2, PasswordFocus::kYes, false));
+}
+
+// The labs focus tracking over this probe, as the start data wires it: an
+// answer later than its wait leaves the verdict undecided.
+TEST(PasswordFocusProbe, ALateAnswerLeavesTheLabsFocusUndecided) {
+  sim::Desktop sim;
+  sim.add_process(7, {.image_path = "C:\\Apps\\browser.exe"});
+  const p::Window app = sim.add_window({.class_name = "BrowserFrame", .pid = 7, .tid = 70});
+  const p::Window view = sim.add_window(
+      {.class_name = "Chrome_RenderWidgetHostHWND", .pid = 7, .tid = 70, .parent = app});
+  sim.set_foreground(app);
+  sim.set_focus(view);
+  sim.set_focused_element(sim::UiElementSpec{.id = 1, .pid = 7, .password = true});
+  sim.set_uia_delay(100);
+  labs::LabsFlags flags;
+  labs::win::FocusTracker tracker =
+      labs::win::start_focus_tracker({.start_probe = start_password_focus_probe,
+                                      .image_path = process_image_path,
+                                      .is_fullscreen = is_fullscreen_window},
+                                     p::desktop_clock(), &flags);
+  labs::win::poll_foreground(tracker);
+  auto verdict = std::async(std::launch::async,
+                            [&] { return labs::win::focus_verdict(tracker, {}, false).verdict; });
+  ASSERT_TRUE(sim.wait_blocked(2).has_value());
+  ASSERT_TRUE(sim.advance(60).has_value());
+  EXPECT_EQ(verdict.get(), labs::win::Verdict::kUndecided);
+  EXPECT_EQ(labs::state_phase(flags.labs_state.load()), labs::LabsPhase::kUndecided);
+  // The probe's own wait ends, so that it can stop with the tracker.
+  ASSERT_TRUE(sim.advance(100).has_value());
 }
 
 TEST(FocusProbeChannel, AReplyWithAnotherTokenIsUndetermined) {
