@@ -33,6 +33,7 @@ namespace tw::platform::detail {
 
 struct WindowRec {
   std::string class_name;
+  std::uint32_t class_style = 0;
   std::u16string title;
   std::uint32_t pid = 0;
   std::uint32_t tid = 0;
@@ -273,6 +274,9 @@ struct State {
   // The focused window of each thread (by thread id), as a thread's GUI
   // information tells it.
   std::map<std::uint32_t, Window> focus;
+  // The class styles of our window classes by class name, fixed by the
+  // first window of each.
+  std::map<std::string, std::uint32_t, std::less<>> class_styles;
 
   std::map<std::thread::id, Queue> queues;
   std::uint32_t next_tid = 1000;

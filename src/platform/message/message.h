@@ -35,6 +35,9 @@ void remove_wake_descriptor(int fd);
 // sent, a hook call, a due timer, input, an outside descriptor ready) or
 // `timeout_ms` of desktop time has passed; true when one is there.
 bool wait_message(std::uint32_t timeout_ms);
+// Queues the character messages (kWmChar) a key-down message types in the
+// current keyboard layout; false when it types none.
+bool translate_message(const Message& m);
 // Calls the procedure of the message's window; 0 when it has none.
 LResult dispatch_message(const Message& m);
 

@@ -278,6 +278,22 @@ bool wait_message(std::uint32_t timeout_ms) {
   return has_message(s, self);
 }
 
+bool translate_message(const Message& m) {
+  if (m.message != kWmKeyDown) return false;
+  auto& s = detail::state();
+  std::lock_guard lock(s.mutex);
+  constexpr std::uint32_t kShift = 0x10;
+  // The US layout's characters of the keys tests type.
+  const auto vk = static_cast<std::uint32_t>(m.wparam);
+  std::uint32_t c = 0;
+  if (vk >= 'A' && vk <= 'Z') {
+    c = s.key_down[kShift] ? vk : vk - 'A' + 'a';
+  } else if ((vk >= '0' && vk <= '9') || vk == ' ' || vk == 8 || vk == 9 || vk == 13 || vk == 27) {
+    c = vk;
+  }
+  return c != 0 && post_locked(s, m.window, kWmChar, c, m.lparam).has_value();
+}
+
 LResult dispatch_message(const Message& m) {
   auto& s = detail::state();
   WindowProc proc;

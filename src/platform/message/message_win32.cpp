@@ -128,7 +128,9 @@ bool wait_message(std::uint32_t timeout_ms) {
   return r != WAIT_TIMEOUT && r != WAIT_FAILED;
 }
 
-LResult dispatch_message(const Message& m) {
+namespace {
+
+MSG to_msg(const Message& m) {
   MSG msg{};
   msg.hwnd = to_hwnd(m.window);
   msg.message = m.message;
@@ -136,6 +138,23 @@ LResult dispatch_message(const Message& m) {
   msg.lParam = static_cast<LPARAM>(m.lparam);
   msg.time = m.time;
   msg.pt = detail::to_point(m.pt);
+  return msg;
+}
+
+}  // namespace
+
+bool translate_message(const Message& m) {
+  const MSG msg = to_msg(m);
+  // TranslateMessage answers true for every key message; only a key-down
+  // that queued a character counts here.
+  if (m.message != WM_KEYDOWN) return false;
+  if (::TranslateMessage(&msg) == 0) return false;
+  MSG next{};
+  return ::PeekMessageW(&next, msg.hwnd, WM_CHAR, WM_CHAR, PM_NOREMOVE) != 0;
+}
+
+LResult dispatch_message(const Message& m) {
+  const MSG msg = to_msg(m);
   return ::DispatchMessageW(&msg);
 }
 

@@ -51,17 +51,24 @@ struct RectI {
 // to kWmCreate refuses the window (default_window_proc accepts it).
 inline constexpr std::uint32_t kWmCreate = 0x0001;
 inline constexpr std::uint32_t kWmNcCreate = 0x0081;
+inline constexpr std::uint32_t kWmActivate = 0x0006;  // low word of wparam: kWa*
 inline constexpr std::uint32_t kWmPaint = 0x000F;
 inline constexpr std::uint32_t kWmClose = 0x0010;
 inline constexpr std::uint32_t kWmQuit = 0x0012;
+inline constexpr std::uint32_t kWmEraseBkgnd = 0x0014;
+inline constexpr std::uint32_t kWmSetCursor = 0x0020;
+inline constexpr std::uint32_t kWmDisplayChange = 0x007E;
 inline constexpr std::uint32_t kWmTimer = 0x0113;
 // Bytes from another process (platform/bridge): lparam points at a
 // bridge::CopyData for the length of the procedure's call.
 inline constexpr std::uint32_t kWmCopyData = 0x004A;
 inline constexpr std::uint32_t kWmKeyDown = 0x0100;
 inline constexpr std::uint32_t kWmKeyUp = 0x0101;
+// wparam: one UTF-16 unit (a character outside the basic plane comes as two).
+inline constexpr std::uint32_t kWmChar = 0x0102;
 inline constexpr std::uint32_t kWmSysKeyDown = 0x0104;
 inline constexpr std::uint32_t kWmSysKeyUp = 0x0105;
+inline constexpr std::uint32_t kWmSysChar = 0x0106;
 inline constexpr std::uint32_t kWmMouseMove = 0x0200;
 inline constexpr std::uint32_t kWmLButtonDown = 0x0201;
 inline constexpr std::uint32_t kWmLButtonUp = 0x0202;
@@ -86,6 +93,12 @@ inline constexpr std::uint32_t kWmPointerCaptureChanged = 0x024C;
 inline constexpr std::uint32_t kWmApp = 0x8000;
 // Our own number: an outside descriptor of the thread is readable.
 inline constexpr std::uint32_t kWmDescriptorReady = 0x03F0;
+
+inline constexpr std::uint32_t kWaInactive = 0;
+
+// Class styles: kCsDblClks makes a second click in the double-click time a
+// kWmLButtonDblClk.
+inline constexpr std::uint32_t kCsDblClks = 0x0008;
 
 // Window styles.
 inline constexpr std::uint32_t kWsPopup = 0x80000000;

@@ -24,6 +24,8 @@ struct WindowParams {
   Window owner{};  // kHwndMessage: a message-only window
   bool visible = false;
   WindowProc proc{};  // called on the creating thread
+  // kCs* styles of the class, which the first window of the class name fixes.
+  std::uint32_t class_style = 0;
 };
 
 // Creates a window owned by the calling thread, on top of the Z order. The
@@ -43,6 +45,9 @@ LResult default_window_proc(Window w, std::uint32_t message, WParam wparam, LPar
 // Puts a top-level window of ours back on top of the Z order, as a topmost
 // window re-asserts its place; false when it is not one.
 bool raise_window(Window w);
+
+// The kCs* styles of the window's class; none for no window.
+std::optional<std::uint32_t> class_style(Window w);
 
 bool is_window(Window w);
 bool is_window_visible(Window w);
@@ -84,6 +89,10 @@ Window desktop_window();
 Window shell_window();  // 0 when no shell runs
 Window foreground_window();
 bool set_foreground_window(Window w);
+// Brings a window of the calling thread to the front with the keyboard
+// focus, joining the input of the foreground window's thread for the
+// moment, which lets the system allow it; whether it became the foreground.
+bool force_foreground(Window w);
 
 // Turns one kind of the system's touch and pen feedback over the window on
 // or off (types 1-11); false when the system refuses.

@@ -34,6 +34,7 @@ Result<Window> create_window(WindowParams params) {
   }
   detail::Queue& q = detail::own_queue(s);
   detail::WindowRec rec;
+  rec.class_style = s.class_styles.try_emplace(params.class_name, params.class_style).first->second;
   rec.class_name = std::move(params.class_name);
   rec.title = to_utf16(params.title);
   rec.pid = s.own_pid;
@@ -101,6 +102,10 @@ bool raise_window(Window w) {
   s.z_order.insert(s.z_order.begin(), w);
   s.bump();
   return true;
+}
+
+std::optional<std::uint32_t> class_style(Window w) {
+  return query(w, [&](const detail::WindowRec& r) { return r.class_style; });
 }
 
 bool is_window(Window w) {
@@ -255,6 +260,19 @@ bool set_foreground_window(Window w) {
   if (find_window(s, w) == nullptr || s.switches.refuse_foreground) return false;
   s.foreground = w;
   return true;
+}
+
+bool force_foreground(Window w) {
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  auto* rec = find_window(s, w);
+  if (rec == nullptr || !rec->local) return false;
+  std::erase(s.z_order, w);
+  s.z_order.insert(s.z_order.begin(), w);
+  s.focus[rec->tid] = w;
+  if (!s.switches.refuse_foreground) s.foreground = w;
+  s.bump();
+  return s.foreground == w;
 }
 
 bool set_window_feedback(Window w, std::uint32_t feedback_type, bool enabled) {

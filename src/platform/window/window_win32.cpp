@@ -21,9 +21,10 @@ namespace {
 
 // Registers our class of that name once per process; a class some thread
 // registered already is ours too.
-Result<void> register_class(const std::wstring& name) {
+Result<void> register_class(const std::wstring& name, std::uint32_t style) {
   WNDCLASSEXW wc{};
   wc.cbSize = sizeof wc;
+  wc.style = style;
   wc.lpfnWndProc = detail::window_entry;
   wc.hInstance = ::GetModuleHandleW(nullptr);
   wc.hCursor = ::LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
@@ -63,7 +64,7 @@ std::optional<std::uint32_t> window_long(Window w, int index) {
 
 Result<Window> create_window(WindowParams params) {
   const std::wstring class_name = to_wide(params.class_name);
-  if (auto registered = register_class(class_name); !registered) {
+  if (auto registered = register_class(class_name, params.class_style); !registered) {
     return std::unexpected(std::move(registered.error()));
   }
   const std::wstring title = to_wide(params.title);
@@ -116,6 +117,11 @@ bool set_window_ex_style(Window w, std::uint32_t ex_style) {
   (void)::SetWindowPos(h, nullptr, 0, 0, 0, 0,
                        SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
   return true;
+}
+
+std::optional<std::uint32_t> class_style(Window w) {
+  if (!::IsWindow(to_hwnd(w))) return std::nullopt;
+  return static_cast<std::uint32_t>(::GetClassLongPtrW(to_hwnd(w), GCL_STYLE));
 }
 
 bool is_window(Window w) {
@@ -213,6 +219,21 @@ Window foreground_window() {
 
 bool set_foreground_window(Window w) {
   return ::SetForegroundWindow(to_hwnd(w)) != 0;
+}
+
+bool force_foreground(Window w) {
+  const HWND h = to_hwnd(w);
+  if (!::IsWindow(h)) return false;
+  const DWORD self = ::GetCurrentThreadId();
+  const DWORD other = ::GetWindowThreadProcessId(::GetForegroundWindow(), nullptr);
+  // Joined, the foreground thread's input state is ours, so the system lets
+  // this thread take the foreground.
+  const bool attached = other != 0 && other != self && ::AttachThreadInput(self, other, TRUE) != 0;
+  ::BringWindowToTop(h);
+  ::SetForegroundWindow(h);
+  ::SetFocus(h);
+  if (attached) ::AttachThreadInput(self, other, FALSE);
+  return ::GetForegroundWindow() == h;
 }
 
 bool set_window_feedback(Window w, std::uint32_t feedback_type, bool enabled) {

@@ -189,6 +189,21 @@ TEST_F(ContractMessage, AQuitPostedToAWindowEndsTheLoop) {
   EXPECT_EQ(m.wparam, 7u);
 }
 
+TEST_F(ContractMessage, TranslatingAKeyDownQueuesTheCharacterItTypes) {
+  const Window w = make({});
+  Message m;
+  while (peek_message(m)) dispatch_message(m);  // what creating the window queued
+  // The key's scan code in bits 16-23, one repeat.
+  const Message key{w, kWmKeyDown, 'A', LParam{1} | (LParam{0x1E} << 16)};
+  ASSERT_TRUE(translate_message(key));
+  ASSERT_TRUE(peek_message(m));
+  EXPECT_EQ(m.window, w);
+  EXPECT_EQ(m.message, kWmChar);
+  EXPECT_EQ(m.wparam, WParam{'a'});
+  EXPECT_FALSE(translate_message({w, kWmKeyUp, 'A', LParam{1} | (LParam{0x1E} << 16)}));
+  EXPECT_FALSE(translate_message({w, kWmApp, 'A', 0}));
+}
+
 TEST_F(ContractMessage, PeekTakesWhatIsQueuedWithoutWaiting) {
   const Window w = make({});
   Message m;

@@ -69,6 +69,27 @@ TEST_F(ContractWindow, ACreatedWindowAnswersTheQueriesAndIsFoundByItsClass) {
   EXPECT_FALSE(is_window_visible(w));
 }
 
+TEST_F(ContractWindow, TheFirstWindowOfAClassFixesItsStyle) {
+  const Window first = make({.class_name = name, .style = kWsPopup, .class_style = kCsDblClks});
+  const Window second = make({.class_name = name, .style = kWsPopup});
+  EXPECT_NE(class_style(first).value_or(0) & kCsDblClks, 0u);
+  EXPECT_NE(class_style(second).value_or(0) & kCsDblClks, 0u);
+  ASSERT_TRUE(destroy_window(first));
+  made.erase(made.begin());
+  EXPECT_FALSE(class_style(first).has_value());
+}
+
+TEST_F(ContractWindow, AForcedWindowComesToTheFrontWithTheFocus) {
+  const Window w = make({.class_name = name,
+                         .style = kWsPopup,
+                         .ex_style = kWsExTopmost | kWsExToolWindow,
+                         .rect = kRect,
+                         .visible = true});
+  EXPECT_TRUE(force_foreground(w));
+  EXPECT_EQ(foreground_window(), w);
+  EXPECT_FALSE(force_foreground(Window{}));
+}
+
 TEST_F(ContractWindow, TheVisibleFrameLiesInsideTheWindowRectangle) {
   const Window w = make({.class_name = name, .style = kWsCaption, .rect = kRect, .visible = true});
   const auto rect = window_rect(w);
