@@ -592,4 +592,14 @@ std::optional<CaptureImage> crop_region(std::span<const raster::Pixel> screen, s
   return out;
 }
 
+std::optional<CaptureImage> crop_screen_rect(std::span<const raster::Pixel> pixels,
+                                             const Rect& screen, const Rect& rect) {
+  const std::int64_t x = std::int64_t{rect.x} - screen.x;
+  const std::int64_t y = std::int64_t{rect.y} - screen.y;
+  if (x < 0 || y < 0 || x > INT32_MAX || y > INT32_MAX || screen.width <= 0) return std::nullopt;
+  return crop_region(
+      pixels, static_cast<std::size_t>(screen.width),
+      {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y), rect.width, rect.height});
+}
+
 }  // namespace tw::win

@@ -72,5 +72,9 @@ std::string property_bar_svg(const snip::PropertyBarLayout& layout, std::uint64_
 // an empty or over-wide rectangle or one not inside the buffer.
 std::optional<CaptureImage> crop_region(std::span<const raster::Pixel> screen, std::size_t stride,
                                         const snip::Rect& rect);
+// A rectangle in virtual-screen coordinates out of the frozen screen whose
+// top-left pixel is `screen`'s origin.
+std::optional<CaptureImage> crop_screen_rect(std::span<const raster::Pixel> pixels,
+                                             const snip::Rect& screen, const snip::Rect& rect);
 
 }  // namespace tw::win

@@ -10,6 +10,7 @@
 #include "core/gesture/recognition/saturating.h"
 #include "core/shell/overlay_style/label.h"
 #include "platform/paint/paint.h"
+#include "win/snip/typing.h"
 
 namespace tw::win {
 
@@ -200,6 +201,42 @@ std::vector<Rect> render_overlay_frame(const FrameSurface& surface, const snip::
                                                          cl(int64_t{top} + r.height)});
   }
   return plan.dirty;
+}
+
+void render_snip_frame(SnipState& state, std::vector<Rect> dirty) {
+  const Interaction& act = state.interaction;
+  const std::vector<snip::Mark>& marks = state.document.marks;
+  snip::OverlayInputs in;
+  in.screen = {state.monitors, state.virtual_screen};
+  in.mode = act.mode;
+  in.selection = state.selection;
+  in.hover_rect = state.hover_rect;
+  in.resizing = act.mode == snip::SnipMode::kAdjusting && (act.edge_dx != 0 || act.edge_dy != 0);
+  in.drag_moved = act.dragging() && act.moved;
+  in.tool = state.tool;
+  in.hovered_button = state.hovered_button;
+  in.document = &state.document;
+  if (state.selected_index && *state.selected_index < marks.size()) {
+    in.selected_mark = &marks[*state.selected_index];
+  }
+  in.live_mark = state.live_mark ? &*state.live_mark : nullptr;
+  in.size_level = state.size_level;
+  in.colour = state.colour;
+  in.pointer = state.pointer;
+  in.magnifier_on = state.magnifier_on;
+  in.hex_colour_text = state.hex_colour_text;
+  in.text_frame = caret_geometry(state);
+  const FrameSurface surface{{state.back_buffer, state.virtual_screen},
+                             state.screen_pixels,
+                             state.base_image ? &state.working_canvas : nullptr,
+                             &state.font_cache,
+                             state.window};
+  render_overlay_frame(surface, in, state.overlay_items, std::move(dirty));
+}
+
+Result<void> paint_snip_frame(const SnipState& state) {
+  return platform::paint_window(state.window, state.back_buffer, state.virtual_screen.width,
+                                state.virtual_screen.height);
 }
 
 }  // namespace tw::win

@@ -15,6 +15,7 @@
 #include "platform/types/types.h"
 #include "win/snip/compose.h"
 #include "win/snip/draw.h"
+#include "win/snip/snip_state.h"
 
 namespace tw::win {
 
@@ -45,5 +46,13 @@ std::vector<snip::Rect> render_overlay_frame(const FrameSurface& surface,
                                              const snip::OverlayInputs& in,
                                              std::vector<snip::OverlayItem>& previous,
                                              std::vector<snip::Rect> dirty);
+
+// Brings the capture window's back buffer up to date with the editor's
+// state and invalidates what changed. `dirty` holds what the caller knows
+// changed: the whole virtual screen for the first frame, a redrawn mark's
+// area, or nothing.
+void render_snip_frame(SnipState& state, std::vector<snip::Rect> dirty);
+// Answers the capture window's paint message from the back buffer.
+[[nodiscard]] Result<void> paint_snip_frame(const SnipState& state);
 
 }  // namespace tw::win

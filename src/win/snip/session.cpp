@@ -10,7 +10,7 @@
 #include "core/os/log/texts.h"
 #include "core/shell/notice/notice_queue.h"
 #include "platform/clock/desktop_clock.h"
-#include "win/seams/snip.h"
+#include "win/snip/window.h"
 
 namespace tw::win {
 namespace {
@@ -39,11 +39,13 @@ Result<void> run_snip_session(const SnipRequest& request, const SessionExits& ex
   if (!frozen) return std::unexpected(std::move(frozen).error());
   const std::optional<snip::Rect> area = session_gesture_area(request, frozen->screen);
   if (run_direct_capture(request, *frozen, area, exits)) return {};
-  return run_capture_window(request, {.frozen = std::move(*frozen),
-                                      .monitors = std::move(monitors),
-                                      .windows = std::move(windows),
-                                      .selection = request.mode == 1 ? area : std::nullopt,
-                                      .started = started});
+  return run_capture_window(request,
+                            {.frozen = std::move(*frozen),
+                             .monitors = std::move(monitors),
+                             .windows = std::move(windows),
+                             .selection = request.mode == 1 ? area : std::nullopt,
+                             .started = started},
+                            exits);
 }
 
 }  // namespace tw::win

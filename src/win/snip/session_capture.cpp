@@ -129,11 +129,8 @@ std::optional<snip::Rect> session_gesture_area(const SnipRequest& request,
 bool run_direct_capture(const SnipRequest& request, const FrozenScreen& frozen,
                         const std::optional<snip::Rect>& area, const SessionExits& exits) {
   if (request.mode != 2 || !area) return false;
-  const snip::Rect local{area->x - frozen.screen.x, area->y - frozen.screen.y, area->width,
-                         area->height};
   const bool copy = request.ocr_engine == kNoRecognition;
-  if (auto image =
-          crop_region(frozen.pixels, static_cast<std::size_t>(frozen.screen.width), local)) {
+  if (auto image = crop_screen_rect(frozen.pixels, frozen.screen, *area)) {
     if (copy) {
       exits.deliver(*image, std::nullopt);
     } else {

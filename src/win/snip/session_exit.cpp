@@ -12,9 +12,7 @@ namespace {
 
 std::optional<CaptureImage> plain_crop(const ExitInputs& in) {
   if (!in.selection) return std::nullopt;
-  const snip::Rect local{in.selection->x - in.frozen.screen.x, in.selection->y - in.frozen.screen.y,
-                         in.selection->width, in.selection->height};
-  return crop_region(in.frozen.pixels, static_cast<std::size_t>(in.frozen.screen.width), local);
+  return crop_screen_rect(in.pixels, in.screen, *in.selection);
 }
 
 std::optional<CaptureImage> output_image(const ExitInputs& in) {

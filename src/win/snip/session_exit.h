@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "core/base/clock/clock.h"
@@ -28,7 +29,9 @@ enum class PendingAction : std::uint8_t {
 PendingAction pending_action_from(std::uint8_t value);
 
 struct ExitInputs {
-  const FrozenScreen& frozen;
+  // The frozen virtual screen.
+  std::span<const raster::Pixel> pixels;
+  snip::Rect screen;
   std::optional<snip::Rect> selection;
   // The canvas with the marks drawn once a mark was started; none: the
   // plain crop of the selection is the output.

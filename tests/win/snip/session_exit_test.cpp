@@ -65,7 +65,8 @@ FrozenScreen screen() {
 struct SessionExit : ::testing::Test {
   SessionExit() { desk.set_simulation_folder(dir.path()); }
   ExitInputs inputs() {
-    return {.frozen = frozen,
+    return {.pixels = frozen.pixels,
+            .screen = frozen.screen,
             .selection = snip::Rect{102, 1, 3, 4},
             .folder = "C:\\Shots\\",
             .now = {2026, 12, 31, 9, 5, 7}};

@@ -194,8 +194,11 @@ inline constexpr std::string_view kSnipGestureTooSmall =
 inline constexpr std::string_view kSnipDirect = "自定义截图：按手势范围直接{} {}×{}";
 inline constexpr std::string_view kSnipDirectCopy = "复制";
 inline constexpr std::string_view kSnipDirectRecognize = "识别";
-// Virtual-screen width, height: a capture window asked of a build without it.
-inline constexpr std::string_view kCaptureWindowUnavailable = "截图窗口暂不可用（{}×{}）";
+// Virtual-screen width, height, monitor count, selectable window count,
+// milliseconds the capture took.
+inline constexpr std::string_view kSnipWindowOpened =
+    "自定义截图：{}×{}，{} 个显示器，{} 个窗口，抓屏 {} ms";
+inline constexpr std::string_view kSnipNotForeground = "自定义截图：没能切到前台，键盘操作可能无效";
 // The WeChat plug-in's failure text, before the system's recognizer runs.
 inline constexpr std::string_view kOcrFallback = "文字识别：微信识别失败（{}），改用系统自带的";
 // The back end's failure text.
