@@ -433,19 +433,11 @@ bool over_toolbar(const SnipState& s, Point p) {
 }
 
 bool magnifier_visible(const SnipState& s) {
-  if (const auto bar = current_toolbar(s); bar && snip::contains(bar->rect, s.pointer)) {
-    return false;
-  }
-  switch (s.interaction.mode) {
-    case SnipMode::kIdle:
-    case SnipMode::kPressed:
-    case SnipMode::kSelecting:
-      return true;
-    case SnipMode::kAdjusting:
-      return s.interaction.edge_dx != 0 || s.interaction.edge_dy != 0 || s.magnifier_on;
-    default:
-      return s.magnifier_on;
-  }
+  const auto bar = current_toolbar(s);
+  const Interaction& in = s.interaction;
+  return snip::magnifier_shown(
+      in.mode, in.mode == SnipMode::kAdjusting && (in.edge_dx != 0 || in.edge_dy != 0),
+      s.magnifier_on, bar && snip::contains(bar->rect, s.pointer));
 }
 
 Rect hover_candidate(const SnipState& s, Point p) {

@@ -211,7 +211,7 @@ void render_snip_frame(SnipState& state, std::vector<Rect> dirty) {
   in.mode = act.mode;
   in.selection = state.selection;
   in.hover_rect = state.hover_rect;
-  in.resizing = act.mode == snip::SnipMode::kAdjusting && (act.edge_dx != 0 || act.edge_dy != 0);
+  in.resizing = act.resizing();
   in.drag_moved = act.dragging() && act.moved;
   in.tool = state.tool;
   in.hovered_button = state.hovered_button;

@@ -50,6 +50,10 @@ struct Interaction {
   bool dragging() const {
     return mode == snip::SnipMode::kDraggingText || mode == snip::SnipMode::kDraggingMark;
   }
+  // Adjusting by a side or corner, not moving the whole selection.
+  bool resizing() const {
+    return mode == snip::SnipMode::kAdjusting && (edge_dx != 0 || edge_dy != 0);
+  }
 };
 
 struct SnipState {
