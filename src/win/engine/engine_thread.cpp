@@ -24,9 +24,10 @@
 #include "platform/message/message.h"
 #include "platform/named_object/named_mutex.h"
 #include "platform/process/process.h"
+#include "win/engine/labs_control.h"
+#include "win/floater/floater.h"
 #include "win/hooks/hooks.h"
 #include "win/host/windows_host.h"
-#include "win/floater/floater.h"
 #include "win/seams/update.h"
 #include "win/tray/commands.h"
 #include "win/tray/control_window.h"
@@ -39,7 +40,6 @@ namespace lt = logtext::win;
 namespace p = platform;
 
 std::atomic<bool> g_update_notify{false};
-std::atomic<bool> g_pet_enabled{false};
 // A stop asked for while the control window may not exist yet; the engine
 // thread takes it before its message loop and clears it after.
 std::atomic<bool> g_stop_requested{false};
@@ -189,7 +189,7 @@ Result<void> engine_thread_main(config::Config config, std::optional<std::filesy
   run_message_loop();
   g_stop_requested = false;
 
-  stop_labs_overlay();
+  stop_labs();
   clear_stall_watchdog();
   remove_hooks();
   log_line(lt::kEngineExit);
@@ -204,24 +204,6 @@ void request_engine_stop() {
     (void)p::post_message(control, p::kWmCommand, static_cast<p::WParam>(tray::MenuCommand::kQuit),
                           0);
   }
-}
-
-void apply_labs_settings(const config::Config& config,
-                         const std::optional<std::filesystem::path>&) {
-  stop_labs_overlay();
-  g_pet_enabled = config.settings.labs.pet.enabled;
-  // The labs overlays are not part of this build: with either feature on,
-  // nothing starts and nothing is queued for them.
-}
-
-void stop_labs_overlay() {
-  // No labs overlay thread ever runs in this build; the pressed-key set of
-  // the labs feed is still cleared, as a stop does.
-  clear_labs_pressed_keys();
-}
-
-bool labs_pet_enabled() {
-  return g_pet_enabled;
 }
 
 bool update_notify_enabled() {

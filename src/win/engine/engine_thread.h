@@ -1,7 +1,7 @@
 // Engine mode's two threads: the main thread takes the single-instance mutex,
 // starts "tracewhirl-engine" and waits for its outcome; the engine thread
 // opens the log, builds the engine, makes the control window and the hooks
-// and pumps messages until quit. The labs overlay control lives here too.
+// and pumps messages until quit.
 #pragma once
 
 #include <chrono>
@@ -44,17 +44,6 @@ bool engine_running();
 // termination); an engine still starting stops once its message loop would
 // begin. Any thread.
 void request_engine_stop();
-
-// Starts, updates or stops the labs overlay for the configuration's labs
-// settings (also on a configuration reload). Engine thread.
-void apply_labs_settings(const config::Config& config,
-                         const std::optional<std::filesystem::path>& path);
-// Stops a running labs overlay and waits for its thread. Engine thread.
-void stop_labs_overlay();
-
-// Whether the desktop pet is switched on in the labs settings last applied
-// (the tray's pet items follow it).
-bool labs_pet_enabled();
 
 // Whether a found update may be announced: set from `update_notify` when the
 // engine started with a configuration path; unset otherwise.

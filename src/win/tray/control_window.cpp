@@ -38,6 +38,7 @@
 #include "win/activity/activity.h"
 #include "win/autostart/autostart.h"
 #include "win/engine/engine_thread.h"
+#include "win/engine/labs_control.h"
 #include "win/floater/floater.h"
 #include "win/hooks/hooks.h"
 #include "win/toast/toast.h"

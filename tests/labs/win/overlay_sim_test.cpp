@@ -1,0 +1,209 @@
+#include "labs/win/overlay.h"
+
+#include <atomic>
+#include <stdexcept>
+#include <thread>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "core/os/location/environment.h"
+#include "labs/runtime/events.h"
+#include "labs/runtime/flags.h"
+#include "labs/runtime/pictures.h"
+#include "labs/runtime/placement.h"
+#include "labs/runtime/start.h"
+#include "labs/win/window.h"
+#include "platform/clock/desktop_clock.h"
+#include "platform/message/message.h"
+#include "platform/sim/desktop.h"
+#include "platform/window/placement.h"
+#include "platform/window/window.h"
+#include "support/expected_matchers.h"
+#include "support/log_capture.h"
+
+namespace tw::labs::win {
+namespace {
+
+namespace p = platform;
+using tw::testing::IsOk;
+
+struct OverlayTest : ::testing::Test {
+  OverlayTest() {
+    labs_flags().reset();
+    sim.add_monitor(
+        {.rect = {0, 0, 1920, 1080}, .work = p::RectI{0, 0, 1920, 1040}, .primary = true});
+    sim.add_process(77, {.image_path = "C:\\Windows\\explorer.exe"});
+    shell =
+        sim.add_window({.class_name = "Progman", .pid = 77, .tid = 78, .rect = {0, 0, 1920, 1080}});
+    sim.set_foreground(shell);
+    config.settings.labs.pet.enabled = true;
+    config.settings.labs.keyviz.enabled = true;
+    ops.focus.image_path = [this](std::uint32_t pid) -> std::optional<std::string> {
+      if (throw_in_path) throw std::runtime_error("the path lookup broke");
+      return pid == 77 ? std::optional<std::string>("C:\\Windows\\explorer.exe") : std::nullopt;
+    };
+    ops.focus.is_fullscreen = [](p::Window) { return false; };
+    ops.focus.engine_paused = [this] { return engine_paused.load(); };
+    ops.make_pictures = [] { return built_in_pictures(); };
+  }
+  ~OverlayTest() override {
+    stop();
+    labs_flags().reset();
+  }
+
+  void start(bool wait = true) {
+    labs_flags().labs_stop_requested = false;
+    init_labs_runtime(config, [](std::string_view) { return std::nullopt; });
+    tid = 0;
+    thread = std::thread([this, start = LabsStart{.settings = config.settings.labs,
+                                                  .channel = channel,
+                                                  .config_path = std::nullopt,
+                                                  .ops = ops,
+                                                  .fonts = p::FontSource::kBoxGlyphs,
+                                                  .passes = &passes}]() mutable {
+      p::Message m;
+      (void)p::peek_message(m);
+      tid = p::current_thread_id();
+      labs_overlay_main(std::move(start));
+    });
+    if (wait) {
+      ASSERT_THAT(sim.wait_blocked(1), IsOk());
+    }
+  }
+  void stop() {
+    if (!thread.joinable()) return;
+    labs_flags().labs_stop_requested = true;
+    if (tid != 0) (void)p::post_thread_message(tid, 0, 0, 0);
+    thread.join();
+    end_labs_run();
+  }
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) ASSERT_THAT(sim.advance(34), IsOk());
+  }
+  static p::Window pet() { return p::find_window(kPetWindowClass); }
+  static p::Window keys() { return p::find_window(kKeysWindowClass); }
+  static bool shown(p::Window w) { return w && p::is_window_visible(w); }
+  // A key press as the hooks hand it over while the labs show keys.
+  void type_key() {
+    const LabsInput down{.what = LabsKey{.vk = 0x41, .scan = 0x1E, .down = true},
+                         .made = p::desktop_clock().steady_now()};
+    EXPECT_TRUE(offer_labs_input(down));
+  }
+
+  p::sim::Desktop sim;
+  p::Window shell;
+  config::Config config;
+  LabsOps ops;
+  std::shared_ptr<LabsSettingsChannel> channel = std::make_shared<LabsSettingsChannel>();
+  std::atomic<std::uint64_t> passes = 0;
+  std::atomic<std::uint32_t> tid = 0;
+  std::atomic<bool> engine_paused = false;
+  std::atomic<bool> throw_in_path = false;
+  std::thread thread;
+};
+
+TEST_F(OverlayTest, LockingAndPausingHideTheOverlaysWithinAFrameAndUnlockingShowsThemAgain) {
+  start();
+  frames(3);
+  ASSERT_TRUE(shown(pet()));
+  struct Step {
+    std::uint32_t code;
+    bool shown;
+  };
+  for (const Step s : {Step{7, false}, Step{8, true}, Step{9, false}, Step{3, true}}) {
+    sim.session_event(s.code);
+    frames(s.shown ? 3 : 1);
+    EXPECT_EQ(shown(pet()), s.shown) << s.code;
+  }
+  labs_flags().labs_paused = true;
+  frames(1);
+  EXPECT_FALSE(shown(pet()));
+  labs_flags().labs_paused = false;
+  engine_paused = true;
+  frames(2);
+  EXPECT_FALSE(shown(pet()));
+  engine_paused = false;
+  frames(3);
+  EXPECT_TRUE(shown(pet()));
+}
+
+TEST_F(OverlayTest, ThePetSitsAboveTheKeyChipsWhenBothShareACornerAndBelowThemAtTheTop) {
+  for (const std::string corner : {"bottom_left", "top_left"}) {
+    config.settings.labs.pet.position = corner;
+    config.settings.labs.keyviz.position = corner;
+    // A plain letter shows only when every key does.
+    config.settings.labs.keyviz.mode = config::KeyvizMode::kAll;
+    start();
+    frames(3);
+    type_key();
+    frames(2);
+    ASSERT_TRUE(shown(keys())) << corner;
+    ASSERT_TRUE(shown(pet())) << corner;
+    const p::RectI k = *p::window_rect(keys());
+    const p::RectI t = *p::window_rect(pet());
+    if (corner == "bottom_left") {
+      EXPECT_EQ(t.bottom, k.top - 8);
+    } else {
+      EXPECT_EQ(t.top, k.bottom + 8);
+    }
+    stop();
+  }
+}
+
+TEST_F(OverlayTest, AnUnknownDisplayPlacesThePetOnThePrimaryMonitor) {
+  sim.add_monitor({.rect = {-1920, 0, 0, 1080}, .device = "\\\\.\\DISPLAY9"});
+  config.settings.labs.pet.display = "\\\\.\\DISPLAY5";
+  start();
+  frames(3);
+  ASSERT_TRUE(shown(pet()));
+  EXPECT_GE(p::window_rect(pet())->left, 0);
+}
+
+TEST_F(OverlayTest, TheLoopSleepsBetweenFramesOnTheDesktopClock) {
+  start();
+  frames(3);
+  const std::uint64_t before = passes.load();
+  ASSERT_THAT(sim.advance(10'000), IsOk());
+  const std::uint64_t ran = passes.load() - before;
+  EXPECT_GE(ran, 280u);
+  EXPECT_LE(ran, 310u);
+}
+
+TEST_F(OverlayTest, AThrowingCallEndsTheThreadWithOneLineAndItsWindowsAndALaterStartRuns) {
+  start();
+  frames(3);
+  ASSERT_TRUE(shown(pet()));
+  {
+    tw::testing::LogCapture log;
+    throw_in_path = true;
+    labs_flags().bump_state();
+    frames(10);
+    thread.join();
+    const std::string text = log.take();
+    EXPECT_THAT(text, ::testing::HasSubstr("the path lookup broke"));
+    EXPECT_EQ(text.find("the path lookup broke"), text.rfind("the path lookup broke"));
+  }
+  EXPECT_FALSE(pet());
+  EXPECT_FALSE(keys());
+  end_labs_run();
+  throw_in_path = false;
+  start();
+  frames(3);
+  EXPECT_TRUE(shown(pet()));
+}
+
+TEST_F(OverlayTest, ABrokenBuiltInDocumentStopsTheLabsWithItsMessage) {
+  ops.make_pictures = []() -> Result<std::unique_ptr<LabsPictures>> {
+    return fail(ErrorCode::kInternal, "built-in layouts: `rows` is not an array");
+  };
+  tw::testing::LogCapture log;
+  start(false);
+  thread.join();
+  EXPECT_THAT(log.take(), ::testing::HasSubstr("built-in layouts: `rows`"));
+  EXPECT_FALSE(pet());
+  EXPECT_FALSE(channel->send(config.settings.labs));
+}
+
+}  // namespace
+}  // namespace tw::labs::win
