@@ -36,6 +36,7 @@
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 #include "win/autostart/autostart.h"
+#include "win/engine/labs_control.h"
 #include "win/hooks/hooks.h"
 #include "win/recorder/recorder.h"
 #include "win/tray/commands.h"
@@ -94,6 +95,9 @@ class ControlWindowTest : public ::testing::Test {
       window_ = control_window();
       body();
       remove_tray_icon(true);
+      // A pet switched on by the body started the labs thread; the engine's
+      // own shutdown stops it the same way.
+      stop_labs();
     });
     t.join();
   }
