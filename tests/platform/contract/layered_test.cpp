@@ -80,12 +80,15 @@ TEST(LayeredContract, APresentedDiscReadsBackFromTheScreenWhereItWasPut) {
   EXPECT_TRUE(is_window_visible(layered.window));
   EXPECT_EQ(window_rect(layered.window), kArea);
 
+  // Two equal reads in a row: a read taken while the server is still
+  // drawing the window would show half of it.
   std::vector<std::uint8_t> after;
   ASSERT_TRUE(contract::pump_until([&] {
     auto shot = capture_screen(kArea);
     if (!shot) return false;
+    const bool settled = *shot != *before && *shot == after;
     after = std::move(*shot);
-    return after != *before;
+    return settled;
   }));
   // Inside the disc each channel lies between the disc's own and the disc
   // over what was behind it (source over, premultiplied; a desktop that
@@ -135,8 +138,9 @@ TEST(LayeredContract, APresentedDiscReadsBackFromTheScreenWhereItWasPut) {
   ASSERT_TRUE(contract::pump_until([&] {
     auto shot = capture_screen(kArea);
     if (!shot) return false;
+    const bool settled = pixel(*shot, 20, 20)[0] == 255 && *shot == part;
     part = std::move(*shot);
-    return pixel(part, 20, 20)[0] == 255;
+    return settled;
   }));
   EXPECT_EQ(pixel(part, 39, 39)[0], 255);
   EXPECT_EQ(std::vector(pixel(part, 380, 280), pixel(part, 380, 280) + 3),

@@ -90,15 +90,22 @@ TEST(Dispatch, AnAsynchronousCommandDoesNotWaitForAnother) {
   RunningShell app(sim);
   std::promise<void> release;
   std::shared_future<void> released = release.get_future().share();
+  std::promise<void> started;
   std::atomic<int> calls{0};
   app.dispatcher.replace_body("webdav_download", [&](CommandCall& call) {
-    if (calls.fetch_add(1) == 0) released.wait();
+    if (calls.fetch_add(1) == 0) {
+      started.set_value();
+      released.wait();
+    }
     call.invoke.resolver.resolve(R"("done")");
   });
   std::promise<Answer> first;
   app.shell.invoke(Invoke{.command = "webdav_download",
                           .args = testing::args(R"({"webdav":{}})"),
                           .resolver = Resolver([&](Answer a) { first.set_value(a); })});
+  // Only once the first body holds its worker, or the second could be the
+  // one that waits.
+  started.get_future().wait();
   const Answer second = app.invoke("webdav_download", R"({"webdav":{}})");
   EXPECT_TRUE(second.ok);
   release.set_value();
