@@ -14,6 +14,7 @@
 
 #include "core/base/clock/virtual_clock.h"
 #include "core/config/config/config.h"
+#include "core/os/keys/virtual_keys.h"
 #include "core/os/log/log.h"
 #include "engine/input/handler.h"
 #include "engine/state/lifecycle.h"
@@ -181,7 +182,7 @@ void BM_RecordedStrokeMoves(benchmark::State& state) {
     stroke_worst_us.push_back(std::chrono::duration<double, std::micro>(worst).count());
     all_moves += total;
     state.SetIterationTime(std::chrono::duration<double>(total).count());
-    handle_input_event(e, KeyDown{kVkEscape}, false);
+    handle_input_event(e, KeyDown{vk::kEscape}, false);
     handle_input_event(e, MouseUp{MouseButton::kRight, 0, 0}, false);
   }
   if (stroke_worst_us.empty()) return;

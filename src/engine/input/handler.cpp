@@ -8,6 +8,7 @@
 #include "core/gesture/scopes/active_scopes.h"
 #include "core/gesture/scopes/exe_match.h"
 #include "core/gesture/zones/edge_zones.h"
+#include "core/os/keys/virtual_keys.h"
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
 #include "engine/chord/chord_seam.h"
@@ -166,7 +167,7 @@ Verdict key_down(Engine& engine, std::uint16_t code) {
   Capture& c = *engine.capture;
   if (c.phase != CapturePhase::kCollecting || code >= kKeyCodeLimit) return Verdict::kPass;
 
-  if (code == kVkEscape) {
+  if (code == vk::kEscape) {
     c.phase = CapturePhase::kFinished;
     c.consumed = true;
     if (c.edge_started && c.held_buttons.empty()) {

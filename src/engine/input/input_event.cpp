@@ -1,6 +1,9 @@
 #include "engine/input/input_event.h"
 
 #include <array>
+#include <optional>
+
+#include "core/os/keys/virtual_keys.h"
 
 namespace tw::engine {
 
@@ -15,26 +18,20 @@ std::string_view button_name(config::MouseButton button) {
   return index < kButtonNames.size() ? kButtonNames[index] : "Unknown";
 }
 
-bool is_modifier_key(std::uint16_t code) {
-  return (code >= 16 && code <= 18) || code == 91 || code == 92 || (code >= 160 && code <= 165);
-}
-
 std::uint16_t normalize_modifier(std::uint16_t code) {
-  switch (code) {
-    case 160:
-    case 161:
-      return 16;
-    case 162:
-    case 163:
-      return 17;
-    case 164:
-    case 165:
-      return 18;
-    case 92:
-      return 91;
-    default:
-      return code;
+  const std::optional<ModifierClass> cls = modifier_class(code);
+  if (!cls) return code;
+  switch (*cls) {
+    case ModifierClass::kShift:
+      return vk::kShift;
+    case ModifierClass::kControl:
+      return vk::kControl;
+    case ModifierClass::kAlt:
+      return vk::kMenu;
+    case ModifierClass::kWin:
+      return vk::kLWin;
   }
+  return code;
 }
 
 }  // namespace tw::engine

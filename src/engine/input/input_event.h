@@ -8,11 +8,10 @@
 #include <variant>
 
 #include "core/config/config/mouse_button.h"
+#include "core/gesture/scopes/modifier_keys.h"
 
 namespace tw::engine {
 
-// Virtual-key codes the handler treats apart.
-inline constexpr std::uint16_t kVkEscape = 27;
 // Key codes at or above this are never taken into a gesture.
 inline constexpr std::uint16_t kKeyCodeLimit = 255;
 
@@ -50,10 +49,6 @@ enum class Verdict : std::uint8_t { kPass, kSwallow };
 // "Left", "Right", "Middle", "X1", "X2", as the log lines name them
 // ("Unknown" for a value outside the enumeration).
 std::string_view button_name(config::MouseButton button);
-
-// Shift, Ctrl, Alt (16-18), the Win keys (91, 92) and their left/right
-// forms (160-165).
-bool is_modifier_key(std::uint16_t code);
 
 // The generic code of a left/right modifier (160, 161 → 16; 162, 163 → 17;
 // 164, 165 → 18; 92 → 91); every other code as it is.

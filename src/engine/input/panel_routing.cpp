@@ -3,21 +3,16 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/os/keys/virtual_keys.h"
+
 namespace tw::engine {
 
 namespace {
 
-constexpr std::uint16_t kVkBack = 8;
-constexpr std::uint16_t kVkReturn = 13;
-constexpr std::uint16_t kVkUp = 38;
-constexpr std::uint16_t kVkDown = 40;
-constexpr std::uint16_t kVkControl = 17;
-constexpr std::uint16_t kVkMenu = 18;
-
 // Ctrl, Alt and the Win keys close the list: they start shortcuts, not search text.
 bool closes_panel(std::uint16_t code) {
-  return code == kVkControl || code == kVkMenu || code == 91 || code == 92 ||
-         (code >= 162 && code <= 165);
+  const std::optional<ModifierClass> cls = modifier_class(code);
+  return cls && *cls != ModifierClass::kShift;
 }
 
 void close_panel(Engine& engine) {
@@ -67,25 +62,25 @@ std::optional<Verdict> key_down(Engine& engine, std::uint16_t code) {
 
   bool keep_open = true;
   switch (code) {
-    case kVkBack:
+    case vk::kBack:
       ops.backspace(panel.model);
       break;
-    case kVkReturn:
+    case vk::kReturn:
       if (const std::optional<PanelItem> item = ops.selection(panel.model)) {
         keep_open = item->kind != PanelItem::kRow;
         choose(engine, *item);
       }
       break;
-    case kVkEscape:
+    case vk::kEscape:
       if (!ops.clear_query(panel.model)) {
         close_panel(engine);
         keep_open = false;
       }
       break;
-    case kVkUp:
+    case vk::kUp:
       ops.move_selection(panel.model, -1);
       break;
-    case kVkDown:
+    case vk::kDown:
       ops.move_selection(panel.model, 1);
       break;
     default: {
@@ -105,11 +100,13 @@ std::optional<Verdict> key_down(Engine& engine, std::uint16_t code) {
 }  // namespace
 
 std::optional<char> panel_key_char(std::uint16_t code) {
-  if (code == 32) return ' ';
-  if (code >= 48 && code <= 57) return static_cast<char>('0' + (code - 48));
-  if (code >= 65 && code <= 90) return static_cast<char>('a' + (code - 65));
-  if (code >= 96 && code <= 105) return static_cast<char>('0' + (code - 96));
-  if (code == 109 || code == 189) return '-';
+  if (code == vk::kSpace) return ' ';
+  if (code >= vk::k0 && code <= vk::k9) return static_cast<char>('0' + (code - vk::k0));
+  if (code >= vk::kA && code <= vk::kZ) return static_cast<char>('a' + (code - vk::kA));
+  if (code >= vk::kNumpad0 && code <= vk::kNumpad9) {
+    return static_cast<char>('0' + (code - vk::kNumpad0));
+  }
+  if (code == vk::kSubtract || code == vk::kOemMinus) return '-';
   return std::nullopt;
 }
 

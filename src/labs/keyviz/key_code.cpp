@@ -3,6 +3,8 @@
 #include <array>
 #include <string_view>
 
+#include "core/os/keys/virtual_keys.h"
+
 namespace tw::labs {
 
 namespace {
@@ -118,12 +120,6 @@ constexpr std::array<std::string_view, 24> kFunctionKeys = {
     "F1",  "F2",  "F3",  "F4",  "F5",  "F6",  "F7",  "F8",  "F9",  "F10", "F11", "F12",
     "F13", "F14", "F15", "F16", "F17", "F18", "F19", "F20", "F21", "F22", "F23", "F24"};
 
-constexpr std::uint16_t kVkPause = 19;
-constexpr std::uint16_t kVkProcessKey = 229;
-constexpr std::uint16_t kVkPacket = 231;
-constexpr std::uint16_t kVkF1 = 112;
-constexpr std::uint16_t kVkF24 = 135;
-
 constexpr std::string_view kNamed[] = {
     "Tab",       "End",        "Home",        "Enter",       "Pause",       "Escape",
     "PageUp",    "Insert",     "Delete",      "NumLock",     "PageDown",    "CapsLock",
@@ -139,15 +135,15 @@ KeyWord KeyWord::make(std::uint16_t vk, std::uint16_t scan, bool extended, bool 
 
 std::optional<std::string_view> key_code(KeyWord word) {
   const std::uint16_t vk = word.vk();
-  if (vk == kVkPause) return "Pause";
-  if (vk == kVkProcessKey || vk == kVkPacket) return std::nullopt;
+  if (vk == vk::kPause) return "Pause";
+  if (vk == vk::kProcessKey || vk == vk::kPacket) return std::nullopt;
   if (word.extended()) {
     for (const ExtendedKey& key : kExtended) {
       if (key.scan == word.scan()) return key.code;
     }
     return std::nullopt;
   }
-  if (vk >= kVkF1 && vk <= kVkF24) return kFunctionKeys[vk - kVkF1];
+  if (vk >= vk::kF1 && vk <= vk::kF24) return kFunctionKeys[vk - vk::kF1];
   if (word.scan() >= kScan.size() || kScan[word.scan()].empty()) return std::nullopt;
   return kScan[word.scan()];
 }

@@ -6,6 +6,7 @@
 
 #include "core/base/numeric/nearest.h"
 #include "core/config/store/store.h"
+#include "core/os/keys/virtual_keys.h"
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
 #include "labs/runtime/flags.h"
@@ -17,8 +18,6 @@ namespace {
 
 namespace p = platform;
 
-constexpr std::uint32_t kVkLButton = 0x01;
-constexpr std::uint32_t kVkEscape = 0x1B;
 constexpr std::int64_t kMoveThreshold = 2;
 
 std::int32_t offset_axis(float v) {
@@ -89,7 +88,7 @@ bool pet_interaction(LabsWin& pet, PetDrag& drag, WindowInbox& inbox, config::Pe
   if (labs_flags().pet_move_requested.exchange(false)) drag.move_until = now + kPetMoveWindow;
 
   bool finished_move = false;
-  if (p::key_down(kVkEscape) || (drag.move_until && now >= *drag.move_until)) {
+  if (p::key_down(vk::kEscape) || (drag.move_until && now >= *drag.move_until)) {
     drag.move_until.reset();
     restore(drag, settings);
   } else if (drag.saved_position) {
@@ -102,7 +101,7 @@ bool pet_interaction(LabsWin& pet, PetDrag& drag, WindowInbox& inbox, config::Pe
       if (settings.display != cursor_monitor.name) settings.display = cursor_monitor.name;
       settings.offset = pet_offset(cursor, cursor_monitor, drag.grab_x, drag.grab_y);
     }
-    if (p::key_down(kVkLButton)) {
+    if (p::key_down(vk::kLButton)) {
       drag.move_until = now + kPetMoveWindow;
     } else {
       drag.move_until.reset();

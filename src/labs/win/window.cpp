@@ -13,11 +13,6 @@ namespace {
 
 namespace p = platform;
 
-constexpr std::uint32_t kWmWinIniChange = 0x001A;
-constexpr std::uint32_t kWmMouseActivate = 0x0021;
-constexpr std::uint32_t kWmDisplayChange = 0x007E;
-constexpr std::uint32_t kWmSysCommand = 0x0112;
-constexpr std::uint32_t kWmDpiChanged = 0x02E0;
 constexpr p::LResult kMaNoActivate = 3;
 constexpr p::WParam kScMinimize = 0xF020;
 
@@ -25,14 +20,14 @@ p::LResult labs_window_proc(const WindowServices& services, p::Window w, std::ui
                             p::WParam wparam, p::LParam lparam) {
   LabsFlags& flags = labs_flags();
   switch (message) {
-    case kWmWinIniChange:
-    case kWmDisplayChange:
-    case kWmDpiChanged:
+    case p::kWmWinIniChange:
+    case p::kWmDisplayChange:
+    case p::kWmDpiChanged:
       flags.displays_changed = true;
       break;
-    case kWmMouseActivate:
+    case p::kWmMouseActivate:
       return kMaNoActivate;
-    case kWmSysCommand:
+    case p::kWmSysCommand:
       if ((wparam & 0xFFF0) == kScMinimize) return 0;
       break;
     case p::kWmLButtonDown: {

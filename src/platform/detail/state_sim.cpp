@@ -9,6 +9,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include "core/os/keys/virtual_keys.h"
+
 namespace tw::platform::detail {
 namespace {
 
@@ -206,8 +208,9 @@ RectI monitors_bounds(const State& s) {
 
 std::uint32_t key_message(const State& s, std::uint32_t vk, bool down) {
   const auto& k = s.key_down;
-  const bool alt = vk == 0x12 || vk == 0xA4 || vk == 0xA5 || k[0x12] || k[0xA4] || k[0xA5];
-  const bool ctrl = k[0x11] || k[0xA2] || k[0xA3];
+  const bool alt = vk == vk::kMenu || vk == vk::kLMenu || vk == vk::kRMenu || k[vk::kMenu] ||
+                   k[vk::kLMenu] || k[vk::kRMenu];
+  const bool ctrl = k[vk::kControl] || k[vk::kLControl] || k[vk::kRControl];
   if (alt && !ctrl) return down ? kWmSysKeyDown : kWmSysKeyUp;
   return down ? kWmKeyDown : kWmKeyUp;
 }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/os/keys/virtual_keys.h"
 #include "platform/detail/state.h"
 #include "platform/keyboard/layout.h"
 #include "platform/message/message.h"
@@ -18,11 +19,7 @@ using detail::State;
 
 constexpr std::uint32_t kMouseEventMove = 0x0001;
 constexpr std::uint32_t kMouseEventAbsolute = 0x8000;
-constexpr std::uint32_t kToggleKeys[] = {0x14, 0x90, 0x91};  // Caps, Num, Scroll
-constexpr std::uint32_t kVkPacket = 0xE7;
-constexpr std::uint32_t kVkControl = 0x11;
-constexpr std::uint32_t kVkLControl = 0xA2;
-constexpr std::uint32_t kVkRControl = 0xA3;
+constexpr std::uint32_t kToggleKeys[] = {vk::kCapital, vk::kNumLock, vk::kScroll};
 // The system's low-level hook time-out: a procedure that answers later is
 // skipped (the event goes on as passed) and its hook silently removed.
 constexpr std::int64_t kHookTimeoutMs = 300;
@@ -38,10 +35,14 @@ struct ButtonFlag {
   std::uint32_t vk;  // 0 for X: chosen by mouse_data
 };
 constexpr ButtonFlag kButtonFlags[] = {
-    {kMouseEventLeftDown, kWmLButtonDown, 0x01},   {kMouseEventLeftUp, kWmLButtonUp, 0x01},
-    {kMouseEventRightDown, kWmRButtonDown, 0x02},  {kMouseEventRightUp, kWmRButtonUp, 0x02},
-    {kMouseEventMiddleDown, kWmMButtonDown, 0x04}, {kMouseEventMiddleUp, kWmMButtonUp, 0x04},
-    {kMouseEventXDown, kWmXButtonDown, 0},         {kMouseEventXUp, kWmXButtonUp, 0},
+    {kMouseEventLeftDown, kWmLButtonDown, vk::kLButton},
+    {kMouseEventLeftUp, kWmLButtonUp, vk::kLButton},
+    {kMouseEventRightDown, kWmRButtonDown, vk::kRButton},
+    {kMouseEventRightUp, kWmRButtonUp, vk::kRButton},
+    {kMouseEventMiddleDown, kWmMButtonDown, vk::kMButton},
+    {kMouseEventMiddleUp, kWmMButtonUp, vk::kMButton},
+    {kMouseEventXDown, kWmXButtonDown, 0},
+    {kMouseEventXUp, kWmXButtonUp, 0},
 };
 
 bool is_down_message(std::uint32_t m) {
@@ -61,16 +62,16 @@ std::uint32_t button_vk(std::uint32_t message, std::uint32_t mouse_data) {
   switch (message) {
     case kWmLButtonDown:
     case kWmLButtonUp:
-      return 0x01;
+      return vk::kLButton;
     case kWmRButtonDown:
     case kWmRButtonUp:
-      return 0x02;
+      return vk::kRButton;
     case kWmMButtonDown:
     case kWmMButtonUp:
-      return 0x04;
+      return vk::kMButton;
     case kWmXButtonDown:
     case kWmXButtonUp:
-      return (mouse_data >> 16) == 1 ? 0x05 : 0x06;
+      return (mouse_data >> 16) == 1 ? vk::kXButton1 : vk::kXButton2;
     default:
       return 0;
   }
@@ -131,7 +132,7 @@ void finish(State& s, const std::shared_ptr<Delivery>& d, bool passed) {
       if (const auto vk = button_vk(d->message, d->mouse.mouse_data)) {
         set_key(s, vk, is_down_message(d->message));
       }
-    } else if (d->key.vk != kVkPacket) {
+    } else if (d->key.vk != vk::kPacket) {
       // A typed unit leaves the key state alone.
       set_key(s, d->key.vk, is_down_message(d->message));
     }
@@ -295,7 +296,7 @@ Result<std::uint32_t> send_input(std::span<const InputRecord> records) {
   }
   // The foreground program sees each Ctrl+letter, Ctrl as this call or the
   // keyboard holds it.
-  bool ctrl = s.key_down[kVkControl] || s.key_down[kVkLControl] || s.key_down[kVkRControl];
+  bool ctrl = s.key_down[vk::kControl] || s.key_down[vk::kLControl] || s.key_down[vk::kRControl];
   std::vector<std::uint32_t> chords;
   const std::uint32_t tid = detail::own_queue(s).tid;
   const std::uint64_t call = s.logs.injected.empty() ? 1 : s.logs.injected.back().call + 1;
@@ -311,14 +312,14 @@ Result<std::uint32_t> send_input(std::span<const InputRecord> records) {
       // A typed unit reaches the hooks as the packet key with the unit as
       // its scan code.
       const bool unicode = (key->flags & kKeyEventUnicode) != 0;
-      const std::uint32_t vk = unicode ? kVkPacket : key->vk;
-      if (vk == kVkControl || vk == kVkLControl || vk == kVkRControl) ctrl = down;
-      if (down && ctrl && vk >= 'A' && vk <= 'Z') chords.push_back(vk);
+      const std::uint32_t code = unicode ? vk::kPacket : key->vk;
+      if (code == vk::kControl || code == vk::kLControl || code == vk::kRControl) ctrl = down;
+      if (down && ctrl && code >= vk::kA && code <= vk::kZ) chords.push_back(code);
       auto d = std::make_shared<Delivery>();
       d->kind = HookKind::kKeyboard;
       d->injected = true;
-      d->message = detail::key_message(s, vk, down);
-      d->key = KeyHookData{vk,
+      d->message = detail::key_message(s, code, down);
+      d->key = KeyHookData{code,
                            key->scan,
                            kKeyHookInjected |
                                ((key->flags & kKeyEventExtended) ? kKeyHookExtended : 0u) |
@@ -352,10 +353,8 @@ bool key_down(std::uint32_t vk) {
   std::lock_guard lock(s.mutex);
   if (vk > 0xFF) return false;
   // Shift, Ctrl and Alt read as held while either side is, as the system's do.
-  constexpr std::uint32_t kVkShift = 0x10;
-  constexpr std::uint32_t kVkAlt = 0x12;
-  if (vk >= kVkShift && vk <= kVkAlt) {
-    const std::uint32_t left = 0xA0 + 2 * (vk - kVkShift);
+  if (vk >= vk::kShift && vk <= vk::kMenu) {
+    const std::uint32_t left = vk::kLShift + 2 * (vk - vk::kShift);
     return s.key_down[vk] || s.key_down[left] || s.key_down[left + 1];
   }
   return s.key_down[vk];

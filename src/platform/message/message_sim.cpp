@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 
+#include "core/os/keys/virtual_keys.h"
 #include "platform/detail/peer_delivery.h"
 #include "platform/detail/state.h"
 #include "platform/window/placement.h"
@@ -282,13 +283,13 @@ bool translate_message(const Message& m) {
   if (m.message != kWmKeyDown) return false;
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
-  constexpr std::uint32_t kShift = 0x10;
   // The US layout's characters of the keys tests type.
   const auto vk = static_cast<std::uint32_t>(m.wparam);
   std::uint32_t c = 0;
-  if (vk >= 'A' && vk <= 'Z') {
-    c = s.key_down[kShift] ? vk : vk - 'A' + 'a';
-  } else if ((vk >= '0' && vk <= '9') || vk == ' ' || vk == 8 || vk == 9 || vk == 13 || vk == 27) {
+  if (vk >= vk::kA && vk <= vk::kZ) {
+    c = s.key_down[vk::kShift] ? vk : vk - vk::kA + 'a';
+  } else if ((vk >= vk::k0 && vk <= vk::k9) || vk == vk::kSpace || vk == vk::kBack ||
+             vk == vk::kTab || vk == vk::kReturn || vk == vk::kEscape) {
     c = vk;
   }
   return c != 0 && post_locked(s, m.window, kWmChar, c, m.lparam).has_value();

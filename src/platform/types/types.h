@@ -51,13 +51,21 @@ struct RectI {
 // to kWmCreate refuses the window (default_window_proc accepts it).
 inline constexpr std::uint32_t kWmCreate = 0x0001;
 inline constexpr std::uint32_t kWmNcCreate = 0x0081;
+inline constexpr std::uint32_t kWmDestroy = 0x0002;
 inline constexpr std::uint32_t kWmActivate = 0x0006;  // low word of wparam: kWa*
 inline constexpr std::uint32_t kWmPaint = 0x000F;
 inline constexpr std::uint32_t kWmClose = 0x0010;
 inline constexpr std::uint32_t kWmQuit = 0x0012;
 inline constexpr std::uint32_t kWmEraseBkgnd = 0x0014;
+inline constexpr std::uint32_t kWmWinIniChange = 0x001A;
 inline constexpr std::uint32_t kWmSetCursor = 0x0020;
+inline constexpr std::uint32_t kWmMouseActivate = 0x0021;
 inline constexpr std::uint32_t kWmDisplayChange = 0x007E;
+inline constexpr std::uint32_t kWmNcHitTest = 0x0084;
+inline constexpr std::uint32_t kWmNcLButtonDblClk = 0x00A3;
+inline constexpr std::uint32_t kWmNcRButtonDown = 0x00A4;
+inline constexpr std::uint32_t kWmNcRButtonUp = 0x00A5;
+inline constexpr std::uint32_t kWmSysCommand = 0x0112;
 inline constexpr std::uint32_t kWmTimer = 0x0113;
 // Bytes from another process (platform/bridge): lparam points at a
 // bridge::CopyData for the length of the procedure's call.
@@ -89,7 +97,11 @@ inline constexpr std::uint32_t kWmCaptureChanged = 0x0215;
 inline constexpr std::uint32_t kWmPointerUpdate = 0x0245;
 inline constexpr std::uint32_t kWmPointerDown = 0x0246;
 inline constexpr std::uint32_t kWmPointerUp = 0x0247;
+inline constexpr std::uint32_t kWmPointerActivate = 0x024B;
 inline constexpr std::uint32_t kWmPointerCaptureChanged = 0x024C;
+inline constexpr std::uint32_t kWmDpiChanged = 0x02E0;
+inline constexpr std::uint32_t kWmCut = 0x0300;
+inline constexpr std::uint32_t kWmCopy = 0x0301;
 inline constexpr std::uint32_t kWmApp = 0x8000;
 // Our own number: an outside descriptor of the thread is readable.
 inline constexpr std::uint32_t kWmDescriptorReady = 0x03F0;

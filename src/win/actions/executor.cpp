@@ -53,7 +53,6 @@ using namespace std::chrono_literals;
 
 constexpr std::uint8_t kWindows = 0;  // the platform argument of preset expansion
 constexpr std::string_view kCheatsheetId = "tracewhirl.cheatsheet";
-constexpr std::uint32_t kWmSysCommand = 0x0112;
 constexpr p::WParam kScMonitorPower = 0xF170;
 constexpr p::LParam kMonitorOff = 2;
 constexpr auto kForegroundSettle = 30ms;
@@ -316,7 +315,7 @@ Result<void> dispatch_action_kind(const presets::NativeAction& native,
     }
     case Handler::kDisplayOff:
       if (auto posted =
-              p::post_message(p::kHwndBroadcast, kWmSysCommand, kScMonitorPower, kMonitorOff);
+              p::post_message(p::kHwndBroadcast, p::kWmSysCommand, kScMonitorPower, kMonitorOff);
           !posted) {
         return fail(ErrorCode::kIo,
                     fmt::format("Post display-off request: {}", posted.error().message()));

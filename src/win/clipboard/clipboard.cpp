@@ -9,6 +9,7 @@
 
 #include "core/base/error/prefixed.h"
 #include "core/base/sync/poisonable_mutex.h"
+#include "core/os/keys/virtual_keys.h"
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
 #include "platform/clock/desktop_clock.h"
@@ -27,8 +28,6 @@ constexpr int kOpenAttempts = 20;
 constexpr auto kOpenPause = 10ms;
 constexpr int kCopyWaits = 50;
 constexpr auto kCopyPause = 10ms;
-constexpr std::uint16_t kVkC = 0x43;
-constexpr std::uint16_t kVkV = 0x56;
 
 constexpr std::array<ClipboardFormat, 4> kTextFormats = {
     ClipboardFormat::kText, ClipboardFormat::kOemText, ClipboardFormat::kUnicodeText,
@@ -95,7 +94,7 @@ Result<void> paste_and_restore(p::Window owner, std::string_view text, std::uint
   auto saved = save_clipboard_text(owner);
   if (!saved) return std::unexpected(std::move(saved.error()));
   Result<void> pasted = open_and_write(owner, std::string(text));
-  if (pasted) pasted = send_shortcut(kVkV, keyseq::Modifier::kCtrl);
+  if (pasted) pasted = send_shortcut(vk::kV, keyseq::Modifier::kCtrl);
   if (pasted) p::desktop_clock().sleep_for(std::chrono::milliseconds(delay_millis));
   const Result<void> restored = open_and_write(owner, *saved);
   if (pasted && restored) return {};
@@ -129,7 +128,7 @@ Result<void> rewrite_as_plain_text(p::Window owner, std::uint32_t sequence) {
 
 Result<void> copy_then_rewrite(p::Window owner) {
   const std::uint32_t before = p::clipboard_sequence_number();
-  if (auto sent = send_shortcut(kVkC, keyseq::Modifier::kCtrl); !sent) return sent;
+  if (auto sent = send_shortcut(vk::kC, keyseq::Modifier::kCtrl); !sent) return sent;
   for (int i = 0; i < kCopyWaits; ++i) {
     p::desktop_clock().sleep_for(kCopyPause);
     if (const std::uint32_t now = p::clipboard_sequence_number(); now != before) {

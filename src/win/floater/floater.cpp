@@ -22,6 +22,7 @@
 #include "labs/controls/data_url.h"
 #include "labs/controls/floater.h"
 #include "labs/controls/press.h"
+#include "labs/win/monitors.h"
 #include "platform/input/input.h"
 #include "platform/layered/layered.h"
 #include "platform/menu/menu.h"
@@ -30,7 +31,6 @@
 #include "platform/window/window.h"
 #include "win/borrow/borrow_slot.h"
 #include "win/floater/floater_layout.h"
-#include "labs/win/monitors.h"
 #include "win/target/target_windows.h"
 #include "win/tray/commands.h"
 #include "win/tray/control_window.h"
@@ -47,11 +47,6 @@ constexpr std::uint64_t kDefaultHoldMs = 500;
 constexpr std::uint64_t kOffNoticeMs = 1600;
 constexpr double kMoveThreshold = 10;
 
-constexpr std::uint32_t kWmWinIniChange = 0x001A;
-constexpr std::uint32_t kWmDisplayChange = 0x007E;
-constexpr std::uint32_t kWmDpiChanged = 0x02E0;
-constexpr std::uint32_t kWmMouseActivate = 0x0021;
-constexpr std::uint32_t kWmPointerActivate = 0x024B;
 constexpr platform::LResult kMaNoActivate = 3;
 constexpr std::uint32_t kFeedbackTypes = 11;
 
@@ -355,15 +350,15 @@ std::uint32_t hold_interval() {
 platform::LResult floater_window_proc(platform::Window w, std::uint32_t message,
                                       platform::WParam wparam, platform::LParam lparam) {
   switch (message) {
-    case kWmWinIniChange:
-    case kWmDisplayChange:
-    case kWmDpiChanged:
+    case platform::kWmWinIniChange:
+    case platform::kWmDisplayChange:
+    case platform::kWmDpiChanged:
       with_floater([](FloaterState& s) {
         if (s.model.phase() == labs::PressPhase::kIdle) layout_floater(s);
       });
       return 0;
-    case kWmMouseActivate:
-    case kWmPointerActivate:
+    case platform::kWmMouseActivate:
+    case platform::kWmPointerActivate:
       return kMaNoActivate;
     case platform::kWmTimer:
       if (wparam != kHoldTimer) break;

@@ -8,8 +8,10 @@
 
 #include "core/base/text/ascii.h"
 #include "core/gesture/scopes/exe_match.h"
+#include "core/os/keys/virtual_keys.h"
 #include "core/os/log/log.h"
 #include "labs/runtime/events.h"
+#include "labs/win/monitors.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/input/input.h"
 #include "platform/monitor/monitor.h"
@@ -19,7 +21,6 @@
 #include "win/activity/activity.h"
 #include "win/effect/launch.h"
 #include "win/input/injection.h"
-#include "labs/win/monitors.h"
 #include "win/overlay/trail_overlay.h"
 #include "win/panel/panel_window.h"
 #include "win/target/target_windows.h"
@@ -38,10 +39,10 @@ constexpr std::int32_t saturate(std::int64_t v) {
       v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()));
 }
 
-constexpr std::array<std::uint16_t, 3> kPressedModifiers = {0x11, 0x10, 0x12};  // Ctrl Shift Alt
-// Left and right Ctrl, Shift, Alt, then Win.
-constexpr std::array<std::uint16_t, 8> kReleasedModifiers = {0xA2, 0xA3, 0xA0, 0xA1,
-                                                             0xA4, 0xA5, 0x5B, 0x5C};
+constexpr std::array<std::uint16_t, 3> kPressedModifiers = {vk::kControl, vk::kShift, vk::kMenu};
+constexpr std::array<std::uint16_t, 8> kReleasedModifiers = {
+    vk::kLControl, vk::kRControl, vk::kLShift, vk::kRShift,
+    vk::kLMenu,    vk::kRMenu,    vk::kLWin,   vk::kRWin};
 
 template <std::size_t N>
 std::vector<std::uint16_t> held_keys(const std::array<std::uint16_t, N>& keys) {

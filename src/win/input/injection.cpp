@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/base/text/unicode.h"
+#include "core/os/keys/virtual_keys.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/input/input.h"
 #include "platform/text/utf16.h"
@@ -73,8 +74,9 @@ constexpr std::array<ButtonFlags, 5> kButtonFlags = {{
     {p::kMouseEventXDown, p::kMouseEventXUp, 2},
 }};
 
-constexpr std::array<std::uint16_t, 4> kModifierKeys = {0x11, 0x12, 0x10,
-                                                        0x5B};  // Ctrl Alt Shift Win
+// In the order of keyseq::Modifier.
+constexpr std::array<std::uint16_t, 4> kModifierKeys = {vk::kControl, vk::kMenu, vk::kShift,
+                                                        vk::kLWin};
 
 std::uint16_t modifier_key(keyseq::Modifier m) {
   return kModifierKeys[static_cast<std::size_t>(m)];
@@ -181,7 +183,7 @@ Result<void> send_shortcut(std::uint16_t key, keyseq::Modifier modifier) {
 
 void release_keys(std::span<const std::uint16_t> keys) {
   for (const std::uint16_t k : keys) {
-    if (k == 0xA4 || k == 0xA5 || k == 0x5B || k == 0x5C) {
+    if (k == vk::kLMenu || k == vk::kRMenu || k == vk::kLWin || k == vk::kRWin) {
       send(p::KeyInput{.vk = kUnassignedKey, .extra_info = kInjectedMarker});
       send(p::KeyInput{
           .vk = kUnassignedKey, .flags = p::kKeyEventKeyUp, .extra_info = kInjectedMarker});

@@ -13,8 +13,6 @@ namespace {
 namespace p = platform;
 namespace lt = logtext::actions;
 
-constexpr std::uint32_t kWmCut = 0x0300;
-constexpr std::uint32_t kWmCopy = 0x0301;
 constexpr std::uint32_t kAnswerWaitMs = 300;
 
 }  // namespace
@@ -25,8 +23,9 @@ bool copy_or_cut_by_message(bool cut) {
   const auto focus = p::thread_focus_window(owner->tid);
   if (!focus || !*focus) return false;
   const std::uint32_t before = p::clipboard_sequence_number();
-  const auto answered = p::send_message_timeout(
-      *focus, cut ? kWmCut : kWmCopy, 0, 0, {.timeout_ms = kAnswerWaitMs, .abort_if_hung = true});
+  const auto answered =
+      p::send_message_timeout(*focus, cut ? p::kWmCut : p::kWmCopy, 0, 0,
+                              {.timeout_ms = kAnswerWaitMs, .abort_if_hung = true});
   const bool handled = answered.has_value() && p::clipboard_sequence_number() != before;
   log_line(lt::kHeldButtonMessageCopy, cut ? lt::kCutVerb : lt::kCopyVerb,
            handled ? lt::kControlHandledMessage : lt::kControlIgnoredMessage);

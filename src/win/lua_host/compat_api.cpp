@@ -11,6 +11,7 @@
 
 #include "core/base/text/ascii.h"
 #include "core/base/text/utf8.h"
+#include "core/os/keys/virtual_keys.h"
 #include "core/os/log/log.h"
 #include "lua/state/guarded.h"
 #include "lua/values/arguments.h"
@@ -61,11 +62,6 @@ constexpr std::array<std::pair<const char*, const char*>, 2> kWrapped = {{
 constexpr std::array<const char*, 2> kTriggerStubs = {"GetTriggerState", "SetTriggerState"};
 constexpr std::array<const char*, 4> kUser32Stubs = {"GetWindowText", "MessageBox", "PostMessage",
                                                      "GetForegroundWindow"};
-
-constexpr std::uint32_t kVkShift = 0x10;
-constexpr std::uint32_t kVkControl = 0x11;
-constexpr std::uint32_t kVkMenu = 0x12;
-constexpr std::uint32_t kVkLWin = 0x5B;
 
 // Set by the first unsupported clipboard format of the process, in either
 // direction, so that it is logged once.
@@ -163,16 +159,16 @@ int toggle_keys(lua_State* state) {
     for (const keyseq::Modifier m : chord->modifiers) {
       switch (m) {
         case keyseq::Modifier::kCtrl:
-          toggle(kVkControl);
+          toggle(vk::kControl);
           break;
         case keyseq::Modifier::kAlt:
-          toggle(kVkMenu);
+          toggle(vk::kMenu);
           break;
         case keyseq::Modifier::kShift:
-          toggle(kVkShift);
+          toggle(vk::kShift);
           break;
         case keyseq::Modifier::kWin:
-          toggle(kVkLWin);
+          toggle(vk::kLWin);
           break;
       }
     }

@@ -5,6 +5,7 @@
 
 #include <re2/re2.h>
 
+#include "core/os/keys/virtual_keys.h"
 #include "core/os/log/log.h"
 #include "core/shell/notice/notice_queue.h"
 #include "lua/values/conversions.h"
@@ -32,12 +33,6 @@ using lua::ScreenRect;
 using lua::ScriptPoint;
 using lua::SendMode;
 using lua::WindowEntry;
-
-constexpr std::uint32_t kVkShift = 0x10;
-constexpr std::uint32_t kVkControl = 0x11;
-constexpr std::uint32_t kVkMenu = 0x12;
-constexpr std::uint32_t kVkLWin = 0x5B;
-constexpr std::uint32_t kVkRWin = 0x5C;
 
 p::Window window_of(std::intptr_t hwnd) {
   return p::Window{static_cast<std::uint64_t>(hwnd)};
@@ -75,13 +70,13 @@ bool entry_held(std::uint32_t entry) {
   if ((entry & 1u) == 0) return p::key_down(entry >> 16);
   switch (static_cast<keyseq::Modifier>((entry >> 8) & 0xFF)) {
     case keyseq::Modifier::kCtrl:
-      return p::key_down(kVkControl);
+      return p::key_down(vk::kControl);
     case keyseq::Modifier::kAlt:
-      return p::key_down(kVkMenu);
+      return p::key_down(vk::kMenu);
     case keyseq::Modifier::kShift:
-      return p::key_down(kVkShift);
+      return p::key_down(vk::kShift);
     case keyseq::Modifier::kWin:
-      return p::key_down(kVkLWin) || p::key_down(kVkRWin);
+      return p::key_down(vk::kLWin) || p::key_down(vk::kRWin);
   }
   return false;
 }

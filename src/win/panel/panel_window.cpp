@@ -27,7 +27,6 @@ namespace p = platform;
 
 constexpr std::string_view kClassName = "TracewhirlGesturePanel";
 constexpr std::uint32_t kWmPaintPanel = p::kWmApp + 1;
-constexpr std::uint32_t kWmMouseActivate = 0x0021;
 constexpr p::LResult kMaNoActivate = 3;
 constexpr std::string_view kThemeKey =
     "Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
@@ -85,7 +84,7 @@ void paint(PanelSlot& slot) {
 
 p::LResult panel_window_proc(p::Window w, std::uint32_t message, p::WParam wparam,
                              p::LParam lparam) {
-  if (message == kWmMouseActivate) return kMaNoActivate;
+  if (message == p::kWmMouseActivate) return kMaNoActivate;
   if (message == kWmPaintPanel) {
     if (t_panel && t_panel->window == w) paint(*t_panel);
     return 0;

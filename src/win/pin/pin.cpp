@@ -11,6 +11,7 @@
 
 #include "core/config/i18n/translate.h"
 #include "core/os/files/file_system.h"
+#include "core/os/keys/virtual_keys.h"
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
 #include "core/shell/snip/pin.h"
@@ -32,18 +33,8 @@ namespace {
 
 namespace p = platform;
 
-constexpr std::uint32_t kWmDestroy = 0x0002;
-constexpr std::uint32_t kWmEraseBkgnd = 0x0014;
-constexpr std::uint32_t kWmSetCursor = 0x0020;
-constexpr std::uint32_t kWmNcHitTest = 0x0084;
-constexpr std::uint32_t kWmNcLButtonDblClk = 0x00A3;
-constexpr std::uint32_t kWmNcRButtonDown = 0x00A4;
-constexpr std::uint32_t kWmNcRButtonUp = 0x00A5;
 constexpr p::LResult kHtCaption = 2;
 constexpr p::WParam kMkControl = 0x0008;
-constexpr p::WParam kVkEscape = 0x1B;
-constexpr std::uint32_t kVkControl = 0x11;
-constexpr p::WParam kVkC = 0x43;
 constexpr std::uint32_t kFrameColour = 0x1E88E5;  // RGB(30, 136, 229)
 
 struct PinState {
@@ -175,29 +166,29 @@ void paint_pin(p::Window w) {
 
 p::LResult pin_window_proc(p::Window w, std::uint32_t message, p::WParam wparam, p::LParam lparam) {
   switch (message) {
-    case kWmNcHitTest:
+    case p::kWmNcHitTest:
       return kHtCaption;  // a drag anywhere moves the pin
-    case kWmSetCursor:
+    case p::kWmSetCursor:
       p::set_cursor(p::CursorShape::kSizeAll);
       return 1;
     case p::kWmPaint:
       paint_pin(w);
       return 0;
-    case kWmEraseBkgnd:
+    case p::kWmEraseBkgnd:
       return 1;
     case p::kWmMouseWheel:
       t_pin.with([&](PinState& s) { on_wheel(s, wparam, lparam); });
       return 0;
     case p::kWmKeyDown:
-      if (wparam == kVkEscape) {
+      if (wparam == vk::kEscape) {
         close_pin(w);
-      } else if (wparam == kVkC && p::key_down(kVkControl)) {
+      } else if (wparam == vk::kC && p::key_down(vk::kControl)) {
         t_pin.with([](PinState& s) { copy_pin(s); });
       }
       return 0;
-    case kWmNcRButtonDown:
+    case p::kWmNcRButtonDown:
       return 0;
-    case kWmNcRButtonUp: {
+    case p::kWmNcRButtonUp: {
       const p::PointI at = lparam_point(lparam);
       if (const std::optional<PinCommand> command = choose_command(w, at)) {
         if (*command == PinCommand::kClose) {
@@ -208,11 +199,11 @@ p::LResult pin_window_proc(p::Window w, std::uint32_t message, p::WParam wparam,
       }
       return 0;
     }
-    case kWmNcLButtonDblClk:
+    case p::kWmNcLButtonDblClk:
     case p::kWmClose:
       close_pin(w);
       return 0;
-    case kWmDestroy:
+    case p::kWmDestroy:
       p::post_quit_message(0);
       return 0;
     default:

@@ -7,6 +7,7 @@
 
 #include "core/config/i18n/translate.h"
 #include "core/gesture/recognition/saturating.h"
+#include "core/os/keys/virtual_keys.h"
 #include "core/shell/notice/notice_queue.h"
 #include "core/shell/snip/overlay.h"
 #include "core/shell/snip/selection.h"
@@ -31,22 +32,12 @@ constexpr std::uint64_t kColorCopiedMillis = 1600;
 constexpr std::uint64_t kMaxSizeLevel = 2;
 
 // Virtual keys.
-constexpr std::uint32_t kVkReturn = 0x0D;
-constexpr std::uint32_t kVkShift = 0x10;
-constexpr std::uint32_t kVkControl = 0x11;
-constexpr std::uint32_t kVkEscape = 0x1B;
-constexpr std::uint32_t kVkLeft = 0x25;
-constexpr std::uint32_t kVkUp = 0x26;
-constexpr std::uint32_t kVkRight = 0x27;
-constexpr std::uint32_t kVkDown = 0x28;
-constexpr std::uint32_t kVkDelete = 0x2E;
-constexpr std::uint32_t kVkF3 = 0x72;
 
 bool shift_held() {
-  return platform::key_down(kVkShift);
+  return platform::key_down(vk::kShift);
 }
 bool ctrl_held() {
-  return platform::key_down(kVkControl);
+  return platform::key_down(vk::kControl);
 }
 
 void set_pending(SnipState& s, PendingAction action) {
@@ -703,13 +694,13 @@ void on_key_down(SnipState& s, std::uint32_t vk, bool repeated) {
   const PendingAction copy =
       s.ocr_engine == kNoRecognition ? PendingAction::kCopy : PendingAction::kRecognizeText;
   switch (vk) {
-    case kVkShift:
+    case vk::kShift:
       if (!repeated && magnifier_visible(s)) {
         s.hex_colour_text = !s.hex_colour_text;
         repaint_nothing(s);
       }
       return;
-    case kVkEscape:
+    case vk::kEscape:
       if (s.selected_index) {
         s.selected_index.reset();
         repaint_nothing(s);
@@ -717,31 +708,31 @@ void on_key_down(SnipState& s, std::uint32_t vk, bool repeated) {
         set_pending(s, PendingAction::kClose);
       }
       return;
-    case kVkDelete:
+    case vk::kDelete:
       if (s.selected_index) {
         const std::size_t i = *std::exchange(s.selected_index, std::nullopt);
         snip::record_change(s.document, i, std::nullopt);
         rebuild_canvas(s);
       }
       return;
-    case kVkReturn:
+    case vk::kReturn:
       finish(copy);
       return;
-    case kVkF3:
+    case vk::kF3:
       finish(PendingAction::kPin);
       return;
-    case kVkLeft:
-    case kVkUp:
-    case kVkRight:
-    case kVkDown:
+    case vk::kLeft:
+    case vk::kUp:
+    case vk::kRight:
+    case vk::kDown:
       if (finishing && !has_tool(s) && s.document.marks.empty()) {
         nudge_selection(s,
-                        vk == kVkLeft    ? -1
-                        : vk == kVkRight ? 1
-                                         : 0,
-                        vk == kVkUp     ? -1
-                        : vk == kVkDown ? 1
-                                        : 0);
+                        vk == vk::kLeft    ? -1
+                        : vk == vk::kRight ? 1
+                                           : 0,
+                        vk == vk::kUp     ? -1
+                        : vk == vk::kDown ? 1
+                                          : 0);
       }
       return;
     default:

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "core/os/keys/virtual_keys.h"
 #include "core/shell/snip/marks.h"
 #include "core/shell/snip/text_edit.h"
 #include "platform/clipboard/clipboard.h"
@@ -17,18 +18,6 @@ namespace {
 
 using snip::Point;
 using snip::SnipMode;
-
-// Virtual-key numbers of the editing keys.
-enum class TypingKey : std::uint32_t {
-  kEnd = 0x23,
-  kHome = 0x24,
-  kLeft = 0x25,
-  kUp = 0x26,
-  kRight = 0x27,
-  kDown = 0x28,
-  kDelete = 0x2E,
-  kV = 0x56,
-};
 
 constexpr char16_t kEscape = 27;
 
@@ -81,29 +70,29 @@ void on_typing_key(SnipState& state, std::uint32_t vk, bool ctrl) {
   snip::Mark* mark = live_text(state);
   if (!typing(state) || mark == nullptr) return;
   const auto move = [&](snip::CaretMove m) { snip::move_caret(state.caret, mark->text, m); };
-  switch (static_cast<TypingKey>(vk)) {
-    case TypingKey::kHome:
+  switch (vk) {
+    case vk::kHome:
       move(snip::CaretMove::kLineStart);
       break;
-    case TypingKey::kEnd:
+    case vk::kEnd:
       move(snip::CaretMove::kLineEnd);
       break;
-    case TypingKey::kLeft:
+    case vk::kLeft:
       move(snip::CaretMove::kLeft);
       break;
-    case TypingKey::kRight:
+    case vk::kRight:
       move(snip::CaretMove::kRight);
       break;
-    case TypingKey::kUp:
+    case vk::kUp:
       move_caret_by_line(state, -1);
       break;
-    case TypingKey::kDown:
+    case vk::kDown:
       move_caret_by_line(state, 1);
       break;
-    case TypingKey::kDelete:
+    case vk::kDelete:
       if (snip::delete_forward(state.caret, mark->text)) text_changed(state);
       return;
-    case TypingKey::kV: {
+    case vk::kV: {
       if (!ctrl) return;
       const std::optional<std::string> pasted = platform::clipboard_text();
       if (pasted && snip::paste_text(state.caret, mark->text, *pasted)) text_changed(state);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "core/os/keys/virtual_keys.h"
 #include "core/os/log/log.h"
 #include "core/os/log/texts.h"
 #include "platform/clock/desktop_clock.h"
@@ -27,7 +28,6 @@ using snip::Point;
 
 constexpr std::string_view kClassName = "TracewhirlSnip";
 constexpr std::string_view kTitle = "Tracewhirl";
-constexpr std::uint32_t kVkMenu = 0x12;
 constexpr p::LParam kPreviousKeyState = p::LParam{1} << 30;
 
 // The session thread's editor state, lent to one message at a time.
@@ -75,7 +75,7 @@ std::optional<p::LResult> handle(SnipState& s, p::Window w, std::uint32_t messag
       on_char(s, static_cast<char16_t>(wparam));
       return 0;
     case p::kWmSysKeyDown:
-      if (wparam != kVkMenu) return std::nullopt;
+      if (wparam != vk::kMenu) return std::nullopt;
       if ((lparam & kPreviousKeyState) == 0) {
         s.magnifier_on = !s.magnifier_on;
         render_snip_frame(s, {});
@@ -83,7 +83,7 @@ std::optional<p::LResult> handle(SnipState& s, p::Window w, std::uint32_t messag
       return 0;
     case p::kWmSysKeyUp:
     case p::kWmSysChar:
-      if (wparam != kVkMenu) return std::nullopt;
+      if (wparam != vk::kMenu) return std::nullopt;
       return 0;
     case p::kWmMouseMove:
       on_mouse_move(s, screen_point(s, lparam));

@@ -577,7 +577,7 @@ p::LResult control_window_proc(p::Window window, std::uint32_t message, p::WPara
     case p::kWmCommand:
       run_menu_command(static_cast<std::uint16_t>(wparam & 0xFFFF));
       return 0;
-    case kWmDisplayChange: {
+    case p::kWmDisplayChange: {
       ActivityScope mark(Phase::kDisplayChange, 0);
       (void)engine::with_engine([](engine::Engine& e) { engine::handle_display_change(e); });
       break;

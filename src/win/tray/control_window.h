@@ -23,7 +23,6 @@ inline constexpr std::string_view kControlWindowClass = "TracewhirlTray";
 inline constexpr std::uint32_t kTrayCallbackMessage = platform::kWmApp;
 inline constexpr std::uint32_t kSettingsRequestMessage = platform::kWmApp + 7;
 inline constexpr std::uint32_t kPetMenuMessage = platform::kWmApp + 8;
-inline constexpr std::uint32_t kWmDisplayChange = 0x007E;
 inline constexpr std::uintptr_t kTickTimer = 2;    // 250 ms
 inline constexpr std::uintptr_t kReloadTimer = 3;  // 1000 ms, with a configuration path
 inline constexpr std::int32_t kPauseHotkeyId = 1;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/config/i18n/translate.h"
+#include "core/os/keys/virtual_keys.h"
 #include "engine/stroke/point_list.h"
 #include "engine/support/input_driver.h"
 #include "support/config_builders.h"
@@ -345,7 +346,7 @@ TEST_F(InputRoad, EscapeEndsTheStrokeQuietly) {
   d.down(MouseButton::kRight, 100, 100);
   d.walk(100, 100, 0, 2, 20);
   d.calls().clear();
-  EXPECT_EQ(d.key_down(kVkEscape), Verdict::kSwallow);
+  EXPECT_EQ(d.key_down(vk::kEscape), Verdict::kSwallow);
   EXPECT_THAT(d.calls().calls(),
               ::testing::ElementsAre("overlay1.clear_trail()", "overlay1.hide_label()"));
   EXPECT_FALSE(d.engine().label_text.has_value());

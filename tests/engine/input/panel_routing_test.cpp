@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/os/keys/virtual_keys.h"
 #include "engine/support/input_driver.h"
 #include "support/config_builders.h"
 
@@ -104,11 +105,11 @@ TEST(PanelRouting, EscapeClearsTheQueryThenCloses) {
   PanelRoad r;
   r.d.key_down(65);
   r.d.key_up(65);
-  EXPECT_EQ(r.d.key_down(kVkEscape), Verdict::kSwallow);
+  EXPECT_EQ(r.d.key_down(vk::kEscape), Verdict::kSwallow);
   EXPECT_EQ(r.panel->query, "");
   EXPECT_TRUE(r.open());
-  r.d.key_up(kVkEscape);
-  EXPECT_EQ(r.d.key_down(kVkEscape), Verdict::kSwallow);
+  r.d.key_up(vk::kEscape);
+  EXPECT_EQ(r.d.key_down(vk::kEscape), Verdict::kSwallow);
   EXPECT_FALSE(r.open());
   EXPECT_EQ(r.d.calls().count("hide_panel"), 1u);
 }

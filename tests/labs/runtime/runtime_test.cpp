@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "core/base/clock/virtual_clock.h"
+#include "core/os/keys/virtual_keys.h"
 #include "labs/runtime/flags.h"
 #include "labs/runtime/pictures.h"
 #include "support/expected_matchers.h"
@@ -86,7 +87,6 @@ class FakePictures final : public LabsPictures {
   std::uint32_t width_ = 0;
 };
 
-constexpr std::uint16_t kVkControl = 0xA2;
 constexpr std::uint16_t kScanControl = 0x1D;
 constexpr std::uint16_t kScanA = 0x1E;
 constexpr std::uint16_t kScanC = 0x2E;
@@ -163,7 +163,7 @@ TEST_F(RuntimeTest, ALetterTapsGenericallyAndAShortcutPressesItsKeysUnderABubble
   EXPECT_FALSE(runtime().pet.shortcut_label);
   EXPECT_TRUE(label_texts().empty());  // "shortcuts": no bubble for a letter either
 
-  key(kVkControl, kScanControl, true);
+  key(vk::kLControl, kScanControl, true);
   frame();
   const std::uint64_t pressed = runtime().now_ms();
   key('C', kScanC, true);
@@ -399,7 +399,7 @@ TEST_F(RuntimeDrawingTest, APressedKeyLightsItsCapUntilThePawIsBack) {
 TEST_F(RuntimeDrawingTest, AShortcutShowsItsBubbleOverThePetAndInTheLabelStack) {
   frame();
   EXPECT_TRUE(overlay_texts().empty());
-  key(kVkControl, kScanControl, true);
+  key(vk::kLControl, kScanControl, true);
   key('C', kScanC, true);
   frame();
   EXPECT_EQ(overlay_texts(), std::vector<std::string>{"Ctrl+C"});
@@ -412,7 +412,7 @@ TEST_F(RuntimeDrawingTest, AShortcutShowsItsBubbleOverThePetAndInTheLabelStack) 
   EXPECT_TRUE(std::ranges::any_of(keys.pixels, [](raster::Pixel p) { return p >> 24 != 0; }));
 
   key('C', kScanC, false);
-  key(kVkControl, kScanControl, false);
+  key(vk::kLControl, kScanControl, false);
   frame(800);   // past the released bubble's 715 ms
   frame(1000);  // and the label's hold and fade
   frame();

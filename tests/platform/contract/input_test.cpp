@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/os/keys/virtual_keys.h"
 #include "platform/contract/support/contract_desktop.h"
 #include "platform/input/input.h"
 #include "platform/message/message.h"
@@ -235,17 +236,15 @@ TEST(InputContract, InjectedKeysComeBackWithTheirFlagsAndMarker) {
 
 TEST(InputContract, EitherSideOfCtrlHoldsTheSideFreeKey) {
   contract::Desktop desktop;
-  constexpr std::uint32_t kVkControl = 0x11;
-  constexpr std::uint32_t kVkRControl = 0xA3;
-  ASSERT_THAT(send_input(KeyInput{.vk = kVkRControl, .scan = 0x1D, .flags = kKeyEventExtended}),
+  ASSERT_THAT(send_input(KeyInput{.vk = vk::kRControl, .scan = 0x1D, .flags = kKeyEventExtended}),
               IsOk());
-  ASSERT_TRUE(contract::pump_until([] { return key_down(kVkRControl); }));
-  EXPECT_TRUE(key_down(kVkControl));
+  ASSERT_TRUE(contract::pump_until([] { return key_down(vk::kRControl); }));
+  EXPECT_TRUE(key_down(vk::kControl));
   ASSERT_THAT(send_input(KeyInput{
-                  .vk = kVkRControl, .scan = 0x1D, .flags = kKeyEventExtended | kKeyEventKeyUp}),
+                  .vk = vk::kRControl, .scan = 0x1D, .flags = kKeyEventExtended | kKeyEventKeyUp}),
               IsOk());
-  ASSERT_TRUE(contract::pump_until([] { return !key_down(kVkRControl); }));
-  EXPECT_FALSE(key_down(kVkControl));
+  ASSERT_TRUE(contract::pump_until([] { return !key_down(vk::kRControl); }));
+  EXPECT_FALSE(key_down(vk::kControl));
 }
 
 TEST(InputContract, ScanCodesOfTheCommonKeysInTheUsLayout) {

@@ -10,6 +10,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/os/keys/virtual_keys.h"
 #include "platform/sim/desktop.h"
 #include "support/expected_matchers.h"
 #include "support/log_capture.h"
@@ -27,8 +28,6 @@ using tw::testing::ErrText;
 using tw::testing::IsOk;
 using tw::testing::LogCapture;
 
-constexpr std::uint32_t kVkC = 0x43;
-constexpr std::uint32_t kVkV = 0x56;
 constexpr std::uint32_t kHtmlFormat = 0xC0F1;
 
 sim::ClipboardEntry entry(std::uint32_t format, std::string_view bytes) {
@@ -54,8 +53,8 @@ std::string typed(const sim::Desktop& desk) {
 struct App {
   explicit App(sim::Desktop& desk) {
     desk.set_clipboard_app([this, &desk](std::uint32_t vk) {
-      if (vk == kVkV) pasted.push_back(p::clipboard_text().value_or("<none>"));
-      if (vk == kVkC && copied) desk.put_clipboard(*copied);
+      if (vk == vk::kV) pasted.push_back(p::clipboard_text().value_or("<none>"));
+      if (vk == vk::kC && copied) desk.put_clipboard(*copied);
     });
   }
   std::vector<std::string> pasted;

@@ -32,7 +32,6 @@ using ::testing::HasSubstr;
 using tw::testing::IsOk;
 namespace p = platform;
 
-constexpr std::uint32_t kWmMouseActivate = 0x0021;
 // The medium button's default place on the rig's monitor.
 constexpr p::RectI kButton{1832, 616, 1888, 672};
 constexpr p::PointI kOnButton{1850, 640};
@@ -102,7 +101,7 @@ TEST(Floater, ShowsAtItsPlaceAndClaimsPressesOnIt) {
     EXPECT_EQ(p::window_rect(rig.window), kButton);
     EXPECT_TRUE(p::is_window_visible(rig.window));
     EXPECT_TRUE(p::window_ex_style(rig.window).value_or(0) & p::kWsExNoActivate);
-    EXPECT_EQ(p::send_message(rig.window, kWmMouseActivate, 0, 0), 3);
+    EXPECT_EQ(p::send_message(rig.window, p::kWmMouseActivate, 0, 0), 3);
     for (std::uint32_t type = 1; type <= 11; ++type) {
       EXPECT_EQ(rig.sim.window_feedback(rig.window, type), false) << type;
     }

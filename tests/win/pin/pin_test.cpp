@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "core/config/i18n/active.h"
+#include "core/os/keys/virtual_keys.h"
 #include "core/os/thread/named_thread.h"
 #include "core/shell/notice/notice_queue.h"
 #include "platform/clipboard/clipboard.h"
@@ -39,15 +40,7 @@ using tw::testing::LogCapture;
 using tw::testing::newest_notice;
 using namespace std::chrono_literals;
 
-constexpr std::uint32_t kWmNcHitTest = 0x0084;
-constexpr std::uint32_t kWmSetCursor = 0x0020;
-constexpr std::uint32_t kWmEraseBkgnd = 0x0014;
-constexpr std::uint32_t kWmNcLButtonDblClk = 0x00A3;
-constexpr std::uint32_t kWmNcRButtonUp = 0x00A5;
 constexpr std::uint32_t kMkControl = 0x0008;
-constexpr std::uint32_t kVkControl = 0x11;
-constexpr std::uint32_t kVkEscape = 0x1B;
-constexpr std::uint32_t kVkC = 0x43;
 
 CaptureImage filled(std::uint32_t w, std::uint32_t h, raster::Pixel colour) {
   return {std::vector<raster::Pixel>(std::size_t{w} * h, colour), w, h};
@@ -96,7 +89,7 @@ struct Pin : ::testing::Test {
   }
   void menu(std::uint32_t choice, std::int32_t x = 220, std::int32_t y = 110) {
     desk.choose_in_menu(choice);
-    post(kWmNcRButtonUp, 2, point_lparam(x, y));
+    post(p::kWmNcRButtonUp, 2, point_lparam(x, y));
   }
   p::RectI rect() const { return p::window_rect(window).value_or(p::RectI{}); }
   // Ends the pin (if it still runs) and its thread.
@@ -127,10 +120,10 @@ TEST_F(Pin, OpensOverTheSelectionPaintedInItsFrame) {
   EXPECT_EQ(desk.pixel(window, 99, 49), 0xFF1E88E5u);
 
   // Dragged anywhere by the caption, the move cursor over all of it.
-  EXPECT_EQ(p::send_message(window, kWmNcHitTest, 0, point_lparam(250, 120)), 2);
-  EXPECT_EQ(p::send_message(window, kWmSetCursor, 0, 0), 1);
+  EXPECT_EQ(p::send_message(window, p::kWmNcHitTest, 0, point_lparam(250, 120)), 2);
+  EXPECT_EQ(p::send_message(window, p::kWmSetCursor, 0, 0), 1);
   EXPECT_EQ(desk.logs().cursors.back(), p::CursorShape::kSizeAll);
-  EXPECT_EQ(p::send_message(window, kWmEraseBkgnd, 0, 0), 1);
+  EXPECT_EQ(p::send_message(window, p::kWmEraseBkgnd, 0, 0), 1);
 }
 
 TEST_F(Pin, TheWheelZoomsAroundThePointerWithinItsLimits) {
@@ -193,11 +186,11 @@ TEST_F(Pin, TheMenuListsItsCommandsAndCopies) {
 
   // C alone does nothing; with Ctrl it copies as the menu does.
   p::set_clipboard_text("other");
-  post(p::kWmKeyDown, kVkC);
+  post(p::kWmKeyDown, vk::kC);
   EXPECT_EQ(p::clipboard_text(), "other");
-  desk.set_key(kVkControl, true);
-  post(p::kWmKeyDown, kVkC);
-  desk.set_key(kVkControl, false);
+  desk.set_key(vk::kControl, true);
+  post(p::kWmKeyDown, vk::kC);
+  desk.set_key(vk::kControl, false);
   EXPECT_EQ(p::clipboard_text(), std::nullopt);
   EXPECT_TRUE(p::is_window(window));
 }
@@ -244,10 +237,10 @@ TEST_F(Pin, EachWayOfClosingEndsTheWindowAndItsLoop) {
     std::optional<std::uint32_t> menu_choice;
   };
   const Case cases[] = {
-      {"Esc", p::kWmKeyDown, kVkEscape, std::nullopt},
-      {"double click", kWmNcLButtonDblClk, 2, std::nullopt},
+      {"Esc", p::kWmKeyDown, vk::kEscape, std::nullopt},
+      {"double click", p::kWmNcLButtonDblClk, 2, std::nullopt},
       {"close message", p::kWmClose, 0, std::nullopt},
-      {"menu", kWmNcRButtonUp, 2, static_cast<std::uint32_t>(PinCommand::kClose)},
+      {"menu", p::kWmNcRButtonUp, 2, static_cast<std::uint32_t>(PinCommand::kClose)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/os/keys/virtual_keys.h"
 #include "support/log_capture.h"
 
 namespace tw::win {
@@ -19,7 +20,6 @@ using V = RecordVerdict;
 constexpr std::uint32_t kLCtrl = 162;
 constexpr std::uint32_t kLShift = 160;
 constexpr std::uint32_t kK = 0x4B;
-constexpr std::uint32_t kLeft = 0x25;
 
 // A recorder over injected key state and ticks, starting at `start`.
 class Recorder : public ::testing::Test {
@@ -57,7 +57,7 @@ TEST_F(Recorder, ModifiersColourTheKeyThatFollowsThemAndGiveNoPacketOfTheirOwn) 
   // An arrow key arrives extended; Win and Alt from the key state at the start.
   keys_[91] = keys_[18] = true;
   begin();
-  EXPECT_EQ(down(kLeft, true), V::kSwallow);
+  EXPECT_EQ(down(vk::kLeft, true), V::kSwallow);
   EXPECT_EQ(recorder_.fetch_packet(), 0x11525u);
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/config/i18n/active.h"
+#include "core/os/keys/virtual_keys.h"
 #include "core/shell/notice/notice_queue.h"
 #include "core/shell/snip/session_rules.h"
 #include "platform/clipboard/clipboard.h"
@@ -24,15 +25,6 @@ using snip::MarkKind;
 using snip::Point;
 using snip::Rect;
 using snip::SnipMode;
-
-constexpr std::uint32_t kShift = 0x10;
-constexpr std::uint32_t kCtrl = 0x11;
-constexpr std::uint32_t kEnter = 0x0D;
-constexpr std::uint32_t kEsc = 0x1B;
-constexpr std::uint32_t kLeft = 0x25;
-constexpr std::uint32_t kRight = 0x27;
-constexpr std::uint32_t kDelete = 0x2E;
-constexpr std::uint32_t kF3 = 0x72;
 
 constexpr raster::Pixel kGrey = 0xFF808080;
 constexpr Point kRedAt{10, 10};
@@ -161,7 +153,7 @@ TEST_F(SnipEdit, ShapesStaySelectedAfterDrawingStrokesDoNotAndADrawnRegionIsFixe
   s.tool = snip::kNoTool;
   on_mouse_down(s, {20, 20});
   on_mouse_up(s, {20, 20});
-  key(kRight);
+  key(vk::kRight);
   EXPECT_EQ(s.selection, (Rect{100, 100, 200, 150}));
   EXPECT_EQ(s.document.marks.size(), 2u);
 }
@@ -242,22 +234,22 @@ TEST_F(SnipEdit, EscDeselectsFirstThenCloses) {
   select({100, 100, 200, 150}, static_cast<std::uint8_t>(MarkKind::kArrow));
   drag({120, 120}, {180, 170});
   ASSERT_TRUE(s.selected_index.has_value());
-  key(kEsc);
+  key(vk::kEscape);
   EXPECT_FALSE(s.selected_index.has_value());
   EXPECT_EQ(s.pending_action, action(PendingAction::kNone));
-  key(kEsc);
+  key(vk::kEscape);
   EXPECT_EQ(s.pending_action, action(PendingAction::kClose));
 }
 
 TEST_F(SnipEdit, DeleteAndUndoChangeTheDocumentWithHistory) {
   select({100, 100, 200, 150}, static_cast<std::uint8_t>(MarkKind::kRect));
   drag({120, 120}, {180, 170});
-  key(kDelete);
+  key(vk::kDelete);
   EXPECT_TRUE(s.document.marks.empty());
   EXPECT_EQ(s.committed_canvas, *s.base_image);
-  key('Z', {kCtrl});
+  key('Z', {vk::kControl});
   EXPECT_EQ(s.document.marks.size(), 1u);
-  key('Y', {kCtrl});
+  key('Y', {vk::kControl});
   EXPECT_TRUE(s.document.marks.empty());
 }
 
@@ -270,9 +262,9 @@ TEST_F(SnipEdit, TheColourKeyCopiesTheFrozenPixelInEitherForm) {
   EXPECT_THAT(notice->text, ::testing::HasSubstr("#FF0000"));
   EXPECT_EQ(notice->duration(), std::chrono::milliseconds(1600));
 
-  on_key_down(s, kShift, true);  // a repeat flips nothing
+  on_key_down(s, vk::kShift, true);  // a repeat flips nothing
   EXPECT_TRUE(s.hex_colour_text);
-  key(kShift);
+  key(vk::kShift);
   key('C');
   EXPECT_EQ(platform::clipboard_text(), "RGB(255, 0, 0)");
 }
@@ -299,13 +291,14 @@ TEST_P(SnipFinishKey, RequestsItsActionOnlyWithASelection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, SnipFinishKey,
-    ::testing::Values(FinishKey{kEnter, {}, kNoRecognition, PendingAction::kCopy},
-                      FinishKey{kEnter, {}, 0, PendingAction::kRecognizeText},
-                      FinishKey{'C', {kCtrl}, kNoRecognition, PendingAction::kCopy},
-                      FinishKey{'S', {kCtrl}, kNoRecognition, PendingAction::kSaveAs},
-                      FinishKey{'S', {kCtrl, kShift}, kNoRecognition, PendingAction::kSaveToFolder},
-                      FinishKey{'T', {kCtrl}, kNoRecognition, PendingAction::kRecognizeText},
-                      FinishKey{kF3, {}, kNoRecognition, PendingAction::kPin}));
+    ::testing::Values(
+        FinishKey{vk::kReturn, {}, kNoRecognition, PendingAction::kCopy},
+        FinishKey{vk::kReturn, {}, 0, PendingAction::kRecognizeText},
+        FinishKey{'C', {vk::kControl}, kNoRecognition, PendingAction::kCopy},
+        FinishKey{'S', {vk::kControl}, kNoRecognition, PendingAction::kSaveAs},
+        FinishKey{'S', {vk::kControl, vk::kShift}, kNoRecognition, PendingAction::kSaveToFolder},
+        FinishKey{'T', {vk::kControl}, kNoRecognition, PendingAction::kRecognizeText},
+        FinishKey{vk::kF3, {}, kNoRecognition, PendingAction::kPin}));
 
 TEST_F(SnipEdit, RestoresTheLastRegionClippedToTheScreenAndCtrlASelectsTheMonitor) {
   snip::last_region().remember({700, 250, 300, 300});
@@ -314,9 +307,9 @@ TEST_F(SnipEdit, RestoresTheLastRegionClippedToTheScreenAndCtrlASelectsTheMonito
   EXPECT_EQ(s.interaction.mode, SnipMode::kEditing);
 
   s.pointer = {500, 10};
-  key('A', {kCtrl});
+  key('A', {vk::kControl});
   EXPECT_EQ(s.selection, kRightMonitor);
-  key(kLeft);  // no marks, no tool: the arrows move it
+  key(vk::kLeft);  // no marks, no tool: the arrows move it
   EXPECT_EQ(s.selection, (Rect{399, 0, 400, 300}));
 
   key('D');  // moves the system's pointer one pixel right
@@ -380,9 +373,9 @@ TEST_F(SnipEdit, ToolbarButtonsChooseToolsAndRequestActions) {
   EXPECT_EQ(s.tool, static_cast<std::uint8_t>(MarkKind::kPen));
   click(centre(static_cast<std::uint8_t>(MarkKind::kPen)));
   EXPECT_EQ(s.tool, snip::kNoTool);
-  desk.set_key(kShift, true);
+  desk.set_key(vk::kShift, true);
   click(centre(static_cast<std::uint8_t>(snip::BarButton::kSave)));
-  desk.set_key(kShift, false);
+  desk.set_key(vk::kShift, false);
   EXPECT_EQ(s.pending_action, action(PendingAction::kSaveToFolder));
   EXPECT_EQ(s.selection, (Rect{100, 100, 200, 150}));  // a button press is no region press
 }

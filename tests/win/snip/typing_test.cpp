@@ -6,9 +6,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/os/keys/virtual_keys.h"
 #include "platform/clipboard/clipboard.h"
-#include "platform/sim/logs.h"
 #include "platform/sim/desktop.h"
+#include "platform/sim/logs.h"
 #include "platform/window/window.h"
 #include "win/snip/edit.h"
 
@@ -19,13 +20,6 @@ using snip::Mark;
 using snip::MarkKind;
 using snip::SnipMode;
 using ::testing::ElementsAre;
-
-constexpr std::uint32_t kHome = 0x24;
-constexpr std::uint32_t kEnd = 0x23;
-constexpr std::uint32_t kDown = 0x28;
-constexpr std::uint32_t kUp = 0x26;
-constexpr std::uint32_t kDelete = 0x2E;
-constexpr std::uint32_t kV = 0x56;
 
 // A 400 × 300 screen with a selection and a text box being typed in it.
 class SnipTyping : public ::testing::Test {
@@ -64,9 +58,13 @@ TEST_F(SnipTyping, CharactersJoinTheirHalvesAndBackspaceTakesWholeCharacters) {
   type(u"\b");
   EXPECT_EQ(text(), "");
   type(u"\xDC00");  // a lone low half
-  type(u"\xD83D" u"a");  // a high half, then a letter
+  type(
+      u"\xD83D"
+      u"a");  // a high half, then a letter
   EXPECT_EQ(text(), "a");
-  type(u"\r" u"b");
+  type(
+      u"\r"
+      u"b");
   EXPECT_EQ(text(), "a\nb");
   // The live text is drawn into the working canvas as it is typed.
   EXPECT_NE(state_.working_canvas, state_.committed_canvas);
@@ -84,19 +82,19 @@ TEST_F(SnipTyping, CharactersJoinTheirHalvesAndBackspaceTakesWholeCharacters) {
 TEST_F(SnipTyping, EditingKeysMoveTheCaretByCharacterAndLine) {
   start("ab\ncd");
   state_.caret = 4;  // after c
-  on_typing_key(state_, kHome, false);
+  on_typing_key(state_, vk::kHome, false);
   EXPECT_EQ(state_.caret, 3u);
-  on_typing_key(state_, kEnd, false);
+  on_typing_key(state_, vk::kEnd, false);
   EXPECT_EQ(state_.caret, 5u);
   state_.caret = 0;
-  on_typing_key(state_, kEnd, false);
+  on_typing_key(state_, vk::kEnd, false);
   EXPECT_EQ(state_.caret, 2u);
-  on_typing_key(state_, kUp, false);  // already on the first line
+  on_typing_key(state_, vk::kUp, false);  // already on the first line
   EXPECT_EQ(state_.caret, 2u);
-  on_typing_key(state_, kDown, false);
+  on_typing_key(state_, vk::kDown, false);
   EXPECT_EQ(state_.caret, 5u);
   state_.caret = 1;
-  on_typing_key(state_, kDelete, false);
+  on_typing_key(state_, vk::kDelete, false);
   EXPECT_EQ(text(), "a\ncd");
 
   // The box is 2 pixels around the layout; the caret stands on its stop.
@@ -116,9 +114,9 @@ TEST_F(SnipTyping, EditingKeysMoveTheCaretByCharacterAndLine) {
 TEST_F(SnipTyping, PasteIsCleanedAndCtrlIsNeeded) {
   start("");
   platform::set_clipboard_text("a\r\nb\rc\td\x01");
-  on_typing_key(state_, kV, false);
+  on_typing_key(state_, vk::kV, false);
   EXPECT_EQ(text(), "");
-  on_typing_key(state_, kV, true);
+  on_typing_key(state_, vk::kV, true);
   EXPECT_EQ(text(), "a\nb\nc    d");
   EXPECT_EQ(state_.caret, text().size());
   EXPECT_EQ(live_text_layout(state_)->lines.size(), 3u);

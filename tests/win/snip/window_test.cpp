@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/os/keys/virtual_keys.h"
 #include "core/shell/snip/overlay.h"
 #include "core/shell/snip/session_rules.h"
 #include "platform/message/message.h"
@@ -31,9 +32,6 @@ using tw::testing::IsOk;
 using tw::testing::LogCapture;
 using tw::testing::TempDir;
 
-constexpr std::uint32_t kCtrl = 0x11;
-constexpr std::uint32_t kEnter = 0x0D;
-constexpr std::uint32_t kEsc = 0x1B;
 constexpr std::uint8_t kScreenByte = 0x80;
 
 p::LParam at(std::int32_t x, std::int32_t y) {
@@ -75,9 +73,8 @@ class CaptureWindow : public ::testing::Test {
                   if (!save_answers.empty()) save_answers.pop_front();
                   return answer;
                 },
-            .recognize = [this](const CaptureImage&, std::uint8_t engine) {
-              recognized.push_back(engine);
-            },
+            .recognize = [this](const CaptureImage&,
+                                std::uint8_t engine) { recognized.push_back(engine); },
             .pin = [](CaptureImage, CaptureImage, snip::Point) {}};
   }
   void start(SnipRequest request) {
@@ -142,11 +139,11 @@ TEST_F(CaptureWindow, AManualSessionShowsTheDimmedScreenAndCopiesTheDraggedRegio
   const std::uint32_t shown = desk.pixel(w, 190, 5).value_or(0);
   EXPECT_EQ(shown & 0xFFFFFF, 0x808080u);
 
-  drag(20, 10, 69, 39);  // client points: the screen's (−30, 10) to (19, 39)
+  drag(20, 10, 69, 39);       // client points: the screen's (−30, 10) to (19, 39)
   desk.set_cursor({140, 5});  // off the selection and its toolbar
   post(p::kWmSetCursor);
   EXPECT_EQ(desk.logs().cursors.back(), p::CursorShape::kCross);
-  finish(p::kWmKeyDown, kEnter, 1);
+  finish(p::kWmKeyDown, vk::kReturn, 1);
   ASSERT_EQ(deliveries.size(), 1u);
   EXPECT_EQ(deliveries[0].width, 50u);
   EXPECT_EQ(deliveries[0].height, 30u);
@@ -158,9 +155,9 @@ TEST_F(CaptureWindow, AGestureAreaUnderTenPixelsFallsBackToSelectingByHand) {
   LogCapture log;
   start({.mode = 1, .gesture_box = snip::Rect{0, 0, 9, 200}});
   EXPECT_THAT(log.take(), HasSubstr("手势范围太小（x=0, y=0, w=9, h=200）"));
-  key(kEnter);  // nothing selected: nothing to copy
+  key(vk::kReturn);  // nothing selected: nothing to copy
   EXPECT_TRUE(window());
-  finish(p::kWmKeyDown, kEsc, 1);
+  finish(p::kWmKeyDown, vk::kEscape, 1);
   EXPECT_THAT(deliveries, IsEmpty());
 }
 
@@ -174,7 +171,7 @@ TEST_F(CaptureWindow, ATenPixelGestureAreaIsPreSelectedAndADoubleClickFinishesIt
 TEST_F(CaptureWindow, ACancelledSaveDialogReturnsToTheSameSelection) {
   save_answers = {std::nullopt, "C:\\Shots\\a.png"};
   start({.folder = "C:\\Shots", .mode = 1, .gesture_box = snip::Rect{0, 0, 20, 20}});
-  desk.set_key(kCtrl, true);
+  desk.set_key(vk::kControl, true);
   key('S');
   EXPECT_EQ(dialogs, 1);
   EXPECT_THAT(deliveries, IsEmpty());

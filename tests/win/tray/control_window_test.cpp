@@ -536,9 +536,9 @@ TEST_F(ControlWindowTest, AnUpdateWhoseToastFailsGetsABalloonThatOpensAbout) {
 TEST_F(ControlWindowTest, DisplayChangeRebuildsTheOverlayOnlyWhenTheEngineIsFree) {
   on_engine_thread([&] {
     host_log_->clear();
-    send(kWmDisplayChange, 0);
+    send(p::kWmDisplayChange, 0);
     EXPECT_EQ(host_log_->count("create_overlay"), 1u);
-    ASSERT_TRUE(engine::with_engine([&](engine::Engine&) { send(kWmDisplayChange, 0); }));
+    ASSERT_TRUE(engine::with_engine([&](engine::Engine&) { send(p::kWmDisplayChange, 0); }));
     EXPECT_EQ(host_log_->count("create_overlay"), 1u);
   });
 }

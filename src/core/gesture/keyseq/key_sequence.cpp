@@ -8,6 +8,7 @@
 #include "core/base/text/ascii.h"
 #include "core/base/text/unicode.h"
 #include "core/base/text/utf8.h"
+#include "core/os/keys/virtual_keys.h"
 
 namespace tw::keyseq {
 
@@ -28,37 +29,37 @@ struct NamedItem {
 // The named keys, mouse buttons, wheels and the pause, sorted by name for
 // bisection. Names are matched after ASCII upper-casing.
 constexpr std::array<NamedItem, 56> kNames = {{
-    {"ALT", NameKind::kKey, 0x12},
-    {"BACKSPACE", NameKind::kKey, 0x08},
-    {"BREAK", NameKind::kKey, 0x03},
-    {"BROWSER_BACK", NameKind::kKey, 0xA6},
-    {"BROWSER_FAVORITES", NameKind::kKey, 0xAB},
-    {"BROWSER_FORWARD", NameKind::kKey, 0xA7},
-    {"BROWSER_HOME", NameKind::kKey, 0xAC},
-    {"BROWSER_REFRESH", NameKind::kKey, 0xA8},
-    {"BROWSER_SEARCH", NameKind::kKey, 0xAA},
-    {"BROWSER_STOP", NameKind::kKey, 0xA9},
-    {"CAPSLOCK", NameKind::kKey, 0x14},
-    {"CTRL", NameKind::kKey, 0x11},
-    {"DEL", NameKind::kKey, 0x2E},
-    {"DELETE", NameKind::kKey, 0x2E},
-    {"DOWN", NameKind::kKey, 0x28},
-    {"END", NameKind::kKey, 0x23},
-    {"ENTER", NameKind::kKey, 0x0D},
-    {"ESC", NameKind::kKey, 0x1B},
-    {"HOME", NameKind::kKey, 0x24},
-    {"INS", NameKind::kKey, 0x2D},
-    {"INSERT", NameKind::kKey, 0x2D},
-    {"LALT", NameKind::kKey, 0xA4},
-    {"LCTRL", NameKind::kKey, 0xA2},
-    {"LEFT", NameKind::kKey, 0x25},
-    {"LSHIFT", NameKind::kKey, 0xA0},
-    {"LWIN", NameKind::kKey, 0x5B},
-    {"MEDIA_NEXT", NameKind::kKey, 0xB0},
-    {"MEDIA_PLAY", NameKind::kKey, 0xB3},
-    {"MEDIA_PLAY_PAUSE", NameKind::kKey, 0xB3},
-    {"MEDIA_PREV", NameKind::kKey, 0xB1},
-    {"MEDIA_STOP", NameKind::kKey, 0xB2},
+    {"ALT", NameKind::kKey, vk::kMenu},
+    {"BACKSPACE", NameKind::kKey, vk::kBack},
+    {"BREAK", NameKind::kKey, vk::kCancel},
+    {"BROWSER_BACK", NameKind::kKey, vk::kBrowserBack},
+    {"BROWSER_FAVORITES", NameKind::kKey, vk::kBrowserFavorites},
+    {"BROWSER_FORWARD", NameKind::kKey, vk::kBrowserForward},
+    {"BROWSER_HOME", NameKind::kKey, vk::kBrowserHome},
+    {"BROWSER_REFRESH", NameKind::kKey, vk::kBrowserRefresh},
+    {"BROWSER_SEARCH", NameKind::kKey, vk::kBrowserSearch},
+    {"BROWSER_STOP", NameKind::kKey, vk::kBrowserStop},
+    {"CAPSLOCK", NameKind::kKey, vk::kCapital},
+    {"CTRL", NameKind::kKey, vk::kControl},
+    {"DEL", NameKind::kKey, vk::kDelete},
+    {"DELETE", NameKind::kKey, vk::kDelete},
+    {"DOWN", NameKind::kKey, vk::kDown},
+    {"END", NameKind::kKey, vk::kEnd},
+    {"ENTER", NameKind::kKey, vk::kReturn},
+    {"ESC", NameKind::kKey, vk::kEscape},
+    {"HOME", NameKind::kKey, vk::kHome},
+    {"INS", NameKind::kKey, vk::kInsert},
+    {"INSERT", NameKind::kKey, vk::kInsert},
+    {"LALT", NameKind::kKey, vk::kLMenu},
+    {"LCTRL", NameKind::kKey, vk::kLControl},
+    {"LEFT", NameKind::kKey, vk::kLeft},
+    {"LSHIFT", NameKind::kKey, vk::kLShift},
+    {"LWIN", NameKind::kKey, vk::kLWin},
+    {"MEDIA_NEXT", NameKind::kKey, vk::kMediaNextTrack},
+    {"MEDIA_PLAY", NameKind::kKey, vk::kMediaPlayPause},
+    {"MEDIA_PLAY_PAUSE", NameKind::kKey, vk::kMediaPlayPause},
+    {"MEDIA_PREV", NameKind::kKey, vk::kMediaPrevTrack},
+    {"MEDIA_STOP", NameKind::kKey, vk::kMediaStop},
     {"MOUSE_HWHEEL", NameKind::kWheel, 6},
     {"MOUSE_LEFT", NameKind::kButton, 0},
     {"MOUSE_MIDDLE", NameKind::kButton, 2},
@@ -66,24 +67,24 @@ constexpr std::array<NamedItem, 56> kNames = {{
     {"MOUSE_WHEEL", NameKind::kWheel, 5},
     {"MOUSE_X1", NameKind::kButton, 3},
     {"MOUSE_X2", NameKind::kButton, 4},
-    {"PGDN", NameKind::kKey, 0x22},
-    {"PGUP", NameKind::kKey, 0x21},
-    {"PRTSC", NameKind::kKey, 0x2C},
-    {"RALT", NameKind::kKey, 0xA5},
-    {"RCTRL", NameKind::kKey, 0xA3},
-    {"RETURN", NameKind::kKey, 0x0D},
-    {"RIGHT", NameKind::kKey, 0x27},
-    {"RSHIFT", NameKind::kKey, 0xA1},
-    {"RWIN", NameKind::kKey, 0x5C},
-    {"SHIFT", NameKind::kKey, 0x10},
+    {"PGDN", NameKind::kKey, vk::kNext},
+    {"PGUP", NameKind::kKey, vk::kPrior},
+    {"PRTSC", NameKind::kKey, vk::kSnapshot},
+    {"RALT", NameKind::kKey, vk::kRMenu},
+    {"RCTRL", NameKind::kKey, vk::kRControl},
+    {"RETURN", NameKind::kKey, vk::kReturn},
+    {"RIGHT", NameKind::kKey, vk::kRight},
+    {"RSHIFT", NameKind::kKey, vk::kRShift},
+    {"RWIN", NameKind::kKey, vk::kRWin},
+    {"SHIFT", NameKind::kKey, vk::kShift},
     {"SLEEP", NameKind::kSleep, 0},
-    {"SPACE", NameKind::kKey, 0x20},
-    {"TAB", NameKind::kKey, 0x09},
-    {"UP", NameKind::kKey, 0x26},
-    {"VOLUME_DOWN", NameKind::kKey, 0xAE},
-    {"VOLUME_MUTE", NameKind::kKey, 0xAD},
-    {"VOLUME_UP", NameKind::kKey, 0xAF},
-    {"WIN", NameKind::kKey, 0x5B},
+    {"SPACE", NameKind::kKey, vk::kSpace},
+    {"TAB", NameKind::kKey, vk::kTab},
+    {"UP", NameKind::kKey, vk::kUp},
+    {"VOLUME_DOWN", NameKind::kKey, vk::kVolumeDown},
+    {"VOLUME_MUTE", NameKind::kKey, vk::kVolumeMute},
+    {"VOLUME_UP", NameKind::kKey, vk::kVolumeUp},
+    {"WIN", NameKind::kKey, vk::kLWin},
 }};
 static_assert(std::ranges::is_sorted(kNames, {}, &NamedItem::name));
 
@@ -109,33 +110,36 @@ const NamedItem* find_name(std::string_view name) {
 // Punctuation of the US layout: the character, its key, and whether Shift types it.
 struct PunctKey {
   char c;
-  std::uint8_t vk;
+  std::uint8_t key;
   bool shift;
 };
 constexpr std::array<PunctKey, 32> kPunctuation = {{
-    {'`', 0xC0, false}, {'-', 0xBD, false},  {'=', 0xBB, false}, {'[', 0xDB, false},
-    {']', 0xDD, false}, {'\\', 0xDC, false}, {';', 0xBA, false}, {'\'', 0xDE, false},
-    {',', 0xBC, false}, {'.', 0xBE, false},  {'/', 0xBF, false},  //
-    {'~', 0xC0, true},  {'_', 0xBD, true},   {'+', 0xBB, true},  {'{', 0xDB, true},
-    {'}', 0xDD, true},  {'|', 0xDC, true},   {':', 0xBA, true},  {'"', 0xDE, true},
-    {'<', 0xBC, true},  {'>', 0xBE, true},   {'?', 0xBF, true},  //
-    {')', 0x30, true},  {'!', 0x31, true},   {'@', 0x32, true},  {'#', 0x33, true},
-    {'$', 0x34, true},  {'%', 0x35, true},   {'^', 0x36, true},  {'&', 0x37, true},
-    {'*', 0x38, true},  {'(', 0x39, true},
+    {'`', vk::kOem3, false},      {'-', vk::kOemMinus, false}, {'=', vk::kOemPlus, false},
+    {'[', vk::kOem4, false},      {']', vk::kOem6, false},     {'\\', vk::kOem5, false},
+    {';', vk::kOem1, false},      {'\'', vk::kOem7, false},    {',', vk::kOemComma, false},
+    {'.', vk::kOemPeriod, false}, {'/', vk::kOem2, false},  //
+    {'~', vk::kOem3, true},       {'_', vk::kOemMinus, true},  {'+', vk::kOemPlus, true},
+    {'{', vk::kOem4, true},       {'}', vk::kOem6, true},      {'|', vk::kOem5, true},
+    {':', vk::kOem1, true},       {'"', vk::kOem7, true},      {'<', vk::kOemComma, true},
+    {'>', vk::kOemPeriod, true},  {'?', vk::kOem2, true},  //
+    {')', vk::k0 + 0, true},      {'!', vk::k0 + 1, true},     {'@', vk::k0 + 2, true},
+    {'#', vk::k0 + 3, true},      {'$', vk::k0 + 4, true},     {'%', vk::k0 + 5, true},
+    {'^', vk::k0 + 6, true},      {'&', vk::k0 + 7, true},     {'*', vk::k0 + 8, true},
+    {'(', vk::k0 + 9, true},
 }};
 
 // Characters typed by a key of their own, as control characters or space.
 struct ControlKey {
   char32_t c;
-  std::uint8_t vk;
+  std::uint8_t key;
 };
 constexpr std::array<ControlKey, 6> kControls = {{
-    {U'\b', 0x08},
-    {U'\t', 0x09},
-    {U'\n', 0x0D},
-    {U'\r', 0x0D},
-    {U'\x1B', 0x1B},
-    {U' ', 0x20},
+    {U'\b', vk::kBack},
+    {U'\t', vk::kTab},
+    {U'\n', vk::kReturn},
+    {U'\r', vk::kReturn},
+    {U'\x1B', vk::kEscape},
+    {U' ', vk::kSpace},
 }};
 
 // ---------------------------------------------------------------------------
@@ -410,11 +414,12 @@ BracedResult Parser::braced(const std::vector<Modifier>& pending) {
   if (!name.empty() && (name[0] == 'F' || name[0] == 'f')) {
     auto n = parse_u16(std::string_view(name).substr(1));
     if (n && *n >= 1 && *n <= 24) {
-      return chord(Chord{pending, VirtualKey{static_cast<std::uint16_t>(0x6F + *n)}, 1});
+      return chord(Chord{pending, VirtualKey{static_cast<std::uint16_t>(vk::kF1 + *n - 1)}, 1});
     }
   }
   if (name.size() == 2 && (name[0] == 'N' || name[0] == 'n') && is_digit(name[1])) {
-    return chord(Chord{pending, VirtualKey{static_cast<std::uint16_t>(0x60 + (name[1] - '0'))}, 1});
+    return chord(
+        Chord{pending, VirtualKey{static_cast<std::uint16_t>(vk::kNumpad0 + (name[1] - '0'))}, 1});
   }
   if (space - begin == 1) {
     auto one = char_to_key_step(*begin, pending, 1);
@@ -428,22 +433,20 @@ BracedResult Parser::braced(const std::vector<Modifier>& pending) {
 
 std::optional<Chord> char_to_key_step(char32_t c, std::vector<Modifier> modifiers,
                                       std::uint32_t repeat) {
-  std::uint16_t vk = 0;
+  std::uint16_t key = 0;
   bool shift = false;
-  if (c >= U'0' && c <= U'9') {
-    vk = static_cast<std::uint16_t>(c);
-  } else if (c >= U'A' && c <= U'Z') {
-    vk = static_cast<std::uint16_t>(c);
+  if ((c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z')) {
+    key = static_cast<std::uint16_t>(c);  // digit and letter keys are their characters
   } else if (c >= U'a' && c <= U'z') {
-    vk = static_cast<std::uint16_t>(c - U'a' + U'A');
+    key = static_cast<std::uint16_t>(vk::kA + (c - U'a'));
   } else if (auto ctl = std::find_if(kControls.begin(), kControls.end(),
                                      [c](const ControlKey& k) { return k.c == c; });
              ctl != kControls.end()) {
-    vk = ctl->vk;
+    key = ctl->key;
   } else if (auto p = std::find_if(kPunctuation.begin(), kPunctuation.end(),
                                    [c](const PunctKey& k) { return char32_t(k.c) == c; });
              p != kPunctuation.end()) {
-    vk = p->vk;
+    key = p->key;
     shift = p->shift;
   } else {
     return std::nullopt;
@@ -451,7 +454,7 @@ std::optional<Chord> char_to_key_step(char32_t c, std::vector<Modifier> modifier
   if (shift && std::find(modifiers.begin(), modifiers.end(), Modifier::kShift) == modifiers.end()) {
     modifiers.push_back(Modifier::kShift);
   }
-  return Chord{std::move(modifiers), VirtualKey{vk}, repeat};
+  return Chord{std::move(modifiers), VirtualKey{key}, repeat};
 }
 
 std::expected<KeySequence, KeySeqError> parse_key_sequence(std::string_view text, bool literal) {
