@@ -419,6 +419,11 @@ RectI monitors_bounds(const State& s);
 // The key message for `vk` given the current modifiers: the system variants
 // while Alt is down without Ctrl. Lock held.
 std::uint32_t key_message(const State& s, std::uint32_t vk, bool down);
+// Whether key `vk` is held; Shift, Ctrl and Alt while either side is, as the
+// system's key state reads. Lock held.
+bool key_held(const State& s, std::uint32_t vk);
+// The keyboard layout of thread `tid`; US when none was set. Lock held.
+KeyboardLayout keyboard_layout_of(const State& s, std::uint32_t tid);
 
 // The deepest visible window under the point, as window_from_point. Lock held.
 Window hit_test(State& s, PointI p);

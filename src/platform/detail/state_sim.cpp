@@ -207,12 +207,25 @@ RectI monitors_bounds(const State& s) {
 }
 
 std::uint32_t key_message(const State& s, std::uint32_t vk, bool down) {
-  const auto& k = s.key_down;
-  const bool alt = vk == vk::kMenu || vk == vk::kLMenu || vk == vk::kRMenu || k[vk::kMenu] ||
-                   k[vk::kLMenu] || k[vk::kRMenu];
-  const bool ctrl = k[vk::kControl] || k[vk::kLControl] || k[vk::kRControl];
+  const bool alt =
+      vk == vk::kMenu || vk == vk::kLMenu || vk == vk::kRMenu || key_held(s, vk::kMenu);
+  const bool ctrl = key_held(s, vk::kControl);
   if (alt && !ctrl) return down ? kWmSysKeyDown : kWmSysKeyUp;
   return down ? kWmKeyDown : kWmKeyUp;
+}
+
+bool key_held(const State& s, std::uint32_t vk) {
+  if (vk > 0xFF) return false;
+  if (vk >= vk::kShift && vk <= vk::kMenu) {
+    const std::uint32_t left = vk::kLShift + 2 * (vk - vk::kShift);
+    return s.key_down[vk] || s.key_down[left] || s.key_down[left + 1];
+  }
+  return s.key_down[vk];
+}
+
+KeyboardLayout keyboard_layout_of(const State& s, std::uint32_t tid) {
+  const auto it = s.keyboard_layouts.find(tid);
+  return it == s.keyboard_layouts.end() ? kLayoutUs : it->second;
 }
 
 std::uint32_t registered_message(State& s, std::string_view name) {

@@ -296,7 +296,7 @@ Result<std::uint32_t> send_input(std::span<const InputRecord> records) {
   }
   // The foreground program sees each Ctrl+letter, Ctrl as this call or the
   // keyboard holds it.
-  bool ctrl = s.key_down[vk::kControl] || s.key_down[vk::kLControl] || s.key_down[vk::kRControl];
+  bool ctrl = detail::key_held(s, vk::kControl);
   std::vector<std::uint32_t> chords;
   const std::uint32_t tid = detail::own_queue(s).tid;
   const std::uint64_t call = s.logs.injected.empty() ? 1 : s.logs.injected.back().call + 1;
@@ -351,13 +351,7 @@ Result<void> send_input(const InputRecord& record) {
 bool key_down(std::uint32_t vk) {
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
-  if (vk > 0xFF) return false;
-  // Shift, Ctrl and Alt read as held while either side is, as the system's do.
-  if (vk >= vk::kShift && vk <= vk::kMenu) {
-    const std::uint32_t left = vk::kLShift + 2 * (vk - vk::kShift);
-    return s.key_down[vk] || s.key_down[left] || s.key_down[left + 1];
-  }
-  return s.key_down[vk];
+  return detail::key_held(s, vk);
 }
 
 bool key_toggled(std::uint32_t vk) {

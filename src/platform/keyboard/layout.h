@@ -1,6 +1,6 @@
 // Keyboard layouts: the layout a thread uses, and a layout's translation of
 // scan codes to virtual keys and back, and of a key to the text it types
-// with no other key held.
+// under the Shift and Caps Lock states.
 #pragma once
 
 #include <cstdint>
@@ -29,13 +29,21 @@ std::uint32_t layout_scan_to_vk(KeyboardLayout layout, std::uint32_t scan);
 // MAPVK_VK_TO_VSC; 0 for none.
 std::uint32_t layout_vk_to_scan(KeyboardLayout layout, std::uint32_t vk);
 
-// What a key types with no other key held (ToUnicodeEx, the keyboard state
-// left as it is): its UTF-16 units, or for a dead key the unit it shows.
+// The keyboard state a key's text is read under; no other key counts.
+struct KeyShifts {
+  bool shift = false;      // either Shift key held
+  bool caps_lock = false;  // Caps Lock toggled on
+};
+
+// What a key types under `shifts` (ToUnicodeEx, the keyboard state left as
+// it is): its UTF-16 units, or for a dead key the unit it shows; nothing for
+// a key that types nothing or a layout the system does not have.
 struct KeyText {
   std::u16string units;
   bool dead = false;
   friend bool operator==(const KeyText&, const KeyText&) = default;
 };
-KeyText layout_key_text(KeyboardLayout layout, std::uint32_t vk, std::uint32_t scan);
+KeyText layout_key_text(KeyboardLayout layout, std::uint32_t vk, std::uint32_t scan,
+                        KeyShifts shifts = {});
 
 }  // namespace tw::platform

@@ -28,11 +28,14 @@ std::uint32_t layout_vk_to_scan(KeyboardLayout layout, std::uint32_t vk) {
   return ::MapVirtualKeyExW(vk, MAPVK_VK_TO_VSC, to_hkl(layout));
 }
 
-KeyText layout_key_text(KeyboardLayout layout, std::uint32_t vk, std::uint32_t scan) {
-  const std::array<BYTE, 256> no_keys{};
+KeyText layout_key_text(KeyboardLayout layout, std::uint32_t vk, std::uint32_t scan,
+                        KeyShifts shifts) {
+  std::array<BYTE, 256> keys{};
+  if (shifts.shift) keys[VK_SHIFT] = 0x80;        // held
+  if (shifts.caps_lock) keys[VK_CAPITAL] = 0x01;  // toggled
   std::array<wchar_t, 8> buffer{};
-  const int n = ::ToUnicodeEx(vk, scan, no_keys.data(), buffer.data(),
-                              static_cast<int>(buffer.size()), kKeepKeyboardState, to_hkl(layout));
+  const int n = ::ToUnicodeEx(vk, scan, keys.data(), buffer.data(), static_cast<int>(buffer.size()),
+                              kKeepKeyboardState, to_hkl(layout));
   if (n == 0) return {};
   KeyText text;
   text.dead = n < 0;

@@ -10,6 +10,7 @@
 #include "core/os/keys/virtual_keys.h"
 #include "platform/detail/peer_delivery.h"
 #include "platform/detail/state.h"
+#include "platform/keyboard/layout.h"
 #include "platform/window/placement.h"
 #include "platform/window/window.h"
 
@@ -283,16 +284,20 @@ bool translate_message(const Message& m) {
   if (m.message != kWmKeyDown) return false;
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
-  // The US layout's characters of the keys tests type.
   const auto vk = static_cast<std::uint32_t>(m.wparam);
-  std::uint32_t c = 0;
-  if (vk >= vk::kA && vk <= vk::kZ) {
-    c = s.key_down[vk::kShift] ? vk : vk - vk::kA + 'a';
-  } else if ((vk >= vk::k0 && vk <= vk::k9) || vk == vk::kSpace || vk == vk::kBack ||
-             vk == vk::kTab || vk == vk::kReturn || vk == vk::kEscape) {
-    c = vk;
+  // Bits 16-23 of lparam hold the scan code, bit 24 marks an extended key.
+  const auto scan = static_cast<std::uint32_t>(((m.lparam >> 16) & 0xFF) |
+                                               ((m.lparam & (LParam{1} << 24)) ? 0xE000 : 0));
+  const KeyText text =
+      layout_key_text(detail::keyboard_layout_of(s, detail::own_queue(s).tid), vk, scan,
+                      KeyShifts{.shift = detail::key_held(s, vk::kShift),
+                                .caps_lock = s.key_toggled[vk::kCapital]});
+  // A dead key waits for the next one: it queues no character of its own.
+  if (text.dead || text.units.empty()) return false;
+  for (const char16_t unit : text.units) {
+    if (!post_locked(s, m.window, kWmChar, unit, m.lparam)) return false;
   }
-  return c != 0 && post_locked(s, m.window, kWmChar, c, m.lparam).has_value();
+  return true;
 }
 
 LResult dispatch_message(const Message& m) {

@@ -48,7 +48,7 @@ TEST(ContractWinEvents, TheUsersInputDesktopOpens) {
 }
 
 // The letter A's key is in every Latin layout: its scan code maps back to
-// it and it types a lower-case a.
+// it and it types a lower-case a, a capital with Shift or Caps Lock.
 TEST(ContractKeyboardLayout, TheThreadsLayoutMapsAndTypesTheLetterA) {
   contract::Desktop desktop;
   const KeyboardLayout layout = thread_keyboard_layout(current_thread_id());
@@ -57,6 +57,8 @@ TEST(ContractKeyboardLayout, TheThreadsLayoutMapsAndTypesTheLetterA) {
   ASSERT_NE(scan, 0u);
   EXPECT_EQ(layout_scan_to_vk(layout, scan), static_cast<std::uint32_t>('A'));
   EXPECT_EQ(layout_key_text(layout, 'A', scan), (KeyText{u"a", false}));
+  EXPECT_EQ(layout_key_text(layout, 'A', scan, {.shift = true}), (KeyText{u"A", false}));
+  EXPECT_EQ(layout_key_text(layout, 'A', scan, {.caps_lock = true}), (KeyText{u"A", false}));
 }
 
 }  // namespace

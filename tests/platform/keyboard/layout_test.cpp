@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/os/keys/virtual_keys.h"
 #include "platform/sim/desktop.h"
 
 namespace tw::platform {
@@ -41,6 +42,43 @@ TEST(SimulatedLayouts, MapScanCodesAndTypeTheirCharacters) {
   EXPECT_EQ(layout_vk_to_scan(kLayoutFrench, 0xBD), 0u);
   EXPECT_EQ(layout_scan_to_vk(KeyboardLayout{0x04110411}, 0x1E), 0u);
   EXPECT_EQ(layout_key_text(KeyboardLayout{0x04110411}, 'A', 0x1E), KeyText{});
+}
+
+struct ShiftCase {
+  KeyboardLayout layout;
+  std::uint32_t vk;
+  KeyShifts shifts;
+  KeyText text;
+};
+
+TEST(SimulatedLayouts, ShiftAndCapsLockPickTheKeysOtherCharacter) {
+  sim::Desktop sim;
+  constexpr KeyShifts kShift{.shift = true};
+  constexpr KeyShifts kCaps{.caps_lock = true};
+  constexpr KeyShifts kBoth{.shift = true, .caps_lock = true};
+  const ShiftCase cases[] = {
+      {kLayoutUs, vk::kA, kShift, {u"A"}},
+      {kLayoutUs, vk::kA, kCaps, {u"A"}},
+      {kLayoutUs, vk::kA, kBoth, {u"a"}},  // they cancel on letters
+      {kLayoutUs, vk::k0 + 1, kShift, {u"!"}},
+      {kLayoutUs, vk::k0 + 1, kCaps, {u"1"}},  // Caps Lock leaves the digits alone
+      {kLayoutUs, vk::kOem7, kShift, {u"\""}},
+      {kLayoutUs, vk::kSpace, kShift, {u" "}},
+      {kLayoutUs, vk::kOem5, kBoth, {u"|"}},
+      {kLayoutGerman, vk::kOem1, kCaps, {u"\u00DC"}},
+      {kLayoutGerman, vk::k0 + 7, kShift, {u"/"}},
+      {kLayoutGerman, vk::kOemComma, kShift, {u";"}},
+      {kLayoutGerman, vk::kOem5, kShift, {u"\u00B0"}},   // dead alone, not with Shift
+      {kLayoutGerman, vk::kOem6, kShift, {u"`", true}},  // dead both ways
+      {kLayoutFrench, vk::k0 + 2, kCaps, {u"2"}},        // the digit row shifts with Caps Lock
+      {kLayoutFrench, vk::kOem6, kShift, {u"\u00A8", true}},
+      {kLayoutFrench, vk::kOem7, kShift, {}},  // types nothing with Shift
+  };
+  for (const ShiftCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::hex << c.layout.id << " vk " << c.vk << " shift "
+                                      << c.shifts.shift << " caps " << c.shifts.caps_lock);
+    EXPECT_EQ(layout_key_text(c.layout, c.vk, layout_vk_to_scan(c.layout, c.vk), c.shifts), c.text);
+  }
 }
 
 TEST(SimulatedLayouts, EachThreadHasItsOwn) {

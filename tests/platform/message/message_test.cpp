@@ -2,7 +2,9 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <initializer_list>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -12,7 +14,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/os/keys/virtual_keys.h"
 #include "platform/clock/desktop_clock.h"
+#include "platform/input/input.h"
+#include "platform/keyboard/layout.h"
 #include "platform/session/session.h"
 #include "platform/sim/desktop.h"
 #include "platform/ui_settings/ui_settings.h"
@@ -64,6 +69,46 @@ TEST(MessageQueue, AQuitPostedToAWindowEndsTheLoop) {
   EXPECT_FALSE(get_message(m));
   EXPECT_EQ(m.message, kWmQuit);
   EXPECT_EQ(m.wparam, 7u);
+}
+
+// Translates a key-down of each key in turn: the characters they queued,
+// '?' for a key that queued none.
+std::u16string translated(Window w, std::initializer_list<std::uint32_t> keys) {
+  std::u16string out;
+  for (const std::uint32_t key : keys) {
+    const bool queued = translate_message({w, kWmKeyDown, key, 1});
+    bool any = false;
+    Message m;
+    while (peek_message(m)) {
+      if (m.message != kWmChar) continue;
+      out.push_back(static_cast<char16_t>(m.wparam));
+      any = true;
+    }
+    EXPECT_EQ(queued, any) << key;
+    if (!any) out.push_back(u'?');
+  }
+  return out;
+}
+
+TEST(MessageQueue, TranslatingAKeyDownTypesInTheThreadsLayoutWithShiftAndCapsLock) {
+  sim::Desktop sim;
+  auto w = create_window({.class_name = "W"});
+  ASSERT_THAT(w, IsOk());
+  Message m;
+  while (peek_message(m)) {
+  }
+  EXPECT_EQ(translated(*w, {vk::kA, vk::k0 + 1, vk::kOem1, vk::kReturn}), u"a1;\r");
+  sim.set_key(vk::kRShift, true);
+  EXPECT_EQ(translated(*w, {vk::kA, vk::k0 + 1, vk::kOem1}), u"A!:");
+  sim.set_key(vk::kRShift, false);
+
+  ASSERT_THAT(send_input(KeyInput{.vk = vk::kCapital}), IsOk());
+  ASSERT_THAT(send_input(KeyInput{.vk = vk::kCapital, .flags = kKeyEventKeyUp}), IsOk());
+  ASSERT_TRUE(key_toggled(vk::kCapital));
+  sim.set_keyboard_layout(current_thread_id(), kLayoutGerman);
+  // German under Caps Lock: capital umlaut and letter, the digit as it is, the
+  // dead circumflex queuing nothing.
+  EXPECT_EQ(translated(*w, {vk::kOem1, vk::kZ, vk::k0 + 1, vk::kOem5}), u"\u00DCZ1?");
 }
 
 TEST(MessageQueue, PostsToBadOrForeignWindows) {
