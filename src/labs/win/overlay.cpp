@@ -37,26 +37,24 @@ void drain_messages() {
   while (p::peek_message(m)) p::dispatch_message(m);
 }
 
-class OverlayLoop {
- public:
-  OverlayLoop(LabsStart& start, LabsRuntime runtime)
+}  // namespace
+
+struct OverlayLoop::Impl {
+  Impl(LabsStart& start, LabsRuntime runtime)
       : start_(start), clock_(*start.clock), rt_(std::move(runtime)) {}
 
-  void run();
+  std::optional<milliseconds> pass();
 
- private:
   LabsFlags& flags() { return labs_flags(); }
   bool stopping() { return flags().labs_stop_requested.load(); }
   bool engine_paused() {
     return start_.ops.focus.engine_paused && start_.ops.focus.engine_paused();
   }
   bool held_back() { return flags().labs_paused || engine_paused() || flags().session_inactive; }
-  void wait(milliseconds timeout) {
-    if (!stopping()) (void)p::wait_message(static_cast<std::uint32_t>(timeout.count()));
-  }
-  void wait_until(SteadyTime at) {
+  // The wait until `at`, in whole milliseconds, at least 1.
+  milliseconds until(SteadyTime at) {
     const auto left = std::chrono::ceil<milliseconds>(at - clock_.steady_now());
-    wait(std::max(left, milliseconds(1)));
+    return std::max(left, milliseconds(1));
   }
 
   void open();
@@ -84,7 +82,7 @@ class OverlayLoop {
   std::uint64_t last_presented_ = 0;
 };
 
-void OverlayLoop::open() {
+void OverlayLoop::Impl::open() {
   const WindowServices services{.control_window = start_.ops.control_window, .inbox = inbox_};
   if (rt_.settings.pet.enabled)
     pet_ = create_labs_window(LabsWindowKind::kPet, services, start_.fonts);
@@ -97,7 +95,7 @@ void OverlayLoop::open() {
 }
 
 // Verdict hide, or paused: nothing shows and nothing is kept.
-void OverlayLoop::hide_all() {
+void OverlayLoop::Impl::hide_all() {
   if (keys_) hide_labs_window(*keys_);
   if (pet_) cancel_pet_drag(*pet_, drag_, *inbox_, rt_.settings.pet);
   reset(rt_);
@@ -105,7 +103,7 @@ void OverlayLoop::hide_all() {
 }
 
 // After a bump or a failed check: the chips go, the pet stays where it is.
-void OverlayLoop::reset_overlays() {
+void OverlayLoop::Impl::reset_overlays() {
   const std::uint64_t state = flags().labs_state.load();
   if (keys_) hide_labs_window(*keys_);
   reset(rt_);
@@ -117,7 +115,7 @@ void OverlayLoop::reset_overlays() {
   }
 }
 
-void OverlayLoop::refresh_monitors(SteadyTime now) {
+void OverlayLoop::Impl::refresh_monitors(SteadyTime now) {
   const bool changed = flags().displays_changed.exchange(false);
   if (now < next_refresh_ && !changed) return;
   monitors_ = labs_monitor_list();
@@ -125,7 +123,7 @@ void OverlayLoop::refresh_monitors(SteadyTime now) {
   if (const auto animate = p::client_area_animation()) rt_.reduced_motion = !*animate;
 }
 
-void OverlayLoop::follow_keyboard_layout() {
+void OverlayLoop::Impl::follow_keyboard_layout() {
   const p::KeyboardLayout layout = p::thread_keyboard_layout(focus_.thread);
   if (layout_ == layout) return;
   layout_ = layout;
@@ -133,7 +131,7 @@ void OverlayLoop::follow_keyboard_layout() {
   if (legends != rt_.system_legends) set_system_legends(rt_, std::move(legends));
 }
 
-bool OverlayLoop::may_present(const FocusDecision& decided) {
+bool OverlayLoop::Impl::may_present(const FocusDecision& decided) {
   const std::uint64_t now_state = flags().labs_state.load();
   if (now_state != decided.state) return false;
   if (decided.verdict == Verdict::kActive &&
@@ -143,8 +141,8 @@ bool OverlayLoop::may_present(const FocusDecision& decided) {
   return focus_unchanged(focus_) && !held_back();
 }
 
-void OverlayLoop::present(const FocusDecision& decided, const MonitorChoice& chosen,
-                          ScreenPoint cursor) {
+void OverlayLoop::Impl::present(const FocusDecision& decided, const MonitorChoice& chosen,
+                                ScreenPoint cursor) {
   zones::Rect pet_area = chosen.pet->work_area;
   const config::KeyvizSettings& keyviz = rt_.settings.keyviz;
   const config::PetSettings& pet = rt_.settings.pet;
@@ -179,95 +177,100 @@ void OverlayLoop::present(const FocusDecision& decided, const MonitorChoice& cho
   }
 }
 
-void OverlayLoop::run() {
-  open();
-  while (!stopping()) {
-    if (start_.passes != nullptr) start_.passes->fetch_add(1);
-    drain_messages();
-    if (auto newest = start_.channel->take()) {
-      (void)apply_settings(rt_, *newest);
-      next_frame_ = clock_.steady_now();
-    }
-    poll_foreground(focus_);
-    if (shown_last_ && state_phase(flags().labs_state.load()) != LabsPhase::kActive &&
-        flags().labs_state.load() != last_presented_) {
-      reset_overlays();
-      shown_last_ = false;
-    }
-    LabsEventQueue* queue = made_labs_event_queue();
-    const std::size_t pending = queue != nullptr ? queue->pending() : 0;
-    const FocusDecision decided = focus_verdict(focus_, rt_.settings.excluded_apps, pending > 0);
-    if (decided.verdict == Verdict::kHide || held_back()) {
-      hide_all();
-      wait(kLabsFrame);
-      continue;
-    }
-    SteadyTime now = clock_.steady_now();
-    if (now < next_frame_ && shown_last_ && decided.state == last_presented_) {
-      wait_until(next_frame_);
-      continue;
-    }
-    next_frame_ = now + kLabsFrame;
-    refresh_monitors(now);
-    follow_keyboard_layout();
-
-    const p::PointI pointer = p::cursor_pos();
-    const ScreenPoint cursor{pointer.x, pointer.y};
-    const MonitorChoice chosen =
-        choose_monitors(monitors_, cursor, rt_.settings.pet.display, rt_.settings.keyviz.position);
-    if (pet_) {
-      if (flags().pet_hidden) {
-        cancel_pet_drag(*pet_, drag_, *inbox_, rt_.settings.pet);
-        rt_.moving = false;
-      } else {
-        rt_.moving = pet_interaction(*pet_, drag_, *inbox_, rt_.settings.pet, start_.config_path,
-                                     *chosen.cursor, cursor, clock_);
-      }
-    }
-    const auto keys_scale = static_cast<float>(chosen.keys->scale);
-    const auto pet_scale = static_cast<float>(chosen.pet->scale);
-    if (decided.verdict == Verdict::kActive) {
-      process_events(rt_, labs_event_queue(), decided.state, keys_scale, pet_scale, pending);
-    } else {
-      idle_frame(rt_, labs_event_queue(), pet_scale, decided.verdict == Verdict::kSecure);
-    }
-    drain_messages();
-
-    if (!may_present(decided)) {
-      flags().bump_state();
-      reset_overlays();
-      shown_last_ = false;
-      // Once at once per frame: a stream of focus events cannot spin.
-      now = clock_.steady_now();
-      if (now < retry_allowed_at_) {
-        wait_until(retry_allowed_at_);
-      } else {
-        retry_allowed_at_ = now + kLabsFrame;
-      }
-      continue;
-    }
-    present(decided, chosen, cursor);
-    shown_last_ = true;
-    last_presented_ = decided.state;
-    wait(kLabsFrame);
+std::optional<milliseconds> OverlayLoop::Impl::pass() {
+  if (start_.passes != nullptr) start_.passes->fetch_add(1);
+  drain_messages();
+  if (auto newest = start_.channel->take()) {
+    (void)apply_settings(rt_, *newest);
+    next_frame_ = clock_.steady_now();
   }
+  poll_foreground(focus_);
+  if (shown_last_ && state_phase(flags().labs_state.load()) != LabsPhase::kActive &&
+      flags().labs_state.load() != last_presented_) {
+    reset_overlays();
+    shown_last_ = false;
+  }
+  LabsEventQueue* queue = made_labs_event_queue();
+  const std::size_t pending = queue != nullptr ? queue->pending() : 0;
+  const FocusDecision decided = focus_verdict(focus_, rt_.settings.excluded_apps, pending > 0);
+  if (decided.verdict == Verdict::kHide || held_back()) {
+    hide_all();
+    return kLabsFrame;
+  }
+  SteadyTime now = clock_.steady_now();
+  if (now < next_frame_ && shown_last_ && decided.state == last_presented_) {
+    return until(next_frame_);
+  }
+  next_frame_ = now + kLabsFrame;
+  refresh_monitors(now);
+  follow_keyboard_layout();
+
+  const p::PointI pointer = p::cursor_pos();
+  const ScreenPoint cursor{pointer.x, pointer.y};
+  const MonitorChoice chosen =
+      choose_monitors(monitors_, cursor, rt_.settings.pet.display, rt_.settings.keyviz.position);
+  if (pet_) {
+    if (flags().pet_hidden) {
+      cancel_pet_drag(*pet_, drag_, *inbox_, rt_.settings.pet);
+      rt_.moving = false;
+    } else {
+      rt_.moving = pet_interaction(*pet_, drag_, *inbox_, rt_.settings.pet, start_.config_path,
+                                   *chosen.cursor, cursor, clock_);
+    }
+  }
+  const auto keys_scale = static_cast<float>(chosen.keys->scale);
+  const auto pet_scale = static_cast<float>(chosen.pet->scale);
+  if (decided.verdict == Verdict::kActive) {
+    process_events(rt_, labs_event_queue(), decided.state, keys_scale, pet_scale, pending);
+  } else {
+    idle_frame(rt_, labs_event_queue(), pet_scale, decided.verdict == Verdict::kSecure);
+  }
+  drain_messages();
+
+  if (!may_present(decided)) {
+    flags().bump_state();
+    reset_overlays();
+    shown_last_ = false;
+    // Once at once per frame: a stream of focus events cannot spin.
+    now = clock_.steady_now();
+    if (now < retry_allowed_at_) return until(retry_allowed_at_);
+    retry_allowed_at_ = now + kLabsFrame;
+    return std::nullopt;
+  }
+  present(decided, chosen, cursor);
+  shown_last_ = true;
+  last_presented_ = decided.state;
+  return kLabsFrame;
 }
 
-}  // namespace
+OverlayLoop::OverlayLoop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+OverlayLoop::~OverlayLoop() = default;
+
+Result<std::unique_ptr<OverlayLoop>> OverlayLoop::open(LabsStart& start) {
+  if (start.clock == nullptr) start.clock = &p::desktop_clock();
+  auto pictures = start.ops.make_pictures ? start.ops.make_pictures()
+                                          : fail(ErrorCode::kInternal, "no labs drawing");
+  if (!pictures) return std::unexpected(std::move(pictures.error()));
+  auto runtime = new_runtime(start.settings, *start.clock, std::move(*pictures));
+  if (!runtime) return std::unexpected(std::move(runtime.error()));
+  auto impl = std::make_unique<Impl>(start, std::move(*runtime));
+  impl->open();
+  return std::unique_ptr<OverlayLoop>(new OverlayLoop(std::move(impl)));
+}
+
+std::optional<milliseconds> OverlayLoop::pass() {
+  return impl_->pass();
+}
 
 void labs_overlay_main(LabsStart start) {
-  if (start.clock == nullptr) start.clock = &p::desktop_clock();
   try {
-    auto pictures = start.ops.make_pictures ? start.ops.make_pictures()
-                                            : fail(ErrorCode::kInternal, "no labs drawing");
-    if (!pictures) {
-      log_line(logtext::labs::kLabsThreadEnded, pictures.error().text());
-    } else if (auto runtime = new_runtime(start.settings, *start.clock, std::move(*pictures));
-               !runtime) {
-      log_line(logtext::labs::kLabsThreadEnded, runtime.error().text());
-    } else {
-      OverlayLoop loop(start, std::move(*runtime));
-      loop.run();
+    auto loop = OverlayLoop::open(start);
+    if (!loop) log_line(logtext::labs::kLabsThreadEnded, loop.error().text());
+    const auto stopping = [] { return labs_flags().labs_stop_requested.load(); };
+    while (loop && !stopping()) {
+      const std::optional<milliseconds> wait = (*loop)->pass();
+      if (wait && !stopping()) (void)p::wait_message(static_cast<std::uint32_t>(wait->count()));
     }
   } catch (const std::exception& e) {
     log_line(logtext::labs::kLabsThreadEnded, e.what());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -44,6 +45,29 @@ struct LabsStart {
   Clock* clock = nullptr;  // the desktop's when null
   platform::FontSource fonts = platform::FontSource::kInstalled;
   std::atomic<std::uint64_t>* passes = nullptr;  // counts loop passes (tests, benchmarks)
+};
+
+// The thread's loop on the calling thread, a pass at a time: the body runs
+// passes until labs_stop_requested, waiting for messages as each asks.
+class OverlayLoop {
+ public:
+  // Builds the drawing and the runtime, then opens the windows, the focus
+  // tracker and the monitor list (the clock defaults to the desktop's);
+  // fails on an error of the drawing or the built-in documents. `start`
+  // outlives the loop.
+  static Result<std::unique_ptr<OverlayLoop>> open(LabsStart& start);
+  ~OverlayLoop();
+  OverlayLoop(const OverlayLoop&) = delete;
+  OverlayLoop& operator=(const OverlayLoop&) = delete;
+
+  // One pass of the frame loop; the longest wait before the next, none
+  // for the next at once.
+  std::optional<std::chrono::milliseconds> pass();
+
+ private:
+  struct Impl;
+  explicit OverlayLoop(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
 };
 
 // The thread's body: returns once labs_stop_requested is set, or after

@@ -1,5 +1,6 @@
 #include "labs/win/overlay.h"
 
+#include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <thread>
@@ -43,7 +44,11 @@ struct OverlayTest : ::testing::Test {
       if (throw_in_path) throw std::runtime_error("the path lookup broke");
       return pid == 77 ? std::optional<std::string>("C:\\Windows\\explorer.exe") : std::nullopt;
     };
-    ops.focus.is_fullscreen = [](p::Window) { return false; };
+    ops.focus.is_fullscreen = [this](p::Window) {
+      // The foreground raised again: a WinEvent that lands while the frame is drawn.
+      if (raise_foreground) sim.set_foreground(shell);
+      return false;
+    };
     ops.focus.engine_paused = [this] { return engine_paused.load(); };
     ops.make_pictures = [] { return built_in_pictures(); };
   }
@@ -84,6 +89,14 @@ struct OverlayTest : ::testing::Test {
   static p::Window pet() { return p::find_window(kPetWindowClass); }
   static p::Window keys() { return p::find_window(kKeysWindowClass); }
   static bool shown(p::Window w) { return w && p::is_window_visible(w); }
+  void advance_to(std::int64_t ms) {
+    ASSERT_LE(sim.now_ms(), ms);
+    ASSERT_THAT(sim.advance(static_cast<std::uint32_t>(ms - sim.now_ms())), IsOk());
+  }
+  std::size_t presents_of(p::Window w) const {
+    return static_cast<std::size_t>(
+        std::ranges::count(sim.logs().presents, w, &p::sim::PresentRecord::window));
+  }
   // A key press as the hooks hand it over while the labs show keys.
   void type_key() {
     const LabsInput down{.what = LabsKey{.vk = 0x41, .scan = 0x1E, .down = true},
@@ -100,6 +113,7 @@ struct OverlayTest : ::testing::Test {
   std::atomic<std::uint32_t> tid = 0;
   std::atomic<bool> engine_paused = false;
   std::atomic<bool> throw_in_path = false;
+  std::atomic<bool> raise_foreground = false;
   std::thread thread;
 };
 
@@ -168,6 +182,70 @@ TEST_F(OverlayTest, TheLoopSleepsBetweenFramesOnTheDesktopClock) {
   const std::uint64_t ran = passes.load() - before;
   EXPECT_GE(ran, 280u);
   EXPECT_LE(ran, 310u);
+}
+
+TEST_F(OverlayTest, WinEventsLandingWhileAFrameIsDrawnRetryOnceAFrameAndKeepThePet) {
+  start();
+  frames(3);
+  ASSERT_TRUE(shown(pet()));
+  raise_foreground = true;
+  const std::uint64_t before = passes.load();
+  ASSERT_THAT(sim.advance(10'000), IsOk());
+  const std::uint64_t ran = passes.load() - before;
+  // Each 34 ms frame: the failed check, its one retry at once, then a wait.
+  EXPECT_GE(ran, 2 * 280u);
+  EXPECT_LE(ran, 2 * 310u);
+  EXPECT_TRUE(shown(pet()));
+  EXPECT_FALSE(shown(keys()));
+  raise_foreground = false;
+  frames(3);
+  const std::uint64_t calm = passes.load();
+  ASSERT_THAT(sim.advance(1'000), IsOk());
+  EXPECT_LE(passes.load() - calm, 35u);
+}
+
+TEST_F(OverlayTest, ARefusedSessionRegistrationOfOneWindowLeavesBothShownAndALockSeen) {
+  sim.fail_next(p::sim::Api::kSessionNotification, Error{ErrorCode::kIo, "refused"});
+  start();
+  frames(3);
+  ASSERT_TRUE(shown(pet()));
+  sim.session_event(7);
+  frames(1);
+  EXPECT_FALSE(shown(pet()));
+  sim.session_event(8);
+  frames(3);
+  EXPECT_TRUE(shown(pet()));
+}
+
+// The pet blinks in the last 120 ms of every 5.2 s of the runtime unless
+// the system asks for no animation; the setting is read again at a display
+// change, and a failed read keeps what was in force.
+TEST_F(OverlayTest, AFailedAnimationSettingReadKeepsTheMotionInForce) {
+  struct Case {
+    bool animate_first;
+    bool animate_then;
+    bool read_fails;
+    bool blinks;
+  };
+  for (const Case c : {Case{true, false, true, true}, Case{false, true, true, false},
+                       Case{true, false, false, false}, Case{false, true, false, true}}) {
+    SCOPED_TRACE(::testing::Message() << c.animate_first << c.animate_then << c.read_fails);
+    sim.set_client_area_animation(c.animate_first);
+    const std::int64_t t0 = sim.now_ms();
+    start();
+    advance_to(t0 + 4'700);
+    sim.set_client_area_animation(c.animate_then);
+    if (c.read_fails) {
+      sim.fail_next(p::sim::Api::kClientAreaAnimation, Error{ErrorCode::kIo, "refused"});
+    }
+    labs_flags().displays_changed = true;
+    advance_to(t0 + 4'900);
+    ASSERT_TRUE(shown(pet()));
+    sim.clear_logs();
+    advance_to(t0 + 5'300);
+    EXPECT_EQ(presents_of(pet()) > 0, c.blinks);
+    stop();
+  }
 }
 
 TEST_F(OverlayTest, AThrowingCallEndsTheThreadWithOneLineAndItsWindowsAndALaterStartRuns) {
