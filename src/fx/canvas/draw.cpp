@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "fx/canvas/detail/pixels.h"
 
@@ -302,29 +303,37 @@ void fill_textured_triangle(Canvas band, const std::array<PointF, 3>& corners,
   const std::int32_t right =
       std::min(band.width - 1, saturating_int(std::ceil(std::max({x0, x1, x2}))));
   const bool recolour = brightness != 1.0f || lift > 0.0f;
-  const auto copy_texel = [&](std::int32_t x, std::int64_t y, float s, float r) {
-    const std::int32_t tx = std::clamp(saturating_int(s), 0, texture.width - 1);
-    const std::int32_t ty = std::clamp(saturating_int(r), 0, texture.height - 1);
-    std::uint32_t texel =
-        texture.pixels[static_cast<std::size_t>(ty) * static_cast<std::size_t>(texture.width) +
-                       static_cast<std::size_t>(tx)];
-    if (recolour) {
-      const float lifted = lift * 255.0f;
-      texel = detail::pack(static_cast<float>(texel & 0xFF) * brightness + lifted,
-                           static_cast<float>((texel >> 8) & 0xFF) * brightness + lifted,
-                           static_cast<float>((texel >> 16) & 0xFF) * brightness + lifted, 255.0f);
-    }
-    detail::pixel_at(band, x, static_cast<std::int32_t>(y - rows.band_start)) = texel;
-  };
   // Four pixels at a time, each lane through the operations of the one-pixel
-  // formula (the same floats, so the same pixels pass the test).
+  // formula (the same floats, so the same pixels pass the test and take the
+  // same texels and bytes).
   const Lanes ramp = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
   const Lanes edge = _mm_set1_ps(-0.002f);
+  // Texel coordinates truncated and limited to the texture (NaN to 0, as
+  // saturating_int and the clamp give): limiting first in float is the same.
+  const Lanes last_column = _mm_set1_ps(static_cast<float>(texture.width - 1));
+  const Lanes last_row = _mm_set1_ps(static_cast<float>(texture.height - 1));
+  const Lanes scale = _mm_set1_ps(brightness);
+  const Lanes lifted = _mm_set1_ps(lift * 255.0f);
+  const auto texel_index = [](Lanes v, Lanes limit) {
+    return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), limit));
+  };
+  // One texel's B, G, R scaled and lifted, each limited to [0, 255] and
+  // truncated as pixel_word does, alpha 255.
+  const auto recoloured = [&](__m128i texel_bytes) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 c = _mm_cvtepi32_ps(_mm_unpacklo_epi16(texel_bytes, zero)) * scale + lifted;
+    const __m128i ints =
+        _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(c, _mm_setzero_ps()), _mm_set1_ps(255.0f)));
+    return _mm_or_si128(ints, _mm_setr_epi32(0, 0, 0, 255));
+  };
+  const auto width = static_cast<std::size_t>(texture.width);
   for (std::int64_t y = top; y <= bottom; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
     const float y0p = y0 - py;
     const float y1p = y1 - py;
     const float y2p = y2 - py;
+    std::uint32_t* row = band.pixels.data() + static_cast<std::size_t>(y - rows.band_start) *
+                                                  static_cast<std::size_t>(band.width);
     for (std::int32_t x = left; x <= right; x += 4) {
       const Lanes px = _mm_set1_ps(static_cast<float>(x)) + ramp + 0.5f;
       const Lanes b0 = ((x1 - px) * y2p - y1p * (x2 - px)) / area;
@@ -336,8 +345,32 @@ void fill_textured_triangle(Canvas band, const std::array<PointF, 3>& corners,
       if (inside == 0) continue;
       const Lanes s = b0 * uv[0].x + b1 * uv[1].x + b2 * uv[2].x;
       const Lanes r = b0 * uv[0].y + b1 * uv[1].y + b2 * uv[2].y;
+      alignas(16) std::int32_t tx[4];
+      alignas(16) std::int32_t ty[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(tx), texel_index(s, last_column));
+      _mm_store_si128(reinterpret_cast<__m128i*>(ty), texel_index(r, last_row));
+      alignas(16) std::uint32_t texels[4];
       for (int k = 0; k < 4; ++k) {
-        if ((inside >> k & 1) != 0) copy_texel(x + k, y, s[k], r[k]);
+        texels[k] =
+            texture
+                .pixels[static_cast<std::size_t>(ty[k]) * width + static_cast<std::size_t>(tx[k])];
+      }
+      if (recolour) {
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(texels));
+        const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+        const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+        const __m128i packed = _mm_packus_epi16(
+            _mm_packs_epi32(recoloured(low), recoloured(_mm_srli_si128(low, 8))),
+            _mm_packs_epi32(recoloured(high), recoloured(_mm_srli_si128(high, 8))));
+        _mm_store_si128(reinterpret_cast<__m128i*>(texels), packed);
+      }
+      if (inside == 0xF) {
+        std::memcpy(row + x, texels, sizeof texels);
+        continue;
+      }
+      for (int k = 0; k < 4; ++k) {
+        if ((inside >> k & 1) != 0) row[x + k] = texels[k];
       }
     }
   }
