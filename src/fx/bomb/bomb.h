@@ -147,8 +147,22 @@ class Bomb final : public Effect {
   void draw_thrown(Canvas canvas, float t, float dt);
   Result<bool> draw_explosion(Canvas canvas, float t, float dt);
   void spawn_explosion();
-  Result<void> composite_on_bands(const GlowLayer& layer, Canvas canvas, Blend blend) const;
+  // The glass of this frame: the shards projected and sorted, or the crack
+  // lines' strength; then glass_rows draws it into a band.
+  void prepare_glass(float t, float sx, float sy);
+  void glass_rows(Canvas rows, std::int32_t first_row) const;
   std::int32_t workers() const;
+
+  // An ember's path this frame, as drawn.
+  struct EmberStroke {
+    float x0 = 0;
+    float y0 = 0;
+    float x1 = 0;
+    float y1 = 0;
+    float size = 0;
+    Rgb colour;
+    float alpha = 0;
+  };
 
   BombStage stage_;
   std::vector<std::uint32_t> backdrop_;
@@ -160,6 +174,9 @@ class Bomb final : public Effect {
   std::vector<FuseSpark> fuse_sparks_;
   std::vector<ProjectedShard> projected_;
   std::vector<Puff> puffs_;  // this frame's smoke, as drawn
+  std::vector<EmberStroke> ember_strokes_;
+  float crack_strength_ = 0;  // this frame's, without a capture
+  PointF glass_shift_;        // this frame's shake
   GlowLayer smoke_layer_;
   GlowLayer fire_layer_;
   std::optional<std::vector<std::uint32_t>> capture_;

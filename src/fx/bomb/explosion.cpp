@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "fx/bands/bands.h"
@@ -140,15 +141,6 @@ void Bomb::spawn_explosion() {
   smoke_.reserve(26);
 }
 
-// A whole-screen pass: on bands, each spreading the layer over its rows.
-Result<void> Bomb::composite_on_bands(const GlowLayer& layer, Canvas canvas, Blend blend) const {
-  if (!layer.dirty) return {};
-  return pass_result(for_each_canvas_band(
-      canvas,
-      [&](Canvas rows, std::int32_t first_row) { composite_layer(layer, rows, blend, first_row); },
-      workers()));
-}
-
 Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
   const BombStage& st = stage_;
   const float s = st.scale;
@@ -160,16 +152,10 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
   const float sy = std::cos(83.0f * t + 1.3f) * amp;
   const std::int32_t dx = std::clamp(shake_pixels(sx), -st.width, st.width);
   const std::int32_t dy = shake_pixels(sy);
-  if (auto shaken = pass_result(for_each_canvas_band(
-          canvas,
-          [&](Canvas rows, std::int32_t first_row) {
-            copy_shifted(backdrop_, rows, dx, dy, first_row);
-          },
-          workers()));
-      !shaken) {
-    return std::unexpected(std::move(shaken.error()));
-  }
 
+  // The frame's motion first; then one banded pass draws every layer of
+  // each band's rows in order while they are at hand, so each pixel sees
+  // what the passes one after another would give it.
   const float warmth = 0.9f * std::clamp(1.0f - big_t / 1.6f, 0.0f, 1.0f);
   puffs_.clear();
   for (SmokePuff& puff : smoke_) {
@@ -185,13 +171,8 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
   if (auto drawn = redraw_puffs(smoke_layer_, puffs_, workers()); !drawn) {
     return std::unexpected(std::move(drawn.error()));
   }
-  if (auto smoke = composite_on_bands(smoke_layer_, canvas, Blend::kOver); !smoke) {
-    return std::unexpected(std::move(smoke.error()));
-  }
 
-  if (auto glass = draw_glass(canvas, t, sx, sy); !glass) {
-    return std::unexpected(std::move(glass.error()));
-  }
+  prepare_glass(t, sx, sy);
 
   std::ranges::fill(fire_layer_.cells, 0.0f);
   fire_layer_.dirty = false;
@@ -215,24 +196,10 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
     }
   }
   std::erase_if(fireballs_, [](const Fireball& f) { return f.max_life == 0.0f; });
-  if (auto fire = composite_on_bands(fire_layer_, canvas, Blend::kAdd); !fire) {
-    return std::unexpected(std::move(fire.error()));
-  }
   smoke_.insert(smoke_.end(), new_smoke_.begin(), new_smoke_.end());
 
-  const float cx = st.cx + sx;
-  const float cy = st.cy + sy;
-  if (const float e = 1.0f - big_t / 0.35f; e > 0.0f) {
-    add_glow(canvas, cx, cy, (380.0f * big_t + 90.0f) * s, kBlastGlow, e);
-  }
-  if (big_t < 0.6f) {
-    const float e = 1.0f - big_t / 0.6f;
-    const float rho = (1.0f - e * e) * 1.05f * reach_;
-    add_ring(canvas, cx, cy, rho, 18.0f * s, kShockInner, 0.8f * e);
-    add_ring(canvas, cx, cy, 0.82f * rho, 40.0f * s, kShockOuter, 0.35f * e);
-  }
-
   const float drag = std::exp(-1.2f * dt);
+  ember_strokes_.clear();
   std::size_t kept = 0;
   for (Spark& e : embers_) {
     e.life -= dt;
@@ -242,29 +209,53 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
     e.vy = e.vy * drag + 1100.0f * s * dt;
     e.x += e.vx * dt;
     e.y += e.vy * dt;
-    stroke_discs(canvas, e.prev_x, e.prev_y, e.x, e.y, e.size, e.colour,
-                 std::max(e.life / e.max_life, 0.0f), Blend::kAdd);
+    ember_strokes_.push_back(
+        {e.prev_x, e.prev_y, e.x, e.y, e.size, e.colour, std::max(e.life / e.max_life, 0.0f)});
     if (e.life > 0.0f) embers_[kept++] = e;
   }
   embers_.resize(kept);
 
+  const float cx = st.cx + sx;
+  const float cy = st.cy + sy;
+  const float glow = 1.0f - big_t / 0.35f;
+  const float ring = big_t < 0.6f ? 1.0f - big_t / 0.6f : 0.0f;
+  const float rho = (1.0f - ring * ring) * 1.05f * reach_;
+  std::optional<ChannelAdd> flash;
   if (const float v = 1.0f - big_t / 0.18f; v > 0.0f) {
     const float w = 1.0f - v;
     const float a = std::min(0.85f * v, 1.0f);
-    const ChannelAdd add{.b = to_byte(std::clamp(255.0f - 165.0f * w, 0.0f, 255.0f) * a),
-                         .g = to_byte(std::clamp(255.0f - 75.0f * w, 0.0f, 255.0f) * a),
-                         .r = to_byte(255.0f * a),
-                         .a = to_byte(255.0f * a)};
-    if (auto lit = add_to_channels_on_bands(canvas, add, workers()); !lit) {
-      return std::unexpected(std::move(lit.error()));
-    }
+    flash = ChannelAdd{.b = to_byte(std::clamp(255.0f - 165.0f * w, 0.0f, 255.0f) * a),
+                       .g = to_byte(std::clamp(255.0f - 75.0f * w, 0.0f, 255.0f) * a),
+                       .r = to_byte(255.0f * a),
+                       .a = to_byte(255.0f * a)};
   }
+  const std::optional<std::uint32_t> fade =
+      t > kBombFadeStart ? std::optional(fade_factor(t, kBombFadeStart, kBombEnd)) : std::nullopt;
 
-  if (t > kBombFadeStart) {
-    const std::uint32_t m = fade_factor(t, kBombFadeStart, kBombEnd);
-    if (auto faded = scale_channels_on_bands(canvas, m, workers()); !faded) {
-      return std::unexpected(std::move(faded.error()));
-    }
+  if (auto drawn = pass_result(for_each_canvas_band(
+          canvas,
+          [&](Canvas rows, std::int32_t first_row) {
+            const Band band{first_row, first_row + rows.height, first_row};
+            copy_shifted(backdrop_, rows, dx, dy, first_row);
+            composite_layer(smoke_layer_, rows, Blend::kOver, first_row);
+            glass_rows(rows, first_row);
+            composite_layer(fire_layer_, rows, Blend::kAdd, first_row);
+            if (glow > 0.0f)
+              add_glow(rows, cx, cy, (380.0f * big_t + 90.0f) * s, kBlastGlow, glow, band);
+            if (big_t < 0.6f) {
+              add_ring(rows, cx, cy, rho, 18.0f * s, kShockInner, 0.8f * ring, band);
+              add_ring(rows, cx, cy, 0.82f * rho, 40.0f * s, kShockOuter, 0.35f * ring, band);
+            }
+            for (const EmberStroke& e : ember_strokes_) {
+              stroke_discs(rows, e.x0, e.y0, e.x1, e.y1, e.size, e.colour, e.alpha, Blend::kAdd,
+                           band);
+            }
+            if (flash) add_to_channels(rows, *flash);
+            if (fade) scale_channels(rows, *fade);
+          },
+          workers()));
+      !drawn) {
+    return std::unexpected(std::move(drawn.error()));
   }
   return t < kBombEnd;
 }

@@ -205,63 +205,66 @@ void sort_by_depth(std::vector<ProjectedShard>& shards) {
   });
 }
 
-Result<void> Bomb::draw_glass(Canvas canvas, float t, float sx, float sy) {
-  const BombStage& st = stage_;
-  const PointF blast{st.cx, st.cy};
-  // Every band draws its rows of everything below in order, so each pixel
-  // sees the lines and triangles in the order one pass would draw them.
-  if (!capture_) {
-    const float u = std::clamp(1.0f - (t - kBombBlast - 1.2f) / 0.8f, 0.0f, 1.0f);
-    if (!(u > 0.0f)) return {};
-    return pass_result(for_each_canvas_band(
-        canvas,
-        [&](Canvas rows, std::int32_t first_row) {
-          const Band band{first_row, first_row + rows.height, first_row};
-          for (const Shard& sh : shards_) {
-            if (!sh.hanging) continue;
-            for (std::size_t i = 0; i < 3; ++i) {
-              const PointF a = sh.corners[i];
-              const PointF b = sh.corners[(i + 1) % 3];
-              draw_line(rows, a.x + sx, a.y + sy, b.x + sx, b.y + sy, kCrackDark, 0.75f * u,
-                        Blend::kOver, band);
-              draw_line(rows, a.x + sx + 1.0f, a.y + sy + 1.0f, b.x + sx + 1.0f, b.y + sy + 1.0f,
-                        kCrackLight, 0.6f * u, Blend::kAdd, band);
-            }
-          }
-        },
-        workers()));
-  }
-
+void Bomb::prepare_glass(float t, float sx, float sy) {
+  glass_shift_ = {sx, sy};
   projected_.clear();
+  if (!capture_) {
+    crack_strength_ = std::clamp(1.0f - (t - kBombBlast - 1.2f) / 0.8f, 0.0f, 1.0f);
+    return;
+  }
   for (const Shard& sh : shards_) {
-    if (auto p = project_shard(sh, st, t, sx, sy)) projected_.push_back(*p);
+    if (auto p = project_shard(sh, stage_, t, sx, sy)) projected_.push_back(*p);
   }
   sort_by_depth(projected_);
+}
 
-  const std::span<const ProjectedShard> sorted = projected_;
-  const Texture picture{*capture_, st.width, st.height};
+// Every band draws its rows of everything below in order, so each pixel
+// sees the lines and triangles in the order one pass would draw them.
+void Bomb::glass_rows(Canvas rows, std::int32_t first_row) const {
+  const Band band{first_row, first_row + rows.height, first_row};
+  const auto [sx, sy] = glass_shift_;
+  if (!capture_) {
+    const float u = crack_strength_;
+    if (!(u > 0.0f)) return;
+    for (const Shard& sh : shards_) {
+      if (!sh.hanging) continue;
+      for (std::size_t i = 0; i < 3; ++i) {
+        const PointF a = sh.corners[i];
+        const PointF b = sh.corners[(i + 1) % 3];
+        draw_line(rows, a.x + sx, a.y + sy, b.x + sx, b.y + sy, kCrackDark, 0.75f * u, Blend::kOver,
+                  band);
+        draw_line(rows, a.x + sx + 1.0f, a.y + sy + 1.0f, b.x + sx + 1.0f, b.y + sy + 1.0f,
+                  kCrackLight, 0.6f * u, Blend::kAdd, band);
+      }
+    }
+    return;
+  }
+  const PointF blast{stage_.cx, stage_.cy};
+  const Texture picture{*capture_, stage_.width, stage_.height};
+  for (const ProjectedShard& p : projected_) {
+    fill_textured_triangle(rows, p.corners, p.uv, picture, p.shade, p.gloss, band);
+  }
+  for (const ProjectedShard& p : projected_) {
+    const float a = p.waiting ? 1.0f : p.gloss + 0.5f;
+    for (std::size_t i = 0; i < 3; ++i) {
+      const PointF from = p.corners[i];
+      const PointF to = p.corners[(i + 1) % 3];
+      draw_line(rows, from.x, from.y, to.x, to.y, kEdgeDark, std::min(a, 1.0f) * 0.7f, Blend::kOver,
+                band);
+      const PointF mid{(from.x + to.x) / 2.0f, (from.y + to.y) / 2.0f};
+      const float q = std::clamp(1.0f - distance(mid, blast) / reach_, 0.0f, 1.0f);
+      draw_line(rows, from.x + 1.0f, from.y + 1.0f, to.x + 1.0f, to.y + 1.0f,
+                {220.0f + 35.0f * q, 235.0f - 65.0f * q, 255.0f - 175.0f * q}, 0.6f * a,
+                Blend::kAdd, band);
+    }
+  }
+}
+
+Result<void> Bomb::draw_glass(Canvas canvas, float t, float sx, float sy) {
+  prepare_glass(t, sx, sy);
+  if (!capture_ && !(crack_strength_ > 0.0f)) return {};
   return pass_result(for_each_canvas_band(
-      canvas,
-      [&](Canvas rows, std::int32_t first_row) {
-        const Band band{first_row, first_row + rows.height, first_row};
-        for (const ProjectedShard& p : sorted) {
-          fill_textured_triangle(rows, p.corners, p.uv, picture, p.shade, p.gloss, band);
-        }
-        for (const ProjectedShard& p : sorted) {
-          const float a = p.waiting ? 1.0f : p.gloss + 0.5f;
-          for (std::size_t i = 0; i < 3; ++i) {
-            const PointF from = p.corners[i];
-            const PointF to = p.corners[(i + 1) % 3];
-            draw_line(rows, from.x, from.y, to.x, to.y, kEdgeDark, std::min(a, 1.0f) * 0.7f,
-                      Blend::kOver, band);
-            const PointF mid{(from.x + to.x) / 2.0f, (from.y + to.y) / 2.0f};
-            const float q = std::clamp(1.0f - distance(mid, blast) / reach_, 0.0f, 1.0f);
-            draw_line(rows, from.x + 1.0f, from.y + 1.0f, to.x + 1.0f, to.y + 1.0f,
-                      {220.0f + 35.0f * q, 235.0f - 65.0f * q, 255.0f - 175.0f * q}, 0.6f * a,
-                      Blend::kAdd, band);
-          }
-        }
-      },
+      canvas, [&](Canvas rows, std::int32_t first_row) { glass_rows(rows, first_row); },
       workers()));
 }
 

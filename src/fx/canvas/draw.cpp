@@ -24,9 +24,10 @@ using detail::paint_round;
 using detail::reach_box;
 using detail::unit_clamp;
 
-void glow(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha, Blend blend) {
+void glow(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha, Blend blend,
+          Band rows) {
   detail::check_canvas(canvas);
-  paint_round(canvas, cx, cy, radius, clamp_colour(colour), blend, [&](Lanes dx, Lanes dy) {
+  paint_round(canvas, rows, cx, cy, radius, clamp_colour(colour), blend, [&](Lanes dx, Lanes dy) {
     const Lanes k = lane_sqrt(dx * dx + dy * dy) / radius;
     return k < 1.0f ? (1.0f - k) * (1.0f - k) * alpha : Lanes{};
   });
@@ -73,37 +74,52 @@ Steps steps_inside(float start, float sign, std::int32_t n, std::int32_t extent)
   return {static_cast<std::int64_t>(std::floor(lo)), static_cast<std::int64_t>(std::ceil(hi))};
 }
 
-}  // namespace
-
-void fill_disc(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha,
-               Blend blend) {
+void disc(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha, Blend blend,
+          Band rows) {
   detail::check_canvas(canvas);
   // Past radius + 0.5 the weight is 0; the margin keeps float rounding of
   // the square on the side of computing a pixel, so no drawn pixel is skipped.
   const float edge = radius + 0.5f;
   const float skip_beyond = edge * edge * 1.0001f + 0.001f;
-  paint_round(canvas, cx, cy, radius + 1.0f, clamp_colour(colour), blend, [&](Lanes dx, Lanes dy) {
-    const Lanes d2 = dx * dx + dy * dy;
-    const Lanes w = unit_clamp(radius - lane_sqrt(d2) + 0.5f) * alpha;
-    return d2 <= skip_beyond && w > 0.003f ? w : Lanes{};
-  });
+  paint_round(canvas, rows, cx, cy, radius + 1.0f, clamp_colour(colour), blend,
+              [&](Lanes dx, Lanes dy) {
+                const Lanes d2 = dx * dx + dy * dy;
+                const Lanes w = unit_clamp(radius - lane_sqrt(d2) + 0.5f) * alpha;
+                return d2 <= skip_beyond && w > 0.003f ? w : Lanes{};
+              });
+}
+
+}  // namespace
+
+void fill_disc(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha,
+               Blend blend) {
+  disc(canvas, cx, cy, radius, colour, alpha, blend, detail::whole(canvas));
 }
 
 void add_glow(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha) {
-  glow(canvas, cx, cy, radius, colour, alpha, Blend::kAdd);
+  glow(canvas, cx, cy, radius, colour, alpha, Blend::kAdd, detail::whole(canvas));
+}
+
+void add_glow(Canvas band, float cx, float cy, float radius, Rgb colour, float alpha, Band rows) {
+  glow(band, cx, cy, radius, colour, alpha, Blend::kAdd, rows);
 }
 
 void blend_glow(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha) {
-  glow(canvas, cx, cy, radius, colour, alpha, Blend::kOver);
+  glow(canvas, cx, cy, radius, colour, alpha, Blend::kOver, detail::whole(canvas));
 }
 
 void add_ring(Canvas canvas, float cx, float cy, float radius, float ring_width, Rgb colour,
               float alpha) {
-  detail::check_canvas(canvas);
+  add_ring(canvas, cx, cy, radius, ring_width, colour, alpha, detail::whole(canvas));
+}
+
+void add_ring(Canvas band, float cx, float cy, float radius, float ring_width, Rgb colour,
+              float alpha, Band rows) {
+  detail::check_canvas(band);
   // A width of 0 or less would turn the fall-off around and fill the box.
   if (!(ring_width > 0.0f)) return;
   paint_round(
-      canvas, cx, cy, radius + ring_width, clamp_colour(colour), Blend::kAdd,
+      band, rows, cx, cy, radius + ring_width, clamp_colour(colour), Blend::kAdd,
       [&](Lanes dx, Lanes dy) {
         const Lanes k = 1.0f - lane_abs(lane_sqrt(dx * dx + dy * dy) - radius) / ring_width;
         return k > 0.0f ? k * k * alpha : Lanes{};
@@ -184,7 +200,12 @@ void fill_heart(Canvas canvas, float cx, float cy, float size, float angle, Rgb 
 
 void stroke_discs(Canvas canvas, float x0, float y0, float x1, float y1, float radius, Rgb colour,
                   float alpha, Blend blend) {
-  detail::check_canvas(canvas);
+  stroke_discs(canvas, x0, y0, x1, y1, radius, colour, alpha, blend, detail::whole(canvas));
+}
+
+void stroke_discs(Canvas band, float x0, float y0, float x1, float y1, float radius, Rgb colour,
+                  float alpha, Blend blend, Band rows) {
+  detail::check_canvas(band);
   const float dx = x1 - x0;
   const float dy = y1 - y0;
   float length = std::sqrt(dx * dx + dy * dy);
@@ -199,13 +220,13 @@ void stroke_discs(Canvas canvas, float x0, float y0, float x1, float y1, float r
   double hi = 1;
   // A disc of a negative radius still lights the pixel under its centre.
   const double reach = std::max(static_cast<double>(radius), 0.0) + 2.0;
-  const auto keep_inside = [&](double start, double delta, std::int32_t extent) {
+  const auto keep_inside = [&](double start, double delta, std::int32_t from, std::int32_t to) {
     if (delta == 0.0) {
-      if (!(start >= -reach && start <= extent + reach)) hi = -1;
+      if (!(start >= from - reach && start <= to + reach)) hi = -1;
       return;
     }
-    const double a0 = (-reach - start) / delta;
-    const double a1 = (extent + reach - start) / delta;
+    const double a0 = (from - reach - start) / delta;
+    const double a1 = (to + reach - start) / delta;
     // NaN or an infinite start: no disc of it lands on the canvas.
     if (!std::isfinite(a0) || !std::isfinite(a1)) {
       hi = -1;
@@ -214,14 +235,15 @@ void stroke_discs(Canvas canvas, float x0, float y0, float x1, float y1, float r
     lo = std::max(lo, std::min(a0, a1));
     hi = std::min(hi, std::max(a0, a1));
   };
-  keep_inside(x0, dx, canvas.width);
-  keep_inside(y0, dy, canvas.height);
+  const detail::RowRange drawn = detail::drawn_rows(band, rows);
+  keep_inside(x0, dx, 0, band.width);
+  keep_inside(y0, dy, drawn.lo, drawn.hi);
   if (!(lo <= hi)) return;
   const auto first = std::max<std::int64_t>(0, static_cast<std::int64_t>(std::floor(lo * n)) - 1);
   const auto last = std::min<std::int64_t>(n, static_cast<std::int64_t>(std::ceil(hi * n)) + 1);
   for (std::int64_t i = first; i <= last; ++i) {
     const float along = static_cast<float>(i) / static_cast<float>(n);
-    fill_disc(canvas, x0 + along * dx, y0 + along * dy, radius, colour, a, blend);
+    disc(band, x0 + along * dx, y0 + along * dy, radius, colour, a, blend, rows);
   }
 }
 
@@ -250,10 +272,7 @@ void draw_line(Canvas band, float x0, float y0, float x1, float y1, Rgb colour, 
   const float slope = (along_x ? dy : dx) / major * sign;
   const float major_start = along_x ? x0 : y0;
   const float minor_start = along_x ? y0 : x0;
-  // Canvas rows [row_lo, row_hi) are drawn: those asked for that the band holds.
-  const std::int32_t row_lo = std::max(rows.first_row, rows.band_start);
-  const std::int32_t row_hi = static_cast<std::int32_t>(
-      std::min<std::int64_t>(rows.end_row, std::int64_t{rows.band_start} + band.height));
+  const auto [row_lo, row_hi] = detail::drawn_rows(band, rows);
   const std::int32_t major_lo = along_x ? 0 : row_lo;
   const std::int32_t major_extent = along_x ? band.width : row_hi;
   const std::int32_t minor_lo = along_x ? row_lo : 0;
@@ -293,12 +312,11 @@ void fill_textured_triangle(Canvas band, const std::array<PointF, 3>& corners,
   const float area = (y2 - y0) * (x1 - x0) - (x2 - x0) * (y1 - y0);
   if (!(std::abs(area) >= 0.001f)) return;
   // The band's own rows bound the drawing too, whatever rows were asked for.
-  const std::int64_t band_end = std::int64_t{rows.band_start} + band.height;
-  const std::int64_t top = std::max<std::int64_t>(
-      {saturating_int(std::floor(std::min({y0, y1, y2}))), rows.first_row, rows.band_start});
-  const std::int64_t bottom =
-      std::min<std::int64_t>({saturating_int(std::ceil(std::max({y0, y1, y2}))),
-                              std::int64_t{rows.end_row} - 1, band_end - 1});
+  const detail::RowRange drawn = detail::drawn_rows(band, rows);
+  const std::int64_t top =
+      std::max<std::int64_t>(saturating_int(std::floor(std::min({y0, y1, y2}))), drawn.lo);
+  const std::int64_t bottom = std::min<std::int64_t>(
+      saturating_int(std::ceil(std::max({y0, y1, y2}))), std::int64_t{drawn.hi} - 1);
   const std::int32_t left = std::max(0, saturating_int(std::floor(std::min({x0, x1, x2}))));
   const std::int32_t right =
       std::min(band.width - 1, saturating_int(std::ceil(std::max({x0, x1, x2}))));

@@ -26,14 +26,27 @@ struct PointF {
 // A disc with a one-pixel soft edge.
 void fill_disc(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha,
                Blend blend);
+// The rows of a canvas that `band` holds: its first row is canvas row
+// `band_start`; drawing is limited to canvas rows [first_row, end_row). The
+// forms of the primitives that take one draw into a band of whole rows
+// exactly the pixels of those rows the whole-canvas form would.
+struct Band {
+  std::int32_t first_row = 0;
+  std::int32_t end_row = 0;
+  std::int32_t band_start = 0;
+};
+
 // A glow fading with the square of the distance to nothing at `radius`,
 // added or blended source-over.
 void add_glow(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha);
+void add_glow(Canvas band, float cx, float cy, float radius, Rgb colour, float alpha, Band rows);
 void blend_glow(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha);
 // An added ring of `ring_width` either side of `radius`; nothing for a ring
 // width of 0 or less.
 void add_ring(Canvas canvas, float cx, float cy, float radius, float ring_width, Rgb colour,
               float alpha);
+void add_ring(Canvas band, float cx, float cy, float radius, float ring_width, Rgb colour,
+              float alpha, Band rows);
 void fill_rotated_rect(Canvas canvas, float cx, float cy, float half_width, float half_height,
                        float angle, Rgb colour, float alpha);
 // Nothing when either radius is below 0.05.
@@ -47,6 +60,8 @@ void fill_heart(Canvas canvas, float cx, float cy, float size, float angle, Rgb 
 // least 1), each at alpha / (1 + 0.02 n) so a long stroke does not burn out.
 void stroke_discs(Canvas canvas, float x0, float y0, float x1, float y1, float radius, Rgb colour,
                   float alpha, Blend blend);
+void stroke_discs(Canvas band, float x0, float y0, float x1, float y1, float radius, Rgb colour,
+                  float alpha, Blend blend, Band rows);
 // Pixel (x, y), inside the canvas, moved towards the opaque colour by
 // `weight`: for shapes an effect shades pixel by pixel itself.
 void blend_over(Canvas canvas, std::int32_t x, std::int32_t y, Rgb colour, float weight);
@@ -59,17 +74,7 @@ struct Texture {
   std::int32_t height = 0;
 };
 
-// The rows of a canvas that `band` holds: its first row is canvas row
-// `band_start`; drawing is limited to canvas rows [first_row, end_row).
-struct Band {
-  std::int32_t first_row = 0;
-  std::int32_t end_row = 0;
-  std::int32_t band_start = 0;
-};
-
-// A one-pixel anti-aliased line (Xiaolin Wu's scheme). The second form
-// draws into a band of whole rows (`rows` as for fill_textured_triangle)
-// exactly the pixels of those rows the first would.
+// A one-pixel anti-aliased line (Xiaolin Wu's scheme).
 void draw_line(Canvas canvas, float x0, float y0, float x1, float y1, Rgb colour, float alpha,
                Blend blend);
 void draw_line(Canvas band, float x0, float y0, float x1, float y1, Rgb colour, float alpha,

@@ -290,6 +290,40 @@ TEST(Bomb, OneWorkerAndEightDrawTheSameBytesAndKeepPremultiplication) {
   }
 }
 
+// Whole playbacks folded into one digest each, recorded before the passes
+// were merged and vectorised: a speed change must leave every byte as it
+// was. A change meant to alter the frames records them afresh. Windows' maths
+// library rounds some functions differently, so the record is Linux's.
+TEST(Bomb, WholePlaybacksKeepTheirRecordedBytes) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the digests are those of the Linux maths library";
+#endif
+  struct Case {
+    std::int32_t w, h;
+    float cx, cy;
+    bool with_capture;
+    std::uint64_t digest;
+  };
+  const Case cases[] = {{200, 120, 80, 70, true, 0x731defad18ee6767u},
+                        {200, 120, 80, 70, false, 0x52f86134400bc556u},
+                        {333, 97, -500, 5000, true, 0x5011e94476043bb6u},
+                        {333, 97, -500, 5000, false, 0x206589c662a7eecau}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " +
+                 std::to_string(c.with_capture));
+    Bomb bomb(c.w, c.h, c.cx, c.cy, c.with_capture ? std::optional(blocky(c.w, c.h)) : std::nullopt,
+              kSeed, 3);
+    Frame f(c.w, c.h);
+    std::uint64_t all = 14695981039346656037u;
+    const auto frames =
+        play_headless(bomb, f.canvas(), kFramePeriod, [&](std::int64_t, float, Canvas canvas) {
+          all = (all ^ digest(canvas.pixels)) * 1099511628211u;
+        });
+    EXPECT_THAT(frames, IsOkAnd(298));
+    EXPECT_EQ(all, c.digest);
+  }
+}
+
 TEST(Bomb, FourKFramesMatchAcrossWorkerCounts) {
   const auto picture = blocky(3840, 2160);
   for (const bool with_capture : {false, true}) {

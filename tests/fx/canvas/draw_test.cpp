@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -242,29 +243,57 @@ TEST(Draw, GlowsFadeToNothingAtTheirRadius) {
   EXPECT_EQ(g.at(14, 14), 0u);  // diagonal 5.66: (1 - 0.943)^2 × 255 < 1
 }
 
-TEST(Draw, LinesDrawnBandByBandMatchTheWholeCanvas) {
-  // Steep, shallow, reversed and off-canvas lines, over and added, crossing.
-  struct Line {
-    float x0, y0, x1, y1;
-    Blend blend;
+TEST(Draw, ShapesDrawnBandByBandMatchTheWholeCanvas) {
+  // Steep, shallow, reversed and off-canvas lines, over and added, crossing;
+  // a glow, rings (one with a hole wider than a band) and disc strokes. Each
+  // draws with its whole-canvas form when given no band.
+  using Draw = std::function<void(Canvas, std::optional<Band>)>;
+  const auto line = [](float x0, float y0, float x1, float y1, Blend blend) -> Draw {
+    return [=](Canvas c, std::optional<Band> b) {
+      const Rgb colour{200, 120, 40};
+      if (b) return draw_line(c, x0, y0, x1, y1, colour, 0.8f, blend, *b);
+      draw_line(c, x0, y0, x1, y1, colour, 0.8f, blend);
+    };
   };
-  const Line lines[] = {{-3, 2.2f, 25, 14.7f, Blend::kOver},
-                        {20.5f, -4, 3.1f, 21, Blend::kAdd},
-                        {11, 16.9f, 11.4f, 0.2f, Blend::kOver},
-                        {0, 8.5f, 23, 8.5f, Blend::kAdd},
-                        {30, 30, -8, -9, Blend::kOver}};
+  const auto ring = [](float cx, float cy, float radius, float width) -> Draw {
+    return [=](Canvas c, std::optional<Band> b) {
+      const Rgb colour{90, 160, 255};
+      if (b) return add_ring(c, cx, cy, radius, width, colour, 0.6f, *b);
+      add_ring(c, cx, cy, radius, width, colour, 0.6f);
+    };
+  };
+  const auto discs = [](float x0, float y0, float x1, float y1, float radius, Blend blend) -> Draw {
+    return [=](Canvas c, std::optional<Band> b) {
+      const Rgb colour{255, 150, 40};
+      if (b) return stroke_discs(c, x0, y0, x1, y1, radius, colour, 0.7f, blend, *b);
+      stroke_discs(c, x0, y0, x1, y1, radius, colour, 0.7f, blend);
+    };
+  };
+  const Draw shapes[] = {
+      line(-3, 2.2f, 25, 14.7f, Blend::kOver),
+      line(20.5f, -4, 3.1f, 21, Blend::kAdd),
+      line(11, 16.9f, 11.4f, 0.2f, Blend::kOver),
+      line(0, 8.5f, 23, 8.5f, Blend::kAdd),
+      line(30, 30, -8, -9, Blend::kOver),
+      [](Canvas c, std::optional<Band> b) {
+        if (b) return add_glow(c, 9.3f, 7.8f, 8.5f, Rgb{255, 200, 90}, 0.7f, *b);
+        add_glow(c, 9.3f, 7.8f, 8.5f, Rgb{255, 200, 90}, 0.7f);
+      },
+      ring(12.2f, 9.1f, 7.5f, 1.5f),
+      ring(3, 20, 30, 4),
+      discs(-2, 15.5f, 26, 1.2f, 1.7f, Blend::kAdd),
+      discs(4.5f, -6, 6.2f, 30, 0.8f, Blend::kOver),
+  };
   Guarded whole(23, 17);
-  for (const Line& l : lines) {
-    draw_line(whole.canvas(), l.x0, l.y0, l.x1, l.y1, Rgb{200, 120, 40}, 0.8f, l.blend);
-  }
+  for (const Draw& draw : shapes) draw(whole.canvas(), std::nullopt);
+  ASSERT_GT(whole.lit(), 200);
   for (const std::int32_t rows : {1, 5, 6, 17}) {
     SCOPED_TRACE(rows);
     for (std::int32_t first = 0; first < 17; first += rows) {
       const std::int32_t height = std::min(rows, 17 - first);
       Guarded band(23, height);
-      for (const Line& l : lines) {
-        draw_line(band.canvas(), l.x0, l.y0, l.x1, l.y1, Rgb{200, 120, 40}, 0.8f, l.blend,
-                  {.first_row = 0, .end_row = 17, .band_start = first});
+      for (const Draw& draw : shapes) {
+        draw(band.canvas(), Band{.first_row = 0, .end_row = 17, .band_start = first});
       }
       EXPECT_TRUE(band.guards_intact());
       for (std::int32_t y = 0; y < height; ++y) {

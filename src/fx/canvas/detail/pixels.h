@@ -11,6 +11,7 @@
 #include <emmintrin.h>
 
 #include "fx/canvas/canvas.h"
+#include "fx/canvas/draw.h"
 
 namespace tw::fx::detail {
 
@@ -29,11 +30,35 @@ struct Box {
   std::int32_t y1 = -1;
 };
 
-inline Box reach_box(Canvas canvas, float cx, float cy, float reach) {
+// The band rows of a whole canvas: all of them.
+inline Band whole(Canvas canvas) {
+  return {0, canvas.height, 0};
+}
+
+// The canvas rows [lo, hi) a drawing into `band` may touch: those `rows`
+// asks for that the band holds.
+struct RowRange {
+  std::int32_t lo;
+  std::int32_t hi;
+};
+inline RowRange drawn_rows(Canvas band, Band rows) {
+  return {std::max(rows.first_row, rows.band_start),
+          static_cast<std::int32_t>(
+              std::min<std::int64_t>(rows.end_row, std::int64_t{rows.band_start} + band.height))};
+}
+
+// The pixels within `reach` of (cx, cy) on the band's drawn rows, in canvas
+// rows.
+inline Box reach_box(Canvas band, float cx, float cy, float reach, Band rows) {
+  const RowRange drawn = drawn_rows(band, rows);
   return {.x0 = std::max(0, saturating_int(std::floor(cx - reach))),
-          .x1 = std::min(canvas.width - 1, saturating_int(std::ceil(cx + reach))),
-          .y0 = std::max(0, saturating_int(std::floor(cy - reach))),
-          .y1 = std::min(canvas.height - 1, saturating_int(std::ceil(cy + reach)))};
+          .x1 = std::min(band.width - 1, saturating_int(std::ceil(cx + reach))),
+          .y0 = std::max(drawn.lo, saturating_int(std::floor(cy - reach))),
+          .y1 = std::min(drawn.hi - 1, saturating_int(std::ceil(cy + reach)))};
+}
+
+inline Box reach_box(Canvas canvas, float cx, float cy, float reach) {
+  return reach_box(canvas, cx, cy, reach, whole(canvas));
 }
 
 inline float channel_clamp(float v) {
@@ -174,9 +199,11 @@ inline Rgb lane_colour(const LaneColours& c, int k) {
 
 // Blends into every pixel of `box` the colour `shade(dx, dy)` gives it (one
 // Rgb, or LaneColours) by the weight `weigh(dx, dy)` gives it, four pixels
-// at a time (dx, dy: offsets of the pixel centres from (cx, cy)).
+// at a time (dx, dy: offsets of the pixel centres from (cx, cy)). The box is
+// in canvas rows; `canvas` holds them from row `band_start` on.
 template <typename Weigh, typename Shade>
-void shade_box(Canvas canvas, Box box, float cx, float cy, Blend blend, Weigh weigh, Shade shade) {
+void shade_box(Canvas canvas, Box box, float cx, float cy, Blend blend, Weigh weigh, Shade shade,
+               std::int32_t band_start = 0) {
   // An empty box may lie anywhere in the int range; a drawn one is on the canvas.
   if (box.x0 > box.x1) return;
   const Lanes ramp = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
@@ -190,7 +217,8 @@ void shade_box(Canvas canvas, Box box, float cx, float cy, Blend blend, Weigh we
       const Lanes dx = _mm_set1_ps(static_cast<float>(x)) + ramp + 0.5f - cx;
       const Lanes w = weigh(dx, dy);
       if (_mm_movemask_ps(_mm_cmpgt_ps(w, changes_above)) == 0) continue;
-      blend_pixels(&pixel_at(canvas, x, y), unit_clamp(w), pixel_colours(shade(dx, dy)), blend);
+      blend_pixels(&pixel_at(canvas, x, y - band_start), unit_clamp(w),
+                   pixel_colours(shade(dx, dy)), blend);
     }
     if (x > box.x1) continue;
     // The last pixels of the row one by one: four would reach past it.
@@ -199,14 +227,17 @@ void shade_box(Canvas canvas, Box box, float cx, float cy, Blend blend, Weigh we
     const auto colours = shade(dx, dy);
     for (std::int32_t k = 0; x + k <= box.x1; ++k) {
       if (!(w[k] > 0.0f)) continue;
-      blend_pixel(pixel_at(canvas, x + k, y), fx::unit_clamp(w[k]), lane_colour(colours, k), blend);
+      blend_pixel(pixel_at(canvas, x + k, y - band_start), fx::unit_clamp(w[k]),
+                  lane_colour(colours, k), blend);
     }
   }
 }
 
 template <typename Weigh>
-void paint_box(Canvas canvas, Box box, float cx, float cy, Rgb colour, Blend blend, Weigh weigh) {
-  shade_box(canvas, box, cx, cy, blend, weigh, [&](Lanes, Lanes) { return colour; });
+void paint_box(Canvas canvas, Box box, float cx, float cy, Rgb colour, Blend blend, Weigh weigh,
+               std::int32_t band_start = 0) {
+  shade_box(
+      canvas, box, cx, cy, blend, weigh, [&](Lanes, Lanes) { return colour; }, band_start);
 }
 
 // paint_box over the pixels within `reach` of (cx, cy), row by row, with a
@@ -214,10 +245,12 @@ void paint_box(Canvas canvas, Box box, float cx, float cy, Rgb colour, Blend ble
 // Pixels nearer than `hole` less a pixel are passed by: for rings, whose
 // weight there is 0 (a weight of 0 changes no pixel, so the rows' other
 // pixels come out as if drawn in one piece).
+// `canvas` may be a band, drawn on the rows `rows` gives.
 template <typename Weigh>
-void paint_round(Canvas canvas, float cx, float cy, float reach, Rgb colour, Blend blend,
+void paint_round(Canvas canvas, Band rows, float cx, float cy, float reach, Rgb colour, Blend blend,
                  Weigh weigh, float hole = 0.0f) {
-  const Box box = reach_box(canvas, cx, cy, reach);
+  const Box box = reach_box(canvas, cx, cy, reach, rows);
+  const std::int32_t at = rows.band_start;
   const double r = reach;
   const double inner = static_cast<double>(hole) - 1.0;
   for (std::int32_t y = box.y0; y <= box.y1; ++y) {
@@ -228,7 +261,7 @@ void paint_round(Canvas canvas, float cx, float cy, float reach, Rgb colour, Ble
                   .y0 = y,
                   .y1 = y};
     if (!(inner > 0.0) || inner * inner <= dy * dy) {
-      paint_box(canvas, row, cx, cy, colour, blend, weigh);
+      paint_box(canvas, row, cx, cy, colour, blend, weigh, at);
       continue;
     }
     // Pixel centres strictly within `inside` across of cx are in the hole;
@@ -237,7 +270,7 @@ void paint_round(Canvas canvas, float cx, float cy, float reach, Rgb colour, Ble
     const double from = std::floor(cx - inside - 0.5) + 1.0;
     const double to = std::ceil(cx + inside - 0.5) - 1.0;
     if (!(from <= to) || row.x0 > row.x1) {
-      paint_box(canvas, row, cx, cy, colour, blend, weigh);
+      paint_box(canvas, row, cx, cy, colour, blend, weigh, at);
       continue;
     }
     const std::int32_t first = from <= row.x0  ? row.x0
@@ -247,13 +280,13 @@ void paint_round(Canvas canvas, float cx, float cy, float reach, Rgb colour, Ble
                               : to < row.x0 ? row.x0 - 1
                                             : static_cast<std::int32_t>(to);
     if (first > last) {
-      paint_box(canvas, row, cx, cy, colour, blend, weigh);
+      paint_box(canvas, row, cx, cy, colour, blend, weigh, at);
       continue;
     }
     paint_box(canvas, {.x0 = row.x0, .x1 = first - 1, .y0 = y, .y1 = y}, cx, cy, colour, blend,
-              weigh);
+              weigh, at);
     paint_box(canvas, {.x0 = last + 1, .x1 = row.x1, .y0 = y, .y1 = y}, cx, cy, colour, blend,
-              weigh);
+              weigh, at);
   }
 }
 
