@@ -89,6 +89,69 @@ void disc(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alp
               });
 }
 
+// The pixels [first, last] of row `left`…`right` of a textured triangle
+// that can pass its inside test (each barycentric weight, as the float
+// formula computes it, at least −0.002): the exact weights' ranges widened
+// by a bound on that formula's rounding, so no pixel it passes is left out.
+// Corners x0, x1, x2 and their heights above the row's centre y0p, y1p, y2p
+// are the floats the formula uses; `area` is its doubled signed area.
+struct Run {
+  std::int32_t first;
+  std::int32_t last;
+};
+
+Run inside_run(float x0, float x1, float x2, float y0p, float y1p, float y2p, float area,
+               std::int32_t left, std::int32_t right) {
+  const Run all{left, right};
+  const double pl = left + 0.5;
+  const double pr = right + 0.5;
+  // Each weight's numerator, (xj − px) yk − (xl − px) ym, is off by at most
+  // 4u of the sum of its products' sizes (u = 2^-24), largest at an end of
+  // the row; dividing adds u of the weight, within 1e-6 near the test's edge.
+  const auto size_of = [&](double xj, double yk, double xl, double ym) {
+    const auto at = [&](double px) {
+      return std::abs(xj - px) * std::abs(yk) + std::abs(xl - px) * std::abs(ym);
+    };
+    return std::max(at(pl), at(pr));
+  };
+  const double a = area;
+  const double u8 = 8.0 * 0x1p-24;
+  const double e0 = size_of(x1, y2p, x2, y1p) * u8 / std::abs(a) + 1e-6;
+  const double e1 = size_of(x2, y0p, x0, y2p) * u8 / std::abs(a) + 1e-6;
+  // Weight i is s_i px + c_i exactly; the third is 1 − the others, whose
+  // errors it carries, with its own rounding.
+  const double s0 = (static_cast<double>(y1p) - y2p) / a;
+  const double c0 = (static_cast<double>(x1) * y2p - static_cast<double>(y1p) * x2) / a;
+  const double s1 = (static_cast<double>(y2p) - y0p) / a;
+  const double c1 = (static_cast<double>(x2) * y0p - static_cast<double>(x0) * y2p) / a;
+  const struct {
+    double slope, constant, floor;
+  } weights[3] = {{s0, c0, -0.002 - e0},
+                  {s1, c1, -0.002 - e1},
+                  {-(s0 + s1), 1.0 - c0 - c1, -0.002 - e0 - e1 - 2e-6}};
+  double lo = pl;
+  double hi = pr;
+  for (const auto& w : weights) {
+    if (!std::isfinite(w.slope) || !std::isfinite(w.constant) || !std::isfinite(w.floor)) {
+      return all;
+    }
+    if (w.slope == 0.0) {
+      if (w.constant < w.floor) return {left, left - 1};
+      continue;
+    }
+    const double edge = (w.floor - w.constant) / w.slope;
+    if (w.slope > 0.0) {
+      lo = std::max(lo, edge);
+    } else {
+      hi = std::min(hi, edge);
+    }
+  }
+  // A pixel more each side for the rounding of these sums in double.
+  if (!(lo <= hi + 2.0)) return {left, left - 1};
+  return {std::max(left, static_cast<std::int32_t>(std::max(std::floor(lo - 0.5) - 1.0, pl - 1.0))),
+          std::min(right, static_cast<std::int32_t>(std::min(std::ceil(hi - 0.5) + 1.0, pr)))};
+}
+
 }  // namespace
 
 void fill_disc(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha,
@@ -352,14 +415,15 @@ void fill_textured_triangle(Canvas band, const std::array<PointF, 3>& corners,
     const float y2p = y2 - py;
     std::uint32_t* row = band.pixels.data() + static_cast<std::size_t>(y - rows.band_start) *
                                                   static_cast<std::size_t>(band.width);
-    for (std::int32_t x = left; x <= right; x += 4) {
+    const Run run = inside_run(x0, x1, x2, y0p, y1p, y2p, area, left, right);
+    for (std::int32_t x = run.first; x <= run.last; x += 4) {
       const Lanes px = _mm_set1_ps(static_cast<float>(x)) + ramp + 0.5f;
       const Lanes b0 = ((x1 - px) * y2p - y1p * (x2 - px)) / area;
       const Lanes b1 = ((x2 - px) * y0p - (x0 - px) * y2p) / area;
       const Lanes b2 = 1.0f - b0 - b1;
       int inside = _mm_movemask_ps(_mm_and_ps(
           _mm_and_ps(_mm_cmpge_ps(b0, edge), _mm_cmpge_ps(b1, edge)), _mm_cmpge_ps(b2, edge)));
-      if (right - x < 3) inside &= (1 << (right - x + 1)) - 1;
+      if (run.last - x < 3) inside &= (1 << (run.last - x + 1)) - 1;
       if (inside == 0) continue;
       const Lanes s = b0 * uv[0].x + b1 * uv[1].x + b2 * uv[2].x;
       const Lanes r = b0 * uv[0].y + b1 * uv[1].y + b2 * uv[2].y;

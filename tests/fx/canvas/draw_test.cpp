@@ -1,11 +1,13 @@
 #include "fx/canvas/draw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -367,6 +369,57 @@ TEST(Draw, ATexturedTriangleCopiesTexelsIntoItsBandOnly) {
   Guarded flat(8, 4);
   fill_textured_triangle(flat.canvas(), {{{0, 4}, {4, 6}, {8, 8}}}, uv1, tex, 1, 0, rows);
   EXPECT_EQ(flat.lit(), 0);
+}
+
+TEST(Draw, ATexturedTriangleFillsExactlyThePixelsItsInsideTestPasses) {
+  // The test of each pixel centre in the corners' box, one at a time,
+  // against triangles of every kind: ordinary, slivers, nearly flat, huge and
+  // far off the canvas.
+  const auto passes = [](const std::array<PointF, 3>& c, std::int32_t x, std::int32_t y) {
+    const auto [x0, y0] = c[0];
+    const auto [x1, y1] = c[1];
+    const auto [x2, y2] = c[2];
+    const float area = (y2 - y0) * (x1 - x0) - (x2 - x0) * (y1 - y0);
+    if (!(std::abs(area) >= 0.001f)) return false;
+    // Within the corners' box, whose edges are rounded outwards.
+    if (x < std::floor(std::min({x0, x1, x2})) || x > std::ceil(std::max({x0, x1, x2})) ||
+        y < std::floor(std::min({y0, y1, y2})) || y > std::ceil(std::max({y0, y1, y2}))) {
+      return false;
+    }
+    const float px = static_cast<float>(x) + 0.5f;
+    const float py = static_cast<float>(y) + 0.5f;
+    const float y0p = y0 - py;
+    const float y1p = y1 - py;
+    const float y2p = y2 - py;
+    const float b0 = ((x1 - px) * y2p - y1p * (x2 - px)) / area;
+    const float b1 = ((x2 - px) * y0p - (x0 - px) * y2p) / area;
+    const float b2 = 1.0f - b0 - b1;
+    return b0 >= -0.002f && b1 >= -0.002f && b2 >= -0.002f;
+  };
+  const std::vector<std::uint32_t> texels(64, 0xFF102030u);
+  const Texture tex{texels, 8, 8};
+  std::mt19937 gen(12345);
+  std::uniform_real_distribution<float> near(-20.0f, 80.0f);
+  std::uniform_real_distribution<float> far(-3e4f, 3e4f);
+  std::uniform_real_distribution<float> nudge(-0.05f, 0.05f);
+  std::int64_t drawn = 0;
+  for (int i = 0; i < 1500; ++i) {
+    std::array<PointF, 3> c{
+        {{near(gen), near(gen)}, {near(gen), near(gen)}, {near(gen), near(gen)}}};
+    if (i % 5 == 1) c[2] = {(c[0].x + c[1].x) / 2 + nudge(gen), (c[0].y + c[1].y) / 2 + nudge(gen)};
+    if (i % 5 == 2) c[1] = {far(gen), far(gen)};
+    if (i % 5 == 3) c[2] = {c[0].x + nudge(gen), far(gen)};
+    Guarded g(64, 48);
+    fill_textured_triangle(g.canvas(), c, {{{0, 0}, {8, 0}, {0, 8}}}, tex, 1, 0, {0, 48, 0});
+    ASSERT_TRUE(g.guards_intact());
+    for (std::int32_t y = 0; y < 48; ++y) {
+      for (std::int32_t x = 0; x < 64; ++x) {
+        ASSERT_EQ(g.at(x, y) != 0, passes(c, x, y)) << i << ": " << x << "," << y;
+        drawn += g.at(x, y) != 0 ? 1 : 0;
+      }
+    }
+  }
+  EXPECT_GT(drawn, 100000);
 }
 
 }  // namespace
