@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "fx/canvas/detail/pixels.h"
 
@@ -46,32 +47,34 @@ Turn turn(float angle) {
   return {std::cos(angle), std::sin(angle)};
 }
 
-// The step range [first, last] of a line's walk along an axis of `extent`
-// pixels whose pixel m = floor(start + sign × i) lies in [0, extent). The
-// margin covers float rounding, so the steps kept are exactly those the
-// whole walk would draw.
+// The step range [first, last] of a line's walk of n steps whose value
+// start + i × rate (in float) can lie in [lo, hi]. The margin covers float
+// rounding, so the steps kept are all those of the whole walk whose value
+// lies there. A start that is not finite has no such step; a rate that is
+// not finite keeps them all.
 struct Steps {
   std::int64_t first;
   std::int64_t last;
 };
 
-Steps steps_inside(float start, float sign, std::int32_t n, std::int32_t extent) {
+Steps steps_within(float start, float rate, std::int32_t n, double lo, double hi) {
   const double s = start;
+  const double r = rate;
   if (!std::isfinite(s)) return {0, -1};
-  const double margin = 4.0 + (std::abs(s) + extent) * 0x1p-20;
-  double lo = 0;
-  double hi = 0;
-  if (sign > 0) {
-    lo = -s - margin;
-    hi = extent - s + margin;
-  } else {
-    lo = s - extent - margin;
-    hi = s + margin;
+  if (!std::isfinite(r)) return {0, n};
+  const double margin =
+      4.0 + (std::abs(s) + std::abs(r) * n + std::max(std::abs(lo), std::abs(hi))) * 0x1p-20;
+  if (r == 0.0) {
+    if (s >= lo - margin && s <= hi + margin) return {0, n};
+    return {0, -1};
   }
-  lo = std::max(lo, 0.0);
-  hi = std::min(hi, static_cast<double>(n));
-  if (!(lo <= hi)) return {0, -1};
-  return {static_cast<std::int64_t>(std::floor(lo)), static_cast<std::int64_t>(std::ceil(hi))};
+  double first = (lo - s - margin) / r;
+  double last = (hi - s + margin) / r;
+  if (r < 0.0) std::swap(first, last);
+  first = std::max(first, 0.0);
+  last = std::min(last, static_cast<double>(n));
+  if (!(first <= last)) return {0, -1};
+  return {static_cast<std::int64_t>(std::floor(first)), static_cast<std::int64_t>(std::ceil(last))};
 }
 
 void disc(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha, Blend blend,
@@ -346,10 +349,13 @@ void draw_line(Canvas band, float x0, float y0, float x1, float y1, Rgb colour, 
                                 : detail::pixel_at(band, q, m - rows.band_start);
     detail::blend_pixel(px, unit_clamp(w), c, blend);
   };
-  // Only the steps that land on the canvas: a line of 2^31 steps (or an
-  // infinite one) costs no more than one across the canvas.
-  const Steps steps = steps_inside(major_start, sign, n, major_extent);
-  for (std::int64_t i = steps.first; i <= steps.last; ++i) {
+  // Only the steps that can land on the band's drawn rows and columns: a
+  // line of 2^31 steps (or an infinite one) costs no more than one across
+  // the band. Pixel q and q + 1 are drawn for p = minor + i × slope − 0.5.
+  const Steps along = steps_within(major_start, sign, n, major_lo, major_extent);
+  const Steps across = steps_within(minor_start, slope, n, minor_lo - 0.5, minor_extent + 0.5);
+  const std::int64_t last = std::min(along.last, across.last);
+  for (std::int64_t i = std::max(along.first, across.first); i <= last; ++i) {
     const float fi = static_cast<float>(i);
     const std::int32_t m = saturating_int(std::floor(major_start + sign * fi));
     if (m < major_lo || m >= major_extent) continue;
