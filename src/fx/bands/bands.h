@@ -3,6 +3,7 @@
 // all joined before the pass returns.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -90,6 +91,27 @@ std::expected<void, std::string> for_each_canvas_band(Canvas canvas, Body&& body
         body(Canvas{band.elements, canvas.width, band.end_row - band.first_row}, band.first_row);
       },
       workers);
+}
+
+// Calls `body(Canvas tile, first_row)` for runs of whole rows of `rows`
+// (canvas rows from `first_row` on) in order, each of about `bytes` bytes
+// and one row at least: a band drawn layer upon layer tile by tile keeps
+// its pixels in the core's cache from the first layer to the last.
+inline constexpr std::size_t kTileBytes = std::size_t{192} << 10;
+template <typename Body>
+void for_each_tile(Canvas rows, std::int32_t first_row, Body&& body,
+                   std::size_t bytes = kTileBytes) {
+  const auto width = static_cast<std::size_t>(rows.width);
+  const auto row_bytes = width * sizeof(std::uint32_t);
+  const auto per = static_cast<std::int32_t>(
+      row_bytes == 0 ? rows.height : std::max<std::size_t>(bytes / row_bytes, 1));
+  for (std::int32_t y = 0; y < rows.height; y += per) {
+    const std::int32_t h = std::min(per, rows.height - y);
+    body(Canvas{rows.pixels.subspan(static_cast<std::size_t>(y) * width,
+                                    static_cast<std::size_t>(h) * width),
+                rows.width, h},
+         first_row + y);
+  }
 }
 
 // A pass's answer as the effects return it: its text, code kInternal.

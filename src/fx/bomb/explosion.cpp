@@ -234,24 +234,26 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
 
   if (auto drawn = pass_result(for_each_canvas_band(
           canvas,
-          [&](Canvas rows, std::int32_t first_row) {
-            const Band band{first_row, first_row + rows.height, first_row};
-            copy_shifted(backdrop_, rows, dx, dy, first_row);
-            composite_layer(smoke_layer_, rows, Blend::kOver, first_row);
-            glass_rows(rows, first_row);
-            composite_layer(fire_layer_, rows, Blend::kAdd, first_row);
-            if (glow > 0.0f)
-              add_glow(rows, cx, cy, (380.0f * big_t + 90.0f) * s, kBlastGlow, glow, band);
-            if (big_t < 0.6f) {
-              add_ring(rows, cx, cy, rho, 18.0f * s, kShockInner, 0.8f * ring, band);
-              add_ring(rows, cx, cy, 0.82f * rho, 40.0f * s, kShockOuter, 0.35f * ring, band);
-            }
-            for (const EmberStroke& e : ember_strokes_) {
-              stroke_discs(rows, e.x0, e.y0, e.x1, e.y1, e.size, e.colour, e.alpha, Blend::kAdd,
-                           band);
-            }
-            if (flash) add_to_channels(rows, *flash);
-            if (fade) scale_channels(rows, *fade);
+          [&](Canvas band_rows, std::int32_t band_row) {
+            for_each_tile(band_rows, band_row, [&](Canvas rows, std::int32_t first_row) {
+              const Band band{first_row, first_row + rows.height, first_row};
+              copy_shifted(backdrop_, rows, dx, dy, first_row);
+              composite_layer(smoke_layer_, rows, Blend::kOver, first_row);
+              glass_rows(rows, first_row);
+              composite_layer(fire_layer_, rows, Blend::kAdd, first_row);
+              if (glow > 0.0f)
+                add_glow(rows, cx, cy, (380.0f * big_t + 90.0f) * s, kBlastGlow, glow, band);
+              if (big_t < 0.6f) {
+                add_ring(rows, cx, cy, rho, 18.0f * s, kShockInner, 0.8f * ring, band);
+                add_ring(rows, cx, cy, 0.82f * rho, 40.0f * s, kShockOuter, 0.35f * ring, band);
+              }
+              for (const EmberStroke& e : ember_strokes_) {
+                stroke_discs(rows, e.x0, e.y0, e.x1, e.y1, e.size, e.colour, e.alpha, Blend::kAdd,
+                             band);
+              }
+              if (flash) add_to_channels(rows, *flash);
+              if (fade) scale_channels(rows, *fade);
+            });
           },
           workers()));
       !drawn) {

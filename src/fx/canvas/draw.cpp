@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
 #include "fx/canvas/detail/pixels.h"
@@ -437,26 +436,27 @@ void fill_textured_triangle(Canvas band, const std::array<PointF, 3>& corners,
       alignas(16) std::int32_t ty[4];
       _mm_store_si128(reinterpret_cast<__m128i*>(tx), texel_index(s, last_column));
       _mm_store_si128(reinterpret_cast<__m128i*>(ty), texel_index(r, last_row));
-      alignas(16) std::uint32_t texels[4];
-      for (int k = 0; k < 4; ++k) {
-        texels[k] =
-            texture
-                .pixels[static_cast<std::size_t>(ty[k]) * width + static_cast<std::size_t>(tx[k])];
-      }
+      const auto texel = [&](int k) {
+        return static_cast<int>(texture.pixels[static_cast<std::size_t>(ty[k]) * width +
+                                               static_cast<std::size_t>(tx[k])]);
+      };
+      // Gathered into a register, not through memory: four narrow stores
+      // read back as one wide load would stall.
+      __m128i four = _mm_setr_epi32(texel(0), texel(1), texel(2), texel(3));
       if (recolour) {
         const __m128i zero = _mm_setzero_si128();
-        const __m128i bytes = _mm_load_si128(reinterpret_cast<const __m128i*>(texels));
-        const __m128i low = _mm_unpacklo_epi8(bytes, zero);
-        const __m128i high = _mm_unpackhi_epi8(bytes, zero);
-        const __m128i packed = _mm_packus_epi16(
+        const __m128i low = _mm_unpacklo_epi8(four, zero);
+        const __m128i high = _mm_unpackhi_epi8(four, zero);
+        four = _mm_packus_epi16(
             _mm_packs_epi32(recoloured(low), recoloured(_mm_srli_si128(low, 8))),
             _mm_packs_epi32(recoloured(high), recoloured(_mm_srli_si128(high, 8))));
-        _mm_store_si128(reinterpret_cast<__m128i*>(texels), packed);
       }
       if (inside == 0xF) {
-        std::memcpy(row + x, texels, sizeof texels);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), four);
         continue;
       }
+      alignas(16) std::uint32_t texels[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(texels), four);
       for (int k = 0; k < 4; ++k) {
         if ((inside >> k & 1) != 0) row[x + k] = texels[k];
       }
