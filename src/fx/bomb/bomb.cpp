@@ -127,6 +127,7 @@ Bomb::Bomb(std::int32_t width, std::int32_t height, float origin_x, float origin
   build_backdrop();
   smoke_layer_ = make_layer(width, height);
   fire_layer_ = make_layer(width, height);
+  layer_columns_ = layer_columns(fire_layer_, width);
 }
 
 std::int32_t Bomb::workers() const {

@@ -179,6 +179,7 @@ class Bomb final : public Effect {
   PointF glass_shift_;        // this frame's shake
   GlowLayer smoke_layer_;
   GlowLayer fire_layer_;
+  std::vector<LayerTap> layer_columns_;  // both layers' over the canvas
   std::optional<std::vector<std::uint32_t>> capture_;
   Rng rng_;
   float reach_ = 1;

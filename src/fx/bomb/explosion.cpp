@@ -238,9 +238,9 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
             for_each_tile(band_rows, band_row, [&](Canvas rows, std::int32_t first_row) {
               const Band band{first_row, first_row + rows.height, first_row};
               copy_shifted(backdrop_, rows, dx, dy, first_row);
-              composite_layer(smoke_layer_, rows, Blend::kOver, first_row);
+              composite_layer(smoke_layer_, rows, Blend::kOver, first_row, layer_columns_);
               glass_rows(rows, first_row);
-              composite_layer(fire_layer_, rows, Blend::kAdd, first_row);
+              composite_layer(fire_layer_, rows, Blend::kAdd, first_row, layer_columns_);
               if (glow > 0.0f)
                 add_glow(rows, cx, cy, (380.0f * big_t + 90.0f) * s, kBlastGlow, glow, band);
               if (big_t < 0.6f) {

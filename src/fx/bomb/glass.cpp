@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "fx/bands/bands.h"
@@ -241,8 +242,11 @@ void Bomb::glass_rows(Canvas rows, std::int32_t first_row) const {
   }
   const PointF blast{stage_.cx, stage_.cy};
   const Texture picture{*capture_, stage_.width, stage_.height};
-  for (const ProjectedShard& p : projected_) {
-    fill_textured_triangle(rows, p.corners, p.uv, picture, p.shade, p.gloss, band);
+  // Nearest first, each pixel taking its texel once: the shards replace
+  // what they cover, so the last drawn of the sorted list shows.
+  std::vector<std::uint8_t> covered(rows.pixels.size(), 0);
+  for (auto p = projected_.rbegin(); p != projected_.rend(); ++p) {
+    fill_textured_triangle(rows, p->corners, p->uv, picture, p->shade, p->gloss, band, covered);
   }
   for (const ProjectedShard& p : projected_) {
     const float a = p.waiting ? 1.0f : p.gloss + 0.5f;

@@ -338,6 +338,14 @@ void draw_line(Canvas band, float x0, float y0, float x1, float y1, Rgb colour, 
   const float major_start = along_x ? x0 : y0;
   const float minor_start = along_x ? y0 : x0;
   const auto [row_lo, row_hi] = detail::drawn_rows(band, rows);
+  // Every pixel drawn lies within three rows of the ends' rows (the walk
+  // overshoots an end by under a step): a line wholly above or below the
+  // drawn rows costs nothing, as it does for each band of a tiled canvas.
+  const float near = 4.0f + std::max(std::abs(y0), std::abs(y1)) * 0x1p-20f;
+  if (std::max(y0, y1) + near < static_cast<float>(row_lo) ||
+      std::min(y0, y1) - near > static_cast<float>(row_hi)) {
+    return;
+  }
   const std::int32_t major_lo = along_x ? 0 : row_lo;
   const std::int32_t major_extent = along_x ? band.width : row_hi;
   const std::int32_t minor_lo = along_x ? row_lo : 0;
@@ -370,7 +378,14 @@ void draw_line(Canvas band, float x0, float y0, float x1, float y1, Rgb colour, 
 void fill_textured_triangle(Canvas band, const std::array<PointF, 3>& corners,
                             const std::array<PointF, 3>& uv, Texture texture, float brightness,
                             float lift, Band rows) {
+  fill_textured_triangle(band, corners, uv, texture, brightness, lift, rows, {});
+}
+
+void fill_textured_triangle(Canvas band, const std::array<PointF, 3>& corners,
+                            const std::array<PointF, 3>& uv, Texture texture, float brightness,
+                            float lift, Band rows, std::span<std::uint8_t> covered) {
   detail::check_canvas(band);
+  assert(covered.empty() || covered.size() == band.pixels.size());
   assert(texture.width >= 1 && texture.height >= 1 &&
          texture.pixels.size() ==
              static_cast<std::size_t>(texture.width) * static_cast<std::size_t>(texture.height));
@@ -418,8 +433,10 @@ void fill_textured_triangle(Canvas band, const std::array<PointF, 3>& corners,
     const float y0p = y0 - py;
     const float y1p = y1 - py;
     const float y2p = y2 - py;
-    std::uint32_t* row = band.pixels.data() + static_cast<std::size_t>(y - rows.band_start) *
-                                                  static_cast<std::size_t>(band.width);
+    const std::size_t row_start =
+        static_cast<std::size_t>(y - rows.band_start) * static_cast<std::size_t>(band.width);
+    std::uint32_t* row = band.pixels.data() + row_start;
+    std::uint8_t* mask = covered.empty() ? nullptr : covered.data() + row_start;
     const Run run = inside_run(x0, x1, x2, y0p, y1p, y2p, area, left, right);
     for (std::int32_t x = run.first; x <= run.last; x += 4) {
       const Lanes px = _mm_set1_ps(static_cast<float>(x)) + ramp + 0.5f;
@@ -429,6 +446,11 @@ void fill_textured_triangle(Canvas band, const std::array<PointF, 3>& corners,
       int inside = _mm_movemask_ps(_mm_and_ps(
           _mm_and_ps(_mm_cmpge_ps(b0, edge), _mm_cmpge_ps(b1, edge)), _mm_cmpge_ps(b2, edge)));
       if (run.last - x < 3) inside &= (1 << (run.last - x + 1)) - 1;
+      if (mask != nullptr) {
+        for (int k = 0; k < 4; ++k) {
+          if ((inside >> k & 1) != 0 && mask[x + k] != 0) inside &= ~(1 << k);
+        }
+      }
       if (inside == 0) continue;
       const Lanes s = b0 * uv[0].x + b1 * uv[1].x + b2 * uv[2].x;
       const Lanes r = b0 * uv[0].y + b1 * uv[1].y + b2 * uv[2].y;
@@ -436,7 +458,9 @@ void fill_textured_triangle(Canvas band, const std::array<PointF, 3>& corners,
       alignas(16) std::int32_t ty[4];
       _mm_store_si128(reinterpret_cast<__m128i*>(tx), texel_index(s, last_column));
       _mm_store_si128(reinterpret_cast<__m128i*>(ty), texel_index(r, last_row));
+      // Only the texels drawn are read: each read may miss the cache.
       const auto texel = [&](int k) {
+        if ((inside >> k & 1) == 0) return 0;
         return static_cast<int>(texture.pixels[static_cast<std::size_t>(ty[k]) * width +
                                                static_cast<std::size_t>(tx[k])]);
       };
@@ -450,6 +474,11 @@ void fill_textured_triangle(Canvas band, const std::array<PointF, 3>& corners,
         four = _mm_packus_epi16(
             _mm_packs_epi32(recoloured(low), recoloured(_mm_srli_si128(low, 8))),
             _mm_packs_epi32(recoloured(high), recoloured(_mm_srli_si128(high, 8))));
+      }
+      if (mask != nullptr) {
+        for (int k = 0; k < 4; ++k) {
+          if ((inside >> k & 1) != 0) mask[x + k] = 1;
+        }
       }
       if (inside == 0xF) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), four);

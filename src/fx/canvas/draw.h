@@ -88,5 +88,12 @@ void draw_line(Canvas band, float x0, float y0, float x1, float y1, Rgb colour, 
 void fill_textured_triangle(Canvas band, const std::array<PointF, 3>& corners,
                             const std::array<PointF, 3>& uv, Texture texture, float brightness,
                             float lift, Band rows);
+// The same for a scene drawn nearest first: `covered` holds a byte per pixel
+// of the band, non-zero where a nearer triangle drew. Those pixels are left
+// as they are, and those drawn are marked; so drawn, a scene of triangles
+// comes out as drawn farthest first without it, each texel read once.
+void fill_textured_triangle(Canvas band, const std::array<PointF, 3>& corners,
+                            const std::array<PointF, 3>& uv, Texture texture, float brightness,
+                            float lift, Band rows, std::span<std::uint8_t> covered);
 
 }  // namespace tw::fx

@@ -79,15 +79,7 @@ void over(float* cell, float w, float r, float g, float b) {
   cell[3] = k * cell[3] + w * b;
 }
 
-// Where canvas pixel i falls between two cells: the lower cell and the
-// fraction towards the next one.
-struct Tap {
-  std::int32_t i0;
-  std::int32_t i1;
-  float f;
-};
-
-Tap tap(std::int32_t i, float factor, std::int32_t cells) {
+LayerTap tap(std::int32_t i, float factor, std::int32_t cells) {
   const float g = (static_cast<float>(i) + 0.5f) / factor - 0.5f;
   const float lower = std::max(std::floor(g), 0.0f);
   const auto i0 = static_cast<std::int32_t>(lower);
@@ -163,17 +155,28 @@ void layer_glow(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, 
   if (visited) layer.dirty = true;
 }
 
+std::vector<LayerTap> layer_columns(const GlowLayer& layer, std::int32_t width) {
+  std::vector<LayerTap> across(static_cast<std::size_t>(std::max(width, 0)));
+  for (std::int32_t x = 0; x < width; ++x) {
+    across[static_cast<std::size_t>(x)] = tap(x, static_cast<float>(layer.factor), layer.width);
+  }
+  return across;
+}
+
 void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend, std::int32_t first_row) {
+  if (!layer.dirty) return;
+  composite_layer(layer, canvas, blend, first_row, layer_columns(layer, canvas.width));
+}
+
+void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend, std::int32_t first_row,
+                     std::span<const LayerTap> across) {
   detail::check_canvas(canvas);
   check_layer(layer);
   if (!layer.dirty) return;
   assert(first_row >= 0 && layer.width >= canvas.width / layer.factor + 1 &&
-         layer.height >= (first_row + canvas.height) / layer.factor + 1);
+         layer.height >= (first_row + canvas.height) / layer.factor + 1 &&
+         across.size() == static_cast<std::size_t>(canvas.width));
   const auto fac = static_cast<float>(layer.factor);
-  std::vector<Tap> across(static_cast<std::size_t>(canvas.width));
-  for (std::int32_t x = 0; x < canvas.width; ++x) {
-    across[static_cast<std::size_t>(x)] = tap(x, fac, layer.width);
-  }
   const auto cell = [&](std::int32_t x, std::int32_t y) {
     return layer.cells.data() + cell_index(layer, x, y);
   };
@@ -194,7 +197,7 @@ void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend, std::in
   std::pair<std::int32_t, std::int32_t> upper_span;
   std::pair<std::int32_t, std::int32_t> lower_span;
   for (std::int32_t y = 0; y < canvas.height; ++y) {
-    const Tap down = tap(first_row + y, fac, layer.height);
+    const LayerTap down = tap(first_row + y, fac, layer.height);
     if (down.i0 != spans_of) {
       spans_of = down.i0;
       upper_span = row_span(down.i0);
@@ -204,7 +207,7 @@ void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend, std::in
     const std::int32_t hi = std::max(upper_span.second, lower_span.second);
     if (lo > hi) continue;
     for (std::int32_t x = 0; x < canvas.width; ++x) {
-      const Tap& t = across[static_cast<std::size_t>(x)];
+      const LayerTap& t = across[static_cast<std::size_t>(x)];
       if (t.i1 < lo) continue;
       if (t.i0 > hi) break;
       const float* c00 = cell(t.i0, down.i0);

@@ -44,11 +44,26 @@ struct Puff {
 // A soft glow, added or blended source-over into the layer.
 void layer_glow(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, float alpha,
                 Blend blend);
+// Where canvas column or row i falls between two cells of the layer: the
+// lower cell, the next (the last cell repeated at the edge) and the fraction
+// towards it.
+struct LayerTap {
+  std::int32_t i0 = 0;
+  std::int32_t i1 = 0;
+  float f = 0;
+};
+// The taps of every column of a canvas `width` wide, for composite_layer.
+std::vector<LayerTap> layer_columns(const GlowLayer& layer, std::int32_t width);
+
 // Spreads the layer onto the canvas, added or source-over; nothing when it is
 // not dirty. The layer must cover the canvas: at least canvas width / factor
 // + 1 cells across and likewise down. `canvas` may be a band of whole rows
-// of the canvas the layer covers, its first row being row `first_row`.
+// of the canvas the layer covers, its first row being row `first_row`. The
+// second form takes the columns' taps worked out once, for a caller that
+// spreads one layer onto many bands.
 void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend,
                      std::int32_t first_row = 0);
+void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend, std::int32_t first_row,
+                     std::span<const LayerTap> columns);
 
 }  // namespace tw::fx
