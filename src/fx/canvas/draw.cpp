@@ -161,6 +161,11 @@ void fill_disc(Canvas canvas, float cx, float cy, float radius, Rgb colour, floa
   disc(canvas, cx, cy, radius, colour, alpha, blend, detail::whole(canvas));
 }
 
+void fill_disc(Canvas band, float cx, float cy, float radius, Rgb colour, float alpha, Blend blend,
+               Band rows) {
+  disc(band, cx, cy, radius, colour, alpha, blend, rows);
+}
+
 void add_glow(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha) {
   glow(canvas, cx, cy, radius, colour, alpha, Blend::kAdd, detail::whole(canvas));
 }

@@ -23,9 +23,6 @@ struct PointF {
   float y = 0;
 };
 
-// A disc with a one-pixel soft edge.
-void fill_disc(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha,
-               Blend blend);
 // The rows of a canvas that `band` holds: its first row is canvas row
 // `band_start`; drawing is limited to canvas rows [first_row, end_row). The
 // forms of the primitives that take one draw into a band of whole rows
@@ -36,6 +33,11 @@ struct Band {
   std::int32_t band_start = 0;
 };
 
+// A disc with a one-pixel soft edge.
+void fill_disc(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha,
+               Blend blend);
+void fill_disc(Canvas band, float cx, float cy, float radius, Rgb colour, float alpha, Blend blend,
+               Band rows);
 // A glow fading with the square of the distance to nothing at `radius`,
 // added or blended source-over.
 void add_glow(Canvas canvas, float cx, float cy, float radius, Rgb colour, float alpha);

@@ -247,8 +247,8 @@ TEST(Draw, GlowsFadeToNothingAtTheirRadius) {
 
 TEST(Draw, ShapesDrawnBandByBandMatchTheWholeCanvas) {
   // Steep, shallow, reversed and off-canvas lines, over and added, crossing;
-  // a glow, rings (one with a hole wider than a band) and disc strokes. Each
-  // draws with its whole-canvas form when given no band.
+  // a glow, a disc, rings (one with a hole wider than a band) and disc
+  // strokes. Each draws with its whole-canvas form when given no band.
   using Draw = std::function<void(Canvas, std::optional<Band>)>;
   const auto line = [](float x0, float y0, float x1, float y1, Blend blend) -> Draw {
     return [=](Canvas c, std::optional<Band> b) {
@@ -280,6 +280,10 @@ TEST(Draw, ShapesDrawnBandByBandMatchTheWholeCanvas) {
       [](Canvas c, std::optional<Band> b) {
         if (b) return add_glow(c, 9.3f, 7.8f, 8.5f, Rgb{255, 200, 90}, 0.7f, *b);
         add_glow(c, 9.3f, 7.8f, 8.5f, Rgb{255, 200, 90}, 0.7f);
+      },
+      [](Canvas c, std::optional<Band> b) {
+        if (b) return fill_disc(c, 15.6f, 12.3f, 3.2f, Rgb{30, 90, 200}, 0.8f, Blend::kOver, *b);
+        fill_disc(c, 15.6f, 12.3f, 3.2f, Rgb{30, 90, 200}, 0.8f, Blend::kOver);
       },
       ring(12.2f, 9.1f, 7.5f, 1.5f),
       ring(3, 20, 30, 4),
