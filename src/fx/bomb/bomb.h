@@ -173,7 +173,8 @@ class Bomb final : public Effect {
   std::vector<Spark> embers_;
   std::vector<FuseSpark> fuse_sparks_;
   std::vector<ProjectedShard> projected_;
-  std::vector<Puff> puffs_;  // this frame's smoke, as drawn
+  std::vector<Puff> puffs_;       // this frame's smoke, as drawn
+  std::vector<Glow> fire_glows_;  // this frame's fire, as drawn
   std::vector<EmberStroke> ember_strokes_;
   float crack_strength_ = 0;  // this frame's, without a capture
   PointF glass_shift_;        // this frame's shake

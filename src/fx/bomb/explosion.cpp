@@ -174,8 +174,7 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
 
   prepare_glass(t, sx, sy);
 
-  std::ranges::fill(fire_layer_.cells, 0.0f);
-  fire_layer_.dirty = false;
+  fire_glows_.clear();
   new_smoke_.clear();
   for (Fireball& f : fireballs_) {
     f.life -= dt;
@@ -187,8 +186,8 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
     f.growth *= std::exp(-2.0f * dt);
     const float age = 1.0f - std::max(f.life / f.max_life, 0.0f);
     if (f.life > 0.0f) {
-      layer_glow(fire_layer_, f.x + sx, f.y + sy, f.size, fireball_colour(age),
-                 0.75f * (1.0f - age * age), Blend::kAdd);
+      fire_glows_.push_back(
+          {f.x + sx, f.y + sy, f.size, fireball_colour(age), 0.75f * (1.0f - age * age)});
     } else if (f.max_life > 0.0f) {
       f.max_life = 0.0f;
       new_smoke_.push_back({f.x, f.y, f.size * 0.9f, f.vx * 0.3f, f.vy * 0.3f - 30.0f * s,
@@ -196,6 +195,9 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
     }
   }
   std::erase_if(fireballs_, [](const Fireball& f) { return f.max_life == 0.0f; });
+  if (auto drawn = redraw_glows(fire_layer_, fire_glows_, Blend::kAdd, workers()); !drawn) {
+    return std::unexpected(std::move(drawn.error()));
+  }
   smoke_.insert(smoke_.end(), new_smoke_.begin(), new_smoke_.end());
 
   const float drag = std::exp(-1.2f * dt);

@@ -106,6 +106,47 @@ bool puff_rows(GlowLayer& layer, const Puff& puff, std::int32_t first_row, std::
       first_row, end_row);
 }
 
+// layer_glow's drawing, limited to cell rows [first_row, end_row).
+bool glow_rows(GlowLayer& layer, const Glow& glow, Blend blend, std::int32_t first_row,
+               std::int32_t end_row) {
+  const Rgb colour = glow.colour;
+  const float alpha = glow.alpha;
+  return each_cell(
+      layer, cells_of(layer, glow.cx, glow.cy, glow.radius),
+      [&](float* cell, float, float, float q) {
+        const float k = 1.0f - std::sqrt(q);
+        const float w = k * k * alpha;
+        if (blend == Blend::kOver) {
+          over(cell, w, colour.r, colour.g, colour.b);
+          return;
+        }
+        cell[0] = std::min(cell[0] + 255.0f * w, 255.0f);
+        cell[1] += w * colour.r;
+        cell[2] += w * colour.g;
+        cell[3] += w * colour.b;
+      },
+      first_row, end_row);
+}
+
+// Clears the layer and has `draw(first_row, end_row)` draw each band of its
+// cell rows on a worker, saying whether it drew anything. Each band clears
+// and draws its own rows, so every cell sees the operations one pass would
+// give it.
+template <typename Draw>
+Result<void> redraw_on_bands(GlowLayer& layer, std::int32_t workers, Draw draw) {
+  check_layer(layer);
+  std::vector<char> drawn(static_cast<std::size_t>(kMostWorkers), 0);
+  auto pass = for_each_band(
+      std::span(layer.cells), layer.width * 4, layer.height,
+      [&](BandSlice<float> band) {
+        std::ranges::fill(band.elements, 0.0f);
+        if (draw(band.first_row, band.end_row)) drawn[static_cast<std::size_t>(band.index)] = 1;
+      },
+      workers);
+  layer.dirty = std::ranges::any_of(drawn, [](char d) { return d != 0; });
+  return pass_result(std::move(pass));
+}
+
 }  // namespace
 
 void layer_puff(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, float alpha,
@@ -117,42 +158,29 @@ void layer_puff(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, 
 }
 
 Result<void> redraw_puffs(GlowLayer& layer, std::span<const Puff> puffs, std::int32_t workers) {
-  check_layer(layer);
-  // Each band clears and draws its own cell rows, the puffs in order, so
-  // every cell sees the same operations as one pass would give it.
-  std::vector<char> drawn(static_cast<std::size_t>(kMostWorkers), 0);
-  auto pass = for_each_band(
-      std::span(layer.cells), layer.width * 4, layer.height,
-      [&](BandSlice<float> band) {
-        std::ranges::fill(band.elements, 0.0f);
-        for (const Puff& puff : puffs) {
-          if (puff_rows(layer, puff, band.first_row, band.end_row)) {
-            drawn[static_cast<std::size_t>(band.index)] = 1;
-          }
-        }
-      },
-      workers);
-  layer.dirty = std::ranges::any_of(drawn, [](char d) { return d != 0; });
-  return pass_result(std::move(pass));
+  return redraw_on_bands(layer, workers, [&](std::int32_t first_row, std::int32_t end_row) {
+    bool drawn = false;
+    for (const Puff& puff : puffs) drawn = puff_rows(layer, puff, first_row, end_row) || drawn;
+    return drawn;
+  });
 }
 
 void layer_glow(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, float alpha,
                 Blend blend) {
   check_layer(layer);
-  const bool visited =
-      each_cell(layer, cells_of(layer, cx, cy, radius), [&](float* cell, float, float, float q) {
-        const float k = 1.0f - std::sqrt(q);
-        const float w = k * k * alpha;
-        if (blend == Blend::kOver) {
-          over(cell, w, colour.r, colour.g, colour.b);
-          return;
-        }
-        cell[0] = std::min(cell[0] + 255.0f * w, 255.0f);
-        cell[1] += w * colour.r;
-        cell[2] += w * colour.g;
-        cell[3] += w * colour.b;
-      });
-  if (visited) layer.dirty = true;
+  if (glow_rows(layer, {cx, cy, radius, colour, alpha}, blend, 0, layer.height)) {
+    layer.dirty = true;
+  }
+}
+
+Result<void> redraw_glows(GlowLayer& layer, std::span<const Glow> glows, Blend blend,
+                          std::int32_t workers) {
+  return redraw_on_bands(layer, workers, [&](std::int32_t first_row, std::int32_t end_row) {
+    bool drawn = false;
+    for (const Glow& glow : glows)
+      drawn = glow_rows(layer, glow, blend, first_row, end_row) || drawn;
+    return drawn;
+  });
 }
 
 std::vector<LayerTap> layer_columns(const GlowLayer& layer, std::int32_t width) {

@@ -44,6 +44,18 @@ struct Puff {
 // A soft glow, added or blended source-over into the layer.
 void layer_glow(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, float alpha,
                 Blend blend);
+// A glow as redraw_glows takes it: layer_glow's arguments.
+struct Glow {
+  float cx = 0;
+  float cy = 0;
+  float radius = 0;
+  Rgb colour;
+  float alpha = 0;
+};
+// Clears the layer and draws `glows` in order as layer_glow would with
+// `blend`, on banded workers as redraw_puffs does.
+[[nodiscard]] Result<void> redraw_glows(GlowLayer& layer, std::span<const Glow> glows, Blend blend,
+                                        std::int32_t workers);
 // Where canvas column or row i falls between two cells of the layer: the
 // lower cell, the next (the last cell repeated at the edge) and the fraction
 // towards it.

@@ -1,6 +1,8 @@
 #include "fx/canvas/glow_layer.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -66,6 +68,39 @@ TEST(GlowLayer, ShapesOffTheLayerOrOfBadNumbersDrawNothing) {
   layer_puff(layer, 8, 1e30f, 8, Rgb{255, 255, 255}, 1, 1);
   layer_puff(layer, 8, 8, __builtin_nanf(""), Rgb{255, 255, 255}, 1, 1);
   EXPECT_FALSE(layer.dirty);
+}
+
+TEST(GlowLayer, RedrawingOnBandsGivesTheCellsOfDrawingInOrder) {
+  // Overlapping shapes crossing the bands' edges, one off the layer; each
+  // redraw clears what was drawn before.
+  const Puff puffs[] = {{30, 40, 26, {46, 42, 40}, 0.8f, 0.5f},
+                        {52, 61, 31, {200, 90, 30}, 0.6f, 0.0f},
+                        {-90, 30, 10, {255, 255, 255}, 1.0f, 0.0f}};
+  const Glow glows[] = {{44, 50, 40, {255, 200, 70}, 0.7f},
+                        {70, 20, 22, {240, 90, 25}, 0.9f},
+                        {-90, 30, 10, {255, 255, 255}, 1.0f}};
+  for (const Blend blend : {Blend::kAdd, Blend::kOver}) {
+    GlowLayer one_by_one = layer_for(100, 90, 4);
+    for (const Puff& p : puffs) {
+      layer_puff(one_by_one, p.cx, p.cy, p.radius, p.colour, p.alpha, p.warmth);
+    }
+    GlowLayer banded = layer_for(100, 90, 4);
+    layer_glow(banded, 10, 10, 30, {255, 255, 255}, 1, Blend::kAdd);
+    ASSERT_TRUE(redraw_puffs(banded, puffs, 8).has_value());
+    EXPECT_EQ(banded.cells, one_by_one.cells);
+    EXPECT_TRUE(banded.dirty);
+
+    std::ranges::fill(one_by_one.cells, 0.0f);
+    for (const Glow& g : glows)
+      layer_glow(one_by_one, g.cx, g.cy, g.radius, g.colour, g.alpha, blend);
+    ASSERT_TRUE(redraw_glows(banded, glows, blend, 8).has_value());
+    EXPECT_EQ(banded.cells, one_by_one.cells);
+    EXPECT_TRUE(banded.dirty);
+
+    ASSERT_TRUE(redraw_glows(banded, std::span(glows).last(1), blend, 3).has_value());
+    EXPECT_FALSE(banded.dirty);
+    EXPECT_TRUE(std::ranges::all_of(banded.cells, [](float c) { return c == 0.0f; }));
+  }
 }
 
 }  // namespace
