@@ -168,9 +168,6 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
     puffs_.push_back({puff.x + sx, puff.y + sy, puff.size, kSmoke,
                       puff.alpha * std::min(4.0f * (t - puff.birth), 1.0f) * 1.3f, warmth});
   }
-  if (auto drawn = redraw_puffs(smoke_layer_, puffs_, workers()); !drawn) {
-    return std::unexpected(std::move(drawn.error()));
-  }
 
   prepare_glass(t, sx, sy);
 
@@ -195,7 +192,9 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
     }
   }
   std::erase_if(fireballs_, [](const Fireball& f) { return f.max_life == 0.0f; });
-  if (auto drawn = redraw_glows(fire_layer_, fire_glows_, Blend::kAdd, workers()); !drawn) {
+  const LayerShapes layers[] = {{&smoke_layer_, puffs_, {}, Blend::kAdd},
+                                {&fire_layer_, {}, fire_glows_, Blend::kAdd}};
+  if (auto drawn = redraw_layers(layers, workers()); !drawn) {
     return std::unexpected(std::move(drawn.error()));
   }
   smoke_.insert(smoke_.end(), new_smoke_.begin(), new_smoke_.end());

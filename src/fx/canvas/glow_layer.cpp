@@ -128,25 +128,6 @@ bool glow_rows(GlowLayer& layer, const Glow& glow, Blend blend, std::int32_t fir
       first_row, end_row);
 }
 
-// Clears the layer and has `draw(first_row, end_row)` draw each band of its
-// cell rows on a worker, saying whether it drew anything. Each band clears
-// and draws its own rows, so every cell sees the operations one pass would
-// give it.
-template <typename Draw>
-Result<void> redraw_on_bands(GlowLayer& layer, std::int32_t workers, Draw draw) {
-  check_layer(layer);
-  std::vector<char> drawn(static_cast<std::size_t>(kMostWorkers), 0);
-  auto pass = for_each_band(
-      std::span(layer.cells), layer.width * 4, layer.height,
-      [&](BandSlice<float> band) {
-        std::ranges::fill(band.elements, 0.0f);
-        if (draw(band.first_row, band.end_row)) drawn[static_cast<std::size_t>(band.index)] = 1;
-      },
-      workers);
-  layer.dirty = std::ranges::any_of(drawn, [](char d) { return d != 0; });
-  return pass_result(std::move(pass));
-}
-
 }  // namespace
 
 void layer_puff(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, float alpha,
@@ -157,14 +138,6 @@ void layer_puff(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, 
   }
 }
 
-Result<void> redraw_puffs(GlowLayer& layer, std::span<const Puff> puffs, std::int32_t workers) {
-  return redraw_on_bands(layer, workers, [&](std::int32_t first_row, std::int32_t end_row) {
-    bool drawn = false;
-    for (const Puff& puff : puffs) drawn = puff_rows(layer, puff, first_row, end_row) || drawn;
-    return drawn;
-  });
-}
-
 void layer_glow(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, float alpha,
                 Blend blend) {
   check_layer(layer);
@@ -173,14 +146,42 @@ void layer_glow(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, 
   }
 }
 
-Result<void> redraw_glows(GlowLayer& layer, std::span<const Glow> glows, Blend blend,
-                          std::int32_t workers) {
-  return redraw_on_bands(layer, workers, [&](std::int32_t first_row, std::int32_t end_row) {
-    bool drawn = false;
-    for (const Glow& glow : glows)
-      drawn = glow_rows(layer, glow, blend, first_row, end_row) || drawn;
-    return drawn;
-  });
+Result<void> redraw_layers(std::span<const LayerShapes> layers, std::int32_t workers) {
+  if (layers.empty()) return {};
+  GlowLayer& first = *layers.front().layer;
+  for (const LayerShapes& l : layers) {
+    check_layer(*l.layer);
+    assert(l.layer->width == first.width && l.layer->height == first.height);
+  }
+  // Each band clears and draws its own cell rows of every layer, the shapes
+  // in order, so every cell sees the operations one pass would give it.
+  std::vector<char> drawn(layers.size() * static_cast<std::size_t>(kMostWorkers), 0);
+  const auto row_len = static_cast<std::size_t>(first.width) * 4;
+  auto pass = for_each_band(
+      std::span(first.cells), first.width * 4, first.height,
+      [&](BandSlice<float> band) {
+        for (std::size_t i = 0; i < layers.size(); ++i) {
+          const LayerShapes& l = layers[i];
+          std::ranges::fill(std::span(l.layer->cells)
+                                .subspan(static_cast<std::size_t>(band.first_row) * row_len,
+                                         band.elements.size()),
+                            0.0f);
+          bool any = false;
+          for (const Puff& puff : l.puffs) {
+            any = puff_rows(*l.layer, puff, band.first_row, band.end_row) || any;
+          }
+          for (const Glow& glow : l.glows) {
+            any = glow_rows(*l.layer, glow, l.glow_blend, band.first_row, band.end_row) || any;
+          }
+          if (any) drawn[i * kMostWorkers + static_cast<std::size_t>(band.index)] = 1;
+        }
+      },
+      workers);
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    layers[i].layer->dirty = std::ranges::any_of(
+        std::span(drawn).subspan(i * kMostWorkers, kMostWorkers), [](char d) { return d != 0; });
+  }
+  return pass_result(std::move(pass));
 }
 
 std::vector<LayerTap> layer_columns(const GlowLayer& layer, std::int32_t width) {

@@ -28,7 +28,7 @@ struct GlowLayer {
 // colour is used unlimited.
 void layer_puff(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, float alpha,
                 float warmth);
-// A puff as redraw_puffs takes it: layer_puff's arguments.
+// A puff as redraw_layers takes it: layer_puff's arguments.
 struct Puff {
   float cx = 0;
   float cy = 0;
@@ -37,14 +37,10 @@ struct Puff {
   float alpha = 0;
   float warmth = 0;
 };
-// Clears the layer and draws `puffs` in order as layer_puff would, on banded
-// workers (bands of cell rows); a failed pass answers as for_each_band's do.
-[[nodiscard]] Result<void> redraw_puffs(GlowLayer& layer, std::span<const Puff> puffs,
-                                        std::int32_t workers);
 // A soft glow, added or blended source-over into the layer.
 void layer_glow(GlowLayer& layer, float cx, float cy, float radius, Rgb colour, float alpha,
                 Blend blend);
-// A glow as redraw_glows takes it: layer_glow's arguments.
+// A glow as redraw_layers takes it: layer_glow's arguments.
 struct Glow {
   float cx = 0;
   float cy = 0;
@@ -52,10 +48,18 @@ struct Glow {
   Rgb colour;
   float alpha = 0;
 };
-// Clears the layer and draws `glows` in order as layer_glow would with
-// `blend`, on banded workers as redraw_puffs does.
-[[nodiscard]] Result<void> redraw_glows(GlowLayer& layer, std::span<const Glow> glows, Blend blend,
-                                        std::int32_t workers);
+// What redraw_layers draws into one layer: its puffs as layer_puff would,
+// then its glows as layer_glow would with `glow_blend`.
+struct LayerShapes {
+  GlowLayer* layer = nullptr;
+  std::span<const Puff> puffs;
+  std::span<const Glow> glows;
+  Blend glow_blend = Blend::kAdd;
+};
+// Clears each layer (all of one size) and draws its shapes in order, every
+// layer in one pass on banded workers (bands of cell rows); a failed pass
+// answers as for_each_band's do.
+[[nodiscard]] Result<void> redraw_layers(std::span<const LayerShapes> layers, std::int32_t workers);
 // Where canvas column or row i falls between two cells of the layer: the
 // lower cell, the next (the last cell repeated at the edge) and the fraction
 // towards it.

@@ -84,22 +84,28 @@ TEST(GlowLayer, RedrawingOnBandsGivesTheCellsOfDrawingInOrder) {
     for (const Puff& p : puffs) {
       layer_puff(one_by_one, p.cx, p.cy, p.radius, p.colour, p.alpha, p.warmth);
     }
-    GlowLayer banded = layer_for(100, 90, 4);
-    layer_glow(banded, 10, 10, 30, {255, 255, 255}, 1, Blend::kAdd);
-    ASSERT_TRUE(redraw_puffs(banded, puffs, 8).has_value());
-    EXPECT_EQ(banded.cells, one_by_one.cells);
-    EXPECT_TRUE(banded.dirty);
+    GlowLayer smoke = layer_for(100, 90, 4);
+    GlowLayer fire = layer_for(100, 90, 4);
+    layer_glow(smoke, 10, 10, 30, {255, 255, 255}, 1, Blend::kAdd);
+    const LayerShapes both[] = {{&smoke, puffs, {}, Blend::kAdd}, {&fire, {}, glows, blend}};
+    ASSERT_TRUE(redraw_layers(both, 8).has_value());
+    EXPECT_EQ(smoke.cells, one_by_one.cells);
+    EXPECT_TRUE(smoke.dirty);
 
     std::ranges::fill(one_by_one.cells, 0.0f);
-    for (const Glow& g : glows)
+    for (const Glow& g : glows) {
       layer_glow(one_by_one, g.cx, g.cy, g.radius, g.colour, g.alpha, blend);
-    ASSERT_TRUE(redraw_glows(banded, glows, blend, 8).has_value());
-    EXPECT_EQ(banded.cells, one_by_one.cells);
-    EXPECT_TRUE(banded.dirty);
+    }
+    EXPECT_EQ(fire.cells, one_by_one.cells);
+    EXPECT_TRUE(fire.dirty);
 
-    ASSERT_TRUE(redraw_glows(banded, std::span(glows).last(1), blend, 3).has_value());
-    EXPECT_FALSE(banded.dirty);
-    EXPECT_TRUE(std::ranges::all_of(banded.cells, [](float c) { return c == 0.0f; }));
+    const LayerShapes off[] = {{&smoke, {}, {}, blend},
+                               {&fire, {}, std::span(glows).last(1), blend}};
+    ASSERT_TRUE(redraw_layers(off, 3).has_value());
+    for (const GlowLayer* l : {&smoke, &fire}) {
+      EXPECT_FALSE(l->dirty);
+      EXPECT_TRUE(std::ranges::all_of(l->cells, [](float c) { return c == 0.0f; }));
+    }
   }
 }
 
