@@ -1,6 +1,7 @@
 #include "fx/canvas/glow_layer.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
@@ -91,19 +92,39 @@ __m128 mix(__m128 a, __m128 b, float t) {
   return a * _mm_set1_ps(1.0f - t) + b * _mm_set1_ps(t);
 }
 
-// layer_puff's drawing, limited to cell rows [first_row, end_row).
+// layer_puff's drawing, limited to cell rows [first_row, end_row). Four
+// cells of a row at a time, each lane through the operations of the one-cell
+// formula (the same floats), so the same cells are drawn with the same bytes.
 bool puff_rows(GlowLayer& layer, const Puff& puff, std::int32_t first_row, std::int32_t end_row) {
-  return each_cell(
-      layer, cells_of(layer, puff.cx, puff.cy, puff.radius),
-      [&](float* cell, float ex, float ey, float q) {
-        const float w = (1.0f - q) * (1.0f - q) * puff.alpha;
-        const float shade =
-            std::max(0.0f, std::sqrt(1.0f - q) * 0.66f - 0.6f * ey - 0.45f * ex) * 0.9f + 0.45f;
-        const float warm = std::max(0.0f, ey) * puff.warmth;
-        over(cell, w, shade * puff.colour.r + warm * 210.0f, shade * puff.colour.g + warm * 90.0f,
-             shade * puff.colour.b + warm * 30.0f);
-      },
-      first_row, end_row);
+  const Cells c = cells_of(layer, puff.cx, puff.cy, puff.radius);
+  const __m128 ramp = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+  const __m128 one = _mm_set1_ps(1.0f);
+  bool visited = false;
+  for (std::int32_t y = std::max(c.y0, first_row); y <= c.y1 && y < end_row; ++y) {
+    const float ey = (static_cast<float>(y) - c.cy) / c.r;
+    const __m128 ey4 = _mm_set1_ps(ey);
+    const float warm = std::max(0.0f, ey) * puff.warmth;
+    for (std::int32_t x = c.x0; x <= c.x1; x += 4) {
+      const __m128 ex = (_mm_set1_ps(static_cast<float>(x)) + ramp - c.cx) / c.r;
+      const __m128 q = ex * ex + ey4 * ey4;
+      int inside = _mm_movemask_ps(_mm_cmplt_ps(q, one));
+      if (c.x1 - x < 3) inside &= (1 << (c.x1 - x + 1)) - 1;
+      if (inside == 0) continue;
+      const __m128 w = (one - q) * (one - q) * puff.alpha;
+      // max(v, 0) as std::max(0, v) gives it, NaN to 0.
+      const __m128 lit =
+          _mm_max_ps(_mm_sqrt_ps(one - q) * 0.66f - 0.6f * ey4 - 0.45f * ex, _mm_setzero_ps());
+      const __m128 shade = lit * 0.9f + 0.45f;
+      for (int k = 0; k < 4; ++k) {
+        if ((inside >> k & 1) == 0) continue;
+        over(layer.cells.data() + cell_index(layer, x + k, y), w[k],
+             shade[k] * puff.colour.r + warm * 210.0f, shade[k] * puff.colour.g + warm * 90.0f,
+             shade[k] * puff.colour.b + warm * 30.0f);
+      }
+      visited = true;
+    }
+  }
+  return visited;
 }
 
 // layer_glow's drawing, limited to cell rows [first_row, end_row).
@@ -222,32 +243,48 @@ void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend, std::in
     }
     return span;
   };
+  // The canvas rows between the same two cell rows share each column's
+  // mix across (alpha, red, green and blue in four lanes, each through the
+  // operations one channel alone would take): worked out once per pair.
+  const auto width = static_cast<std::size_t>(canvas.width);
+  std::vector<std::array<float, 4>> upper(width);
+  std::vector<std::array<float, 4>> lower(width);
+  std::vector<char> empty(width);
+  std::int32_t first_x = 0;
+  std::int32_t end_x = 0;
   std::int32_t spans_of = -1;
-  std::pair<std::int32_t, std::int32_t> upper_span;
-  std::pair<std::int32_t, std::int32_t> lower_span;
   for (std::int32_t y = 0; y < canvas.height; ++y) {
     const LayerTap down = tap(first_row + y, fac, layer.height);
     if (down.i0 != spans_of) {
       spans_of = down.i0;
-      upper_span = row_span(down.i0);
-      lower_span = row_span(down.i1);
+      const auto upper_span = row_span(down.i0);
+      const auto lower_span = row_span(down.i1);
+      const std::int32_t lo = std::min(upper_span.first, lower_span.first);
+      const std::int32_t hi = std::max(upper_span.second, lower_span.second);
+      first_x = 0;
+      end_x = 0;
+      if (lo > hi) continue;
+      while (first_x < canvas.width && across[static_cast<std::size_t>(first_x)].i1 < lo) {
+        ++first_x;
+      }
+      end_x = first_x;
+      for (; end_x < canvas.width; ++end_x) {
+        const LayerTap& t = across[static_cast<std::size_t>(end_x)];
+        if (t.i0 > hi) break;
+        const float* c00 = cell(t.i0, down.i0);
+        const float* c10 = cell(t.i1, down.i0);
+        const float* c01 = cell(t.i0, down.i1);
+        const float* c11 = cell(t.i1, down.i1);
+        const auto at = static_cast<std::size_t>(end_x);
+        empty[at] = c00[0] + c10[0] + c01[0] + c11[0] < 0.5f ? 1 : 0;
+        _mm_storeu_ps(upper[at].data(), mix(_mm_loadu_ps(c00), _mm_loadu_ps(c10), t.f));
+        _mm_storeu_ps(lower[at].data(), mix(_mm_loadu_ps(c01), _mm_loadu_ps(c11), t.f));
+      }
     }
-    const std::int32_t lo = std::min(upper_span.first, lower_span.first);
-    const std::int32_t hi = std::max(upper_span.second, lower_span.second);
-    if (lo > hi) continue;
-    for (std::int32_t x = 0; x < canvas.width; ++x) {
-      const LayerTap& t = across[static_cast<std::size_t>(x)];
-      if (t.i1 < lo) continue;
-      if (t.i0 > hi) break;
-      const float* c00 = cell(t.i0, down.i0);
-      const float* c10 = cell(t.i1, down.i0);
-      const float* c01 = cell(t.i0, down.i1);
-      const float* c11 = cell(t.i1, down.i1);
-      if (c00[0] + c10[0] + c01[0] + c11[0] < 0.5f) continue;
-      // Alpha, red, green and blue in four lanes, each through the
-      // operations one channel alone would take.
-      const __m128 v = mix(mix(_mm_loadu_ps(c00), _mm_loadu_ps(c10), t.f),
-                           mix(_mm_loadu_ps(c01), _mm_loadu_ps(c11), t.f), down.f);
+    for (std::int32_t x = first_x; x < end_x; ++x) {
+      const auto at = static_cast<std::size_t>(x);
+      if (empty[at] != 0) continue;
+      const __m128 v = mix(_mm_loadu_ps(upper[at].data()), _mm_loadu_ps(lower[at].data()), down.f);
       std::uint32_t& px = detail::pixel_at(canvas, x, y);
       const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(px));
       const __m128i zero = _mm_setzero_si128();
