@@ -153,9 +153,10 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
   const std::int32_t dx = std::clamp(shake_pixels(sx), -st.width, st.width);
   const std::int32_t dy = shake_pixels(sy);
 
-  // The frame's motion first; then one banded pass draws every layer of
-  // each band's rows in order while they are at hand, so each pixel sees
-  // what the passes one after another would give it.
+  // The frame's motion first, its smoke and fire layers drawn in one banded
+  // pass; then one banded pass draws every layer of each band's rows in
+  // order while they are at hand, so each pixel sees what the passes one
+  // after another would give it.
   const float warmth = 0.9f * std::clamp(1.0f - big_t / 1.6f, 0.0f, 1.0f);
   puffs_.clear();
   for (SmokePuff& puff : smoke_) {
