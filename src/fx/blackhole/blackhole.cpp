@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include <emmintrin.h>
+
 #include "fx/bands/bands.h"
 #include "fx/canvas/draw.h"
 #include "fx/colour/colour.h"
@@ -75,8 +77,6 @@ BlackHole::BlackHole(std::int32_t width, std::int32_t height, float origin_x, fl
       reach_(1.0f),
       width_(width),
       height_(height),
-      grid_width_(width / 4 + 2),
-      grid_height_(height / 4 + 2),
       workers_(workers) {
   assert(width >= 1 && height >= 1);
   assert(!capture_ ||
@@ -98,10 +98,6 @@ BlackHole::BlackHole(std::int32_t width, std::int32_t height, float origin_x, fl
     p.colour = r6 >= 0.5f ? hsv_to_rgb(0.55f + 0.3f * r2, 0.35f, 1.0f) : kWarmWhite;
     p.prev_dist = p.dist;
     particles_.push_back(p);
-  }
-  if (capture_) {
-    grid_.resize(static_cast<std::size_t>(grid_width_) * static_cast<std::size_t>(grid_height_),
-                 {0, 0, 1});
   }
 }
 
@@ -150,104 +146,202 @@ Result<void> BlackHole::sky_pass(Canvas canvas, HoleState hole) const {
       workers()));
 }
 
-Result<void> BlackHole::lens_passes(Canvas canvas, HoleState hole) {
-  const float r = hole.radius;
-  const float k = hole.strength;
-  const float cx = cx_;
-  const float cy = cy_;
-  const float reach = reach_;
-  const std::int32_t gw = grid_width_;
-  auto grid = for_each_band(
-      std::span(grid_), gw, grid_height_,
-      [&](BandSlice<GridCell> band) {
-        for (std::size_t i = 0; i < band.elements.size(); ++i) {
-          const auto gx = static_cast<std::int32_t>(i % static_cast<std::size_t>(gw));
-          const auto gy =
-              band.first_row + static_cast<std::int32_t>(i / static_cast<std::size_t>(gw));
-          const float px = static_cast<float>(4 * gx) - cx;
-          const float py = static_cast<float>(4 * gy) - cy;
-          const float rho = std::sqrt(px * px + py * py);
-          const float u =
-              std::pow(std::max(1.0f - k, 0.0005f), 2.0f * std::exp(-rho / (0.35f * reach)) + 1.0f);
-          const float phi = std::atan2(py, px) + 5.0f * k * std::exp(-rho / (0.45f * reach));
-          float b = 1.0f;
-          if (r > 0.0f && k > 0.0f) {
-            b = std::clamp(1.0f - 0.9f * std::exp(-std::max(rho - r, 0.0f) / (1.4f * r)), 0.0f,
-                           1.0f);
-          }
-          band.elements[i] = {cx + std::cos(phi) * rho / u, cy + std::sin(phi) * rho / u, b};
-        }
-      },
-      workers());
-  if (!grid) return pass_result(std::move(grid));
+namespace {
 
-  const std::span<const GridCell> cells = grid_;
+// What one lens frame needs, copied into every band.
+struct Lens {
+  float r;
+  float k;
+  float cx;
+  float cy;
+  float reach;
+  std::int32_t width;
+  std::int32_t height;
+};
+
+struct GridCell {
+  float x;
+  float y;
+  float brightness;
+};
+
+// Where the grid point (gx, gy), canvas pixel (4·gx, 4·gy), samples the
+// picture from, and how bright.
+GridCell lens_cell(const Lens& lens, std::int32_t gx, std::int32_t gy) {
+  const float px = static_cast<float>(4 * gx) - lens.cx;
+  const float py = static_cast<float>(4 * gy) - lens.cy;
+  const float rho = std::sqrt(px * px + py * py);
+  const float u = std::pow(std::max(1.0f - lens.k, 0.0005f),
+                           2.0f * std::exp(-rho / (0.35f * lens.reach)) + 1.0f);
+  const float phi = std::atan2(py, px) + 5.0f * lens.k * std::exp(-rho / (0.45f * lens.reach));
+  float b = 1.0f;
+  if (lens.r > 0.0f && lens.k > 0.0f) {
+    b = std::clamp(1.0f - 0.9f * std::exp(-std::max(rho - lens.r, 0.0f) / (1.4f * lens.r)), 0.0f,
+                   1.0f);
+  }
+  return {lens.cx + std::cos(phi) * rho / u, lens.cy + std::sin(phi) * rho / u, b};
+}
+
+// The lens rows of one band. Each band works out the grid rows it reads
+// itself (the row shared with the next band twice, to the same floats), so
+// grid and picture lookups are one pass over the band's rows.
+class LensBand {
+ public:
+  LensBand(const Lens& lens, std::span<const std::uint32_t> picture)
+      : lens_(lens),
+        picture_(picture),
+        columns_((lens.width - 1) / 4 + 2),
+        padded_((static_cast<std::size_t>(lens.width) + 3) & ~std::size_t{3}),
+        cells_(2 * static_cast<std::size_t>(columns_)),
+        across_(6 * padded_),
+        dx2_(padded_) {
+    const __m128 ramp = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+    for (std::size_t x = 0; x < padded_; x += 4) {
+      const __m128 dx = _mm_set1_ps(static_cast<float>(x)) + ramp + 0.5f - lens.cx;
+      _mm_storeu_ps(dx2_.data() + x, dx * dx);
+    }
+  }
+
+  void draw(BandSlice<std::uint32_t> band) {
+    std::int32_t cached = -1;
+    for (std::int32_t y = band.first_row; y < band.end_row; ++y) {
+      if (y / 4 != cached) {
+        grid_rows(y / 4, cached);
+        cached = y / 4;
+      }
+      draw_row(band.elements.data() + static_cast<std::size_t>(y - band.first_row) *
+                                          static_cast<std::size_t>(lens_.width),
+               y);
+    }
+  }
+
+ private:
+  // Grid rows gy and gy + 1 into the cells, reusing row gy when it was the
+  // lower row before, then their blend across each pixel column: the four
+  // pixel rows of a grid row share it and only blend down.
+  void grid_rows(std::int32_t gy, std::int32_t before) {
+    const auto columns = static_cast<std::size_t>(columns_);
+    GridCell* upper = cells_.data();
+    GridCell* lower = upper + columns;
+    if (before >= 0 && gy == before + 1) {
+      std::copy(lower, lower + columns, upper);
+    } else {
+      for (std::int32_t gx = 0; gx < columns_; ++gx) upper[gx] = lens_cell(lens_, gx, gy);
+    }
+    for (std::int32_t gx = 0; gx < columns_; ++gx) lower[gx] = lens_cell(lens_, gx, gy + 1);
+
+    const __m128 fx = _mm_setr_ps(0.0f, 0.25f, 0.5f, 0.75f);
+    float* const out = across_.data();
+    for (std::size_t x = 0; x < padded_; x += 4) {
+      // The spare grid column keeps column x / 4 + 1 inside.
+      const std::size_t c = x / 4;
+      assert(c + 1 < columns);
+      const auto across = [&](std::size_t slot, float a, float b, float c0, float d) {
+        const __m128 up = _mm_set1_ps(a) + (_mm_set1_ps(b) - _mm_set1_ps(a)) * fx;
+        const __m128 low = _mm_set1_ps(c0) + (_mm_set1_ps(d) - _mm_set1_ps(c0)) * fx;
+        _mm_storeu_ps(out + slot * padded_ + x, up);
+        _mm_storeu_ps(out + (slot + 3) * padded_ + x, low - up);
+      };
+      across(0, upper[c].x, upper[c + 1].x, lower[c].x, lower[c + 1].x);
+      across(1, upper[c].y, upper[c + 1].y, lower[c].y, lower[c + 1].y);
+      across(2, upper[c].brightness, upper[c + 1].brightness, lower[c].brightness,
+             lower[c + 1].brightness);
+    }
+  }
+
+  // Four pixels at a time, each lane through the operations of the one-pixel
+  // formula, so the bytes are the same.
+  void draw_row(std::uint32_t* row, std::int32_t y) const {
+    const float dy = static_cast<float>(y) + 0.5f - lens_.cy;
+    const __m128 dy2 = _mm_set1_ps(dy * dy);
+    const __m128 rr = _mm_set1_ps(lens_.r * lens_.r);
+    const __m128 fy = _mm_set1_ps(static_cast<float>(y % 4) * 0.25f);
+    const __m128 opaque_from = _mm_set1_ps(0.999f);
+    const __m128i width = _mm_set1_epi32(lens_.width);
+    const __m128i height = _mm_set1_epi32(lens_.height);
+    const __m128i below_zero = _mm_set1_epi32(-1);
+    const __m128i undimmed = _mm_set1_epi32(256);
+    const __m128i colour_bits = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaqueBlack));
+    const float* const in = across_.data();
+    const auto w = static_cast<std::size_t>(lens_.width);
+    for (std::size_t x = 0; x < w; x += 4) {
+      const auto lanes = [&](std::size_t slot) {
+        return _mm_loadu_ps(in + slot * padded_ + x) +
+               _mm_loadu_ps(in + (slot + 3) * padded_ + x) * fy;
+      };
+      const __m128i hole = _mm_castps_si128(_mm_cmpgt_ps(rr, _mm_loadu_ps(dx2_.data() + x) + dy2));
+      // Truncation toward zero as saturating_int: NaN is 0, and a value past
+      // the int range lands outside the picture either way.
+      const auto truncated = [](__m128 v) {
+        return _mm_cvttps_epi32(_mm_and_ps(v, _mm_cmpord_ps(v, v)));
+      };
+      const __m128i sx = truncated(lanes(0));
+      const __m128i sy = truncated(lanes(1));
+      const __m128 b = lanes(2);
+      const __m128i inside = _mm_and_si128(
+          _mm_and_si128(_mm_cmpgt_epi32(sx, below_zero), _mm_cmpgt_epi32(width, sx)),
+          _mm_and_si128(_mm_cmpgt_epi32(sy, below_zero), _mm_cmpgt_epi32(height, sy)));
+      const __m128i dimmed = _mm_castps_si128(_mm_cmplt_ps(b, opaque_from));
+      const __m128i m = _mm_or_si128(
+          _mm_and_si128(dimmed, _mm_cvttps_epi32(_mm_max_ps(b, _mm_setzero_ps()) * 256.0f)),
+          _mm_andnot_si128(dimmed, undimmed));
+
+      alignas(16) std::int32_t xs[4];
+      alignas(16) std::int32_t ys[4];
+      alignas(16) std::int32_t use[4];
+      alignas(16) std::int32_t black[4];
+      alignas(16) std::uint32_t rgb[4] = {};
+      _mm_store_si128(reinterpret_cast<__m128i*>(xs), sx);
+      _mm_store_si128(reinterpret_cast<__m128i*>(ys), sy);
+      _mm_store_si128(reinterpret_cast<__m128i*>(use), inside);
+      _mm_store_si128(reinterpret_cast<__m128i*>(black), hole);
+      const std::size_t count = std::min<std::size_t>(4, w - x);
+      for (std::size_t k = 0; k < count; ++k) {
+        if (black[k] != 0) continue;
+        rgb[k] =
+            use[k] != 0
+                ? picture_[static_cast<std::size_t>(ys[k]) * w + static_cast<std::size_t>(xs[k])]
+                : star_colour(static_cast<std::int32_t>(x + k), y);
+      }
+      // (channel × m) >> 8 per colour byte, m = 256 where not dimmed.
+      const __m128i colours =
+          _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(rgb)), colour_bits);
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i m16 = _mm_unpacklo_epi16(_mm_packs_epi32(m, m), _mm_packs_epi32(m, m));
+      const __m128i low = _mm_srli_epi16(
+          _mm_mullo_epi16(_mm_unpacklo_epi8(colours, zero), _mm_unpacklo_epi32(m16, m16)), 8);
+      const __m128i high = _mm_srli_epi16(
+          _mm_mullo_epi16(_mm_unpackhi_epi8(colours, zero), _mm_unpackhi_epi32(m16, m16)), 8);
+      const __m128i lit = _mm_or_si128(_mm_packus_epi16(low, high), opaque);
+      const __m128i out = _mm_or_si128(_mm_andnot_si128(hole, lit), _mm_and_si128(hole, opaque));
+      if (count == 4) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), out);
+      } else {
+        alignas(16) std::uint32_t last[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(last), out);
+        std::copy(last, last + count, row + x);
+      }
+    }
+  }
+
+  Lens lens_;
+  std::span<const std::uint32_t> picture_;
+  std::int32_t columns_;
+  std::size_t padded_;
+  std::vector<GridCell> cells_;  // grid rows gy and gy + 1
+  std::vector<float> across_;    // per pixel column: upper x, y, b, then lower − upper
+  std::vector<float> dx2_;       // per pixel column: (x + 0.5 − cx)²
+};
+
+}  // namespace
+
+Result<void> BlackHole::lens_pass(Canvas canvas, HoleState hole) const {
+  const Lens lens{hole.radius, hole.strength, cx_, cy_, reach_, width_, height_};
   const std::span<const std::uint32_t> picture = *capture_;
-  const std::int32_t width = width_;
-  const std::int32_t height = height_;
   return pass_result(for_each_band(
-      canvas.pixels, width, height,
-      [&](BandSlice<std::uint32_t> band) {
-        // The four rows of a grid row share each column's blend across
-        // (`upper`, `lower`): it is made once per grid row, and each row
-        // only blends down, the same operations in the same order.
-        const auto w = static_cast<std::size_t>(width);
-        std::vector<float> upper(3 * w);
-        std::vector<float> towards(3 * w);  // lower − upper
-        std::int32_t cached = -1;
-        for (std::int32_t y = band.first_row; y < band.end_row; ++y) {
-          std::uint32_t* row =
-              band.elements.data() + static_cast<std::size_t>(y - band.first_row) * width;
-          const float dy = static_cast<float>(y) + 0.5f - cy;
-          const float fy = static_cast<float>(y % 4) * 0.25f;
-          if (y / 4 != cached) {
-            cached = y / 4;
-            const std::size_t top = static_cast<std::size_t>(gw) * static_cast<std::size_t>(cached);
-            for (std::int32_t x = 0; x < width; ++x) {
-              // The grid's spare column and row keep all four cells inside.
-              const std::size_t i = top + static_cast<std::size_t>(x / 4);
-              assert(i + static_cast<std::size_t>(gw) + 1 < cells.size());
-              const GridCell& c00 = cells[i];
-              const GridCell& c01 = cells[i + 1];
-              const GridCell& c10 = cells[i + static_cast<std::size_t>(gw)];
-              const GridCell& c11 = cells[i + static_cast<std::size_t>(gw) + 1];
-              const float fx = static_cast<float>(x % 4) * 0.25f;
-              const auto across = [&](std::size_t slot, float a, float b, float c, float d) {
-                const float up = a + (b - a) * fx;
-                const float low = c + (d - c) * fx;
-                upper[slot] = up;
-                towards[slot] = low - up;
-              };
-              const auto xi = static_cast<std::size_t>(x);
-              across(xi, c00.x, c01.x, c10.x, c11.x);
-              across(w + xi, c00.y, c01.y, c10.y, c11.y);
-              across(2 * w + xi, c00.brightness, c01.brightness, c10.brightness, c11.brightness);
-            }
-          }
-          const float* ux = upper.data();
-          const float* uy = ux + w;
-          const float* ub = uy + w;
-          const float* tx = towards.data();
-          const float* ty = tx + w;
-          const float* tb = ty + w;
-          for (std::int32_t x = 0; x < width; ++x) {
-            const float dx = static_cast<float>(x) + 0.5f - cx;
-            if (r * r > dx * dx + dy * dy) {
-              row[x] = kOpaqueBlack;
-              continue;
-            }
-            const std::int32_t sx = saturating_int(ux[x] + tx[x] * fy);
-            const std::int32_t sy = saturating_int(uy[x] + ty[x] * fy);
-            const float b = ub[x] + tb[x] * fy;
-            std::uint32_t rgb = sx >= 0 && sx < width && sy >= 0 && sy < height
-                                    ? picture[static_cast<std::size_t>(sy) * width + sx] & 0xFFFFFFu
-                                    : star_colour(x, y);
-            if (b < 0.999f) rgb = dim(rgb, std::max(b, 0.0f));
-            row[x] = kOpaqueBlack | rgb;
-          }
-        }
-      },
-      workers()));
+      canvas.pixels, width_, height_,
+      [&](BandSlice<std::uint32_t> band) { LensBand(lens, picture).draw(band); }, workers()));
 }
 
 void BlackHole::step_particles(Canvas canvas, HoleState hole, float t, float dt) {
@@ -286,7 +380,7 @@ void BlackHole::step_particles(Canvas canvas, HoleState hole, float t, float dt)
 Result<bool> BlackHole::render(Canvas canvas, float t, float dt) {
   const HoleState hole = hole_at(t, scale_);
   const float r = hole.radius;
-  if (auto drawn = capture_ ? lens_passes(canvas, hole) : sky_pass(canvas, hole); !drawn) {
+  if (auto drawn = capture_ ? lens_pass(canvas, hole) : sky_pass(canvas, hole); !drawn) {
     return std::unexpected(std::move(drawn.error()));
   }
 

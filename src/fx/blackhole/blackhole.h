@@ -65,19 +65,13 @@ class BlackHole final : public Effect {
   float reach() const { return reach_; }
 
  private:
-  struct GridCell {
-    float x;
-    float y;
-    float brightness;
-  };
   Result<void> sky_pass(Canvas canvas, HoleState hole) const;
-  Result<void> lens_passes(Canvas canvas, HoleState hole);
+  Result<void> lens_pass(Canvas canvas, HoleState hole) const;
   void step_particles(Canvas canvas, HoleState hole, float t, float dt);
   std::int32_t workers() const;
 
   std::vector<HoleParticle> particles_;
   std::optional<std::vector<std::uint32_t>> capture_;
-  std::vector<GridCell> grid_;  // rewritten whole by every lens frame
   Rng rng_;
   float cx_;
   float cy_;
@@ -85,8 +79,6 @@ class BlackHole final : public Effect {
   float reach_;
   std::int32_t width_;
   std::int32_t height_;
-  std::int32_t grid_width_;
-  std::int32_t grid_height_;
   std::int32_t workers_;
 };
 
