@@ -101,50 +101,65 @@ BlackHole::BlackHole(std::int32_t width, std::int32_t height, float origin_x, fl
   }
 }
 
-Result<void> BlackHole::sky_pass(Canvas canvas, HoleState hole) const {
-  const float r = hole.radius;
-  const float darkness = 0.9f * std::pow(unit_clamp(hole.strength), 1.3f);
-  const float near2 = (8.0f * r) * (8.0f * r);
-  // Away from the hole the cover is the darkness alone: one word for every
-  // pixel without a star.
-  const std::uint32_t far_alpha = std::uint32_t{to_byte(darkness * 255.0f)} << 24;
-  const std::uint32_t far_night = darkness < 0.004f ? 0 : far_alpha | dim(kNightBlue, darkness);
-  const std::int32_t width = width_;
-  const float cx = cx_;
-  const float cy = cy_;
-  return pass_result(for_each_band(
-      canvas.pixels, width, height_,
-      [&](BandSlice<std::uint32_t> band) {
-        for (std::int32_t y = band.first_row; y < band.end_row; ++y) {
-          std::uint32_t* row =
-              band.elements.data() + static_cast<std::size_t>(y - band.first_row) * width;
-          const float dy = static_cast<float>(y) + 0.5f - cy;
-          for (std::int32_t x = 0; x < width; ++x) {
-            const float dx = static_cast<float>(x) + 0.5f - cx;
-            const float d2 = dx * dx + dy * dy;
-            if (r * r > d2) {
-              row[x] = kOpaqueBlack;
-              continue;
-            }
-            if (!(r > 0.0f && d2 < near2)) {
-              const std::uint32_t star = star_colour(x, y);
-              row[x] = star == kNightBlue || darkness < 0.004f ? far_night
-                                                               : far_alpha | dim(star, darkness);
-              continue;
-            }
-            const float w = std::min(
-                std::exp(-(std::sqrt(d2) - r) / (2.0f * r)) * 0.9f * (1.0f - darkness) + darkness,
-                1.0f);
-            if (w < 0.004f) {
-              row[x] = 0;
-              continue;
-            }
-            row[x] = std::uint32_t{to_byte(w * 255.0f)} << 24 | dim(star_colour(x, y), w);
-          }
+namespace {
+
+// The sky pass of one frame: the darkening, the stars and the hole's black.
+class Sky {
+ public:
+  Sky(HoleState hole, float cx, float cy, std::int32_t width)
+      : r_(hole.radius),
+        darkness_(0.9f * std::pow(unit_clamp(hole.strength), 1.3f)),
+        near2_((8.0f * r_) * (8.0f * r_)),
+        // Away from the hole the cover is the darkness alone: one word for
+        // every pixel without a star.
+        far_alpha_(std::uint32_t{to_byte(darkness_ * 255.0f)} << 24),
+        far_night_(darkness_ < 0.004f ? 0 : far_alpha_ | dim(kNightBlue, darkness_)),
+        cx_(cx),
+        cy_(cy),
+        width_(width) {}
+
+  void draw(Canvas rows, std::int32_t first_row) const {
+    for (std::int32_t y = first_row; y < first_row + rows.height; ++y) {
+      std::uint32_t* row = rows.pixels.data() + static_cast<std::size_t>(y - first_row) *
+                                                    static_cast<std::size_t>(width_);
+      const float dy = static_cast<float>(y) + 0.5f - cy_;
+      for (std::int32_t x = 0; x < width_; ++x) {
+        const float dx = static_cast<float>(x) + 0.5f - cx_;
+        const float d2 = dx * dx + dy * dy;
+        if (r_ * r_ > d2) {
+          row[x] = kOpaqueBlack;
+          continue;
         }
-      },
-      workers()));
-}
+        if (!(r_ > 0.0f && d2 < near2_)) {
+          const std::uint32_t star = star_colour(x, y);
+          row[x] = star == kNightBlue || darkness_ < 0.004f ? far_night_
+                                                            : far_alpha_ | dim(star, darkness_);
+          continue;
+        }
+        const float w = std::min(
+            std::exp(-(std::sqrt(d2) - r_) / (2.0f * r_)) * 0.9f * (1.0f - darkness_) + darkness_,
+            1.0f);
+        if (w < 0.004f) {
+          row[x] = 0;
+          continue;
+        }
+        row[x] = std::uint32_t{to_byte(w * 255.0f)} << 24 | dim(star_colour(x, y), w);
+      }
+    }
+  }
+
+ private:
+  float r_;
+  float darkness_;
+  float near2_;
+  std::uint32_t far_alpha_;
+  std::uint32_t far_night_;
+  float cx_;
+  float cy_;
+  std::int32_t width_;
+};
+
+}  // namespace
 
 namespace {
 
@@ -202,15 +217,15 @@ class LensBand {
     }
   }
 
-  void draw(BandSlice<std::uint32_t> band) {
+  void draw(Canvas rows, std::int32_t first_row) {
     std::int32_t cached = -1;
-    for (std::int32_t y = band.first_row; y < band.end_row; ++y) {
+    for (std::int32_t y = first_row; y < first_row + rows.height; ++y) {
       if (y / 4 != cached) {
         grid_rows(y / 4, cached);
         cached = y / 4;
       }
-      draw_row(band.elements.data() + static_cast<std::size_t>(y - band.first_row) *
-                                          static_cast<std::size_t>(lens_.width),
+      draw_row(rows.pixels.data() +
+                   static_cast<std::size_t>(y - first_row) * static_cast<std::size_t>(lens_.width),
                y);
     }
   }
@@ -336,14 +351,6 @@ class LensBand {
 
 }  // namespace
 
-Result<void> BlackHole::lens_pass(Canvas canvas, HoleState hole) const {
-  const Lens lens{hole.radius, hole.strength, cx_, cy_, reach_, width_, height_};
-  const std::span<const std::uint32_t> picture = *capture_;
-  return pass_result(for_each_band(
-      canvas.pixels, width_, height_,
-      [&](BandSlice<std::uint32_t> band) { LensBand(lens, picture).draw(band); }, workers()));
-}
-
 void BlackHole::step_particles(Canvas canvas, HoleState hole, float t, float dt) {
   const float s = scale_;
   if (t >= kParticlesGone) {
@@ -377,30 +384,71 @@ void BlackHole::step_particles(Canvas canvas, HoleState hole, float t, float dt)
   }
 }
 
+namespace {
+
+// Whether a shape centred at height cy, drawn into a band of rows as a canvas
+// of its own (the centre moved up by the band's first row), gives the pixels
+// the whole-canvas drawing gives those rows: when the move rounds nothing,
+// every offset from a pixel centre is the same float.
+bool moves_exactly(float cy) {
+  return std::floor(cy) == cy && std::abs(cy) <= 0x1p23f;
+}
+
+}  // namespace
+
+void BlackHole::draw_horizon(Canvas rows, float cy, HoleState hole, float t) const {
+  const float r = hole.radius;
+  if (!(r > 0.0f)) return;
+  const float g1 = std::min(t / kOpened, 1.0f);
+  add_glow(rows, cx_, cy, 3.2f * r, kGlow, 0.35f * g1);
+  add_ring(rows, cx_, cy, 1.18f * r, 7.0f * scale_, kInnerRing, 0.9f * g1);
+  add_ring(rows, cx_, cy, 1.5f * r, 16.0f * scale_, kOuterRing, 0.25f * g1);
+  fill_disc(rows, cx_, cy, r, kBlack, 1.0f, Blend::kOver);
+}
+
 Result<bool> BlackHole::render(Canvas canvas, float t, float dt) {
   const HoleState hole = hole_at(t, scale_);
-  const float r = hole.radius;
-  if (auto drawn = capture_ ? lens_pass(canvas, hole) : sky_pass(canvas, hole); !drawn) {
+  // The hole's shapes join the bands' passes where that keeps the bytes;
+  // otherwise this thread draws them whole.
+  const bool shapes_on_bands = moves_exactly(cy_);
+  const Lens lens{hole.radius, hole.strength, cx_, cy_, reach_, width_, height_};
+  const Sky sky(hole, cx_, cy_, width_);
+  if (auto drawn = pass_result(for_each_canvas_band(
+          canvas,
+          [&](Canvas rows, std::int32_t first_row) {
+            if (capture_) {
+              LensBand(lens, *capture_).draw(rows, first_row);
+            } else {
+              sky.draw(rows, first_row);
+            }
+            if (shapes_on_bands) {
+              draw_horizon(rows, cy_ - static_cast<float>(first_row), hole, t);
+            }
+          },
+          workers()));
+      !drawn) {
     return std::unexpected(std::move(drawn.error()));
   }
-
-  if (r > 0.0f) {
-    const float g1 = std::min(t / kOpened, 1.0f);
-    add_glow(canvas, cx_, cy_, 3.2f * r, kGlow, 0.35f * g1);
-    add_ring(canvas, cx_, cy_, 1.18f * r, 7.0f * scale_, kInnerRing, 0.9f * g1);
-    add_ring(canvas, cx_, cy_, 1.5f * r, 16.0f * scale_, kOuterRing, 0.25f * g1);
-    fill_disc(canvas, cx_, cy_, r, kBlack, 1.0f, Blend::kOver);
-  }
+  if (!shapes_on_bands) draw_horizon(canvas, cy_, hole, t);
 
   step_particles(canvas, hole, t, dt);
 
   const float flash = 1.0f - std::abs(t - kCollapse) / 0.12f;
   if (flash > 0.0f) {
-    add_glow(canvas, cx_, cy_, 40.0f * scale_ + 0.5f * reach_ * flash, kWhite, flash);
+    const float radius = 40.0f * scale_ + 0.5f * reach_ * flash;
     const float a = std::min(0.5f * flash, 1.0f);
     const std::uint8_t v = to_byte(255.0f * a);
-    if (auto lit = add_to_channels_on_bands(
-            canvas, {.b = v, .g = to_byte(245.0f * a), .r = v, .a = v}, workers());
+    const ChannelAdd lift{.b = v, .g = to_byte(245.0f * a), .r = v, .a = v};
+    if (!shapes_on_bands) add_glow(canvas, cx_, cy_, radius, kWhite, flash);
+    if (auto lit = pass_result(for_each_canvas_band(
+            canvas,
+            [&](Canvas rows, std::int32_t first_row) {
+              if (shapes_on_bands) {
+                add_glow(rows, cx_, cy_ - static_cast<float>(first_row), radius, kWhite, flash);
+              }
+              add_to_channels(rows, lift);
+            },
+            workers()));
         !lit) {
       return std::unexpected(std::move(lit.error()));
     }

@@ -65,8 +65,9 @@ class BlackHole final : public Effect {
   float reach() const { return reach_; }
 
  private:
-  Result<void> sky_pass(Canvas canvas, HoleState hole) const;
-  Result<void> lens_pass(Canvas canvas, HoleState hole) const;
+  // The glow, rings and black disc around the hole into `rows`, a canvas
+  // whose centre height is `cy`.
+  void draw_horizon(Canvas rows, float cy, HoleState hole, float t) const;
   void step_particles(Canvas canvas, HoleState hole, float t, float dt);
   std::int32_t workers() const;
 
