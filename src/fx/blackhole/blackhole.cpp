@@ -202,6 +202,8 @@ GridCell lens_cell(const Lens& lens, std::int32_t gx, std::int32_t gy) {
 // grid and picture lookups are one pass over the band's rows.
 class LensBand {
  public:
+  static constexpr std::size_t kStrip = 128;  // pixels, a multiple of 4
+
   LensBand(const Lens& lens, std::span<const std::uint32_t> picture)
       : lens_(lens),
         picture_(picture),
@@ -218,15 +220,22 @@ class LensBand {
   }
 
   void draw(Canvas rows, std::int32_t first_row) {
+    const std::int32_t end_row = first_row + rows.height;
+    const auto width = static_cast<std::size_t>(lens_.width);
     std::int32_t cached = -1;
-    for (std::int32_t y = first_row; y < first_row + rows.height; ++y) {
-      if (y / 4 != cached) {
-        grid_rows(y / 4, cached);
-        cached = y / 4;
+    for (std::int32_t y = first_row; y < end_row;) {
+      grid_rows(y / 4, cached);
+      cached = y / 4;
+      // The rows of one grid row a strip of columns at a time: their picture
+      // reads stay near each other.
+      const std::int32_t stop = std::min(end_row, 4 * cached + 4);
+      for (std::size_t x = 0; x < width; x += kStrip) {
+        for (std::int32_t row = y; row < stop; ++row) {
+          draw_row(rows.pixels.data() + static_cast<std::size_t>(row - first_row) * width, row, x,
+                   std::min(x + kStrip, width));
+        }
       }
-      draw_row(rows.pixels.data() +
-                   static_cast<std::size_t>(y - first_row) * static_cast<std::size_t>(lens_.width),
-               y);
+      y = stop;
     }
   }
 
@@ -266,7 +275,7 @@ class LensBand {
 
   // Four pixels at a time, each lane through the operations of the one-pixel
   // formula, so the bytes are the same.
-  void draw_row(std::uint32_t* row, std::int32_t y) const {
+  void draw_row(std::uint32_t* row, std::int32_t y, std::size_t from, std::size_t to) const {
     const float dy = static_cast<float>(y) + 0.5f - lens_.cy;
     const __m128 dy2 = _mm_set1_ps(dy * dy);
     const __m128 rr = _mm_set1_ps(lens_.r * lens_.r);
@@ -280,7 +289,7 @@ class LensBand {
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaqueBlack));
     const float* const in = across_.data();
     const auto w = static_cast<std::size_t>(lens_.width);
-    for (std::size_t x = 0; x < w; x += 4) {
+    for (std::size_t x = from; x < to; x += 4) {
       const auto lanes = [&](std::size_t slot) {
         return _mm_loadu_ps(in + slot * padded_ + x) +
                _mm_loadu_ps(in + (slot + 3) * padded_ + x) * fy;
@@ -304,24 +313,23 @@ class LensBand {
 
       alignas(16) std::int32_t xs[4];
       alignas(16) std::int32_t ys[4];
-      alignas(16) std::int32_t use[4];
-      alignas(16) std::int32_t black[4];
-      alignas(16) std::uint32_t rgb[4] = {};
       _mm_store_si128(reinterpret_cast<__m128i*>(xs), sx);
       _mm_store_si128(reinterpret_cast<__m128i*>(ys), sy);
-      _mm_store_si128(reinterpret_cast<__m128i*>(use), inside);
-      _mm_store_si128(reinterpret_cast<__m128i*>(black), hole);
+      const int read = _mm_movemask_ps(_mm_castsi128_ps(inside));
+      const int black = _mm_movemask_ps(_mm_castsi128_ps(hole));
       const std::size_t count = std::min<std::size_t>(4, w - x);
-      for (std::size_t k = 0; k < count; ++k) {
-        if (black[k] != 0) continue;
-        rgb[k] =
-            use[k] != 0
-                ? picture_[static_cast<std::size_t>(ys[k]) * w + static_cast<std::size_t>(xs[k])]
-                : star_colour(static_cast<std::int32_t>(x + k), y);
-      }
+      const auto colour_of = [&](std::size_t k) -> std::uint32_t {
+        if (k >= count || (black >> k & 1) != 0) return 0;
+        return (read >> k & 1) != 0
+                   ? picture_[static_cast<std::size_t>(ys[k]) * w + static_cast<std::size_t>(xs[k])]
+                   : star_colour(static_cast<std::int32_t>(x + k), y);
+      };
+      // Made in registers: four narrow stores read back as one would stall.
+      const __m128i gathered =
+          _mm_setr_epi32(static_cast<int>(colour_of(0)), static_cast<int>(colour_of(1)),
+                         static_cast<int>(colour_of(2)), static_cast<int>(colour_of(3)));
       // (channel × m) >> 8 per colour byte, m = 256 where not dimmed.
-      const __m128i colours =
-          _mm_and_si128(_mm_load_si128(reinterpret_cast<const __m128i*>(rgb)), colour_bits);
+      const __m128i colours = _mm_and_si128(gathered, colour_bits);
       const __m128i zero = _mm_setzero_si128();
       const __m128i m16 = _mm_unpacklo_epi16(_mm_packs_epi32(m, m), _mm_packs_epi32(m, m));
       const __m128i low = _mm_srli_epi16(
