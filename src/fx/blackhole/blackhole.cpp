@@ -31,12 +31,44 @@ constexpr Rgb kOuterRing{170, 90, 255};
 constexpr Rgb kBlack{0, 0, 0};
 constexpr Rgb kWhite{255, 255, 255};
 
-// (channel × ⌊k × 256⌋) >> 8 for each colour byte of 0x00RRGGBB, with k in
-// [0, 1].
-inline std::uint32_t dim(std::uint32_t rgb, float k) {
-  const auto m = static_cast<std::uint32_t>(saturating_int(k * 256.0f));
-  return ((rgb >> 16 & 0xFF) * m >> 8) << 16 | ((rgb >> 8 & 0xFF) * m >> 8) << 8 |
-         ((rgb & 0xFF) * m >> 8);
+// (channel × m) >> 8 for each colour byte of four 0x00RRGGBB words, m per
+// lane at most 256 (256 keeps the byte); the alpha bytes come out 0.
+inline __m128i scale_colours(__m128i words, __m128i m) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i colours = _mm_and_si128(words, _mm_set1_epi32(0x00FFFFFF));
+  const __m128i m16 = _mm_unpacklo_epi16(_mm_packs_epi32(m, m), _mm_packs_epi32(m, m));
+  const __m128i low = _mm_srli_epi16(
+      _mm_mullo_epi16(_mm_unpacklo_epi8(colours, zero), _mm_unpacklo_epi32(m16, m16)), 8);
+  const __m128i high = _mm_srli_epi16(
+      _mm_mullo_epi16(_mm_unpackhi_epi8(colours, zero), _mm_unpackhi_epi32(m16, m16)), 8);
+  return _mm_packus_epi16(low, high);
+}
+
+// Row length rounded up to whole groups of four pixels.
+std::size_t padded_width(std::int32_t width) {
+  return (static_cast<std::size_t>(width) + 3) & ~std::size_t{3};
+}
+
+// (x + 0.5 − cx)² for every pixel column, as the one-pixel formula makes it.
+std::vector<float> squared_offsets(std::int32_t width, float cx) {
+  std::vector<float> out(padded_width(width));
+  const __m128 ramp = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+  for (std::size_t x = 0; x < out.size(); x += 4) {
+    const __m128 dx = _mm_set1_ps(static_cast<float>(x)) + ramp + 0.5f - cx;
+    _mm_storeu_ps(out.data() + x, dx * dx);
+  }
+  return out;
+}
+
+// Stores the first `count` of four pixels at `to`.
+inline void store_pixels(std::uint32_t* to, __m128i pixels, std::size_t count) {
+  if (count == 4) {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), pixels);
+    return;
+  }
+  alignas(16) std::uint32_t last[4];
+  _mm_store_si128(reinterpret_cast<__m128i*>(last), pixels);
+  std::copy(last, last + count, to);
 }
 
 }  // namespace
@@ -110,40 +142,97 @@ class Sky {
       : r_(hole.radius),
         darkness_(0.9f * std::pow(unit_clamp(hole.strength), 1.3f)),
         near2_((8.0f * r_) * (8.0f * r_)),
-        // Away from the hole the cover is the darkness alone: one word for
-        // every pixel without a star.
+        // Away from the hole the cover is the darkness alone.
         far_alpha_(std::uint32_t{to_byte(darkness_ * 255.0f)} << 24),
-        far_night_(darkness_ < 0.004f ? 0 : far_alpha_ | dim(kNightBlue, darkness_)),
         cx_(cx),
         cy_(cy),
         width_(width) {}
 
+  // Four pixels at a time, each lane through the operations of the
+  // one-pixel formula (the exponential one lane at a time, as it is).
   void draw(Canvas rows, std::int32_t first_row) const {
+    const auto width = static_cast<std::size_t>(width_);
+    const std::vector<float> dx2 = squared_offsets(width_, cx_);
+    std::vector<std::uint32_t> hashed(dx2.size());  // the star hash's column term
+    for (std::size_t x = 0; x < hashed.size(); ++x) {
+      hashed[x] = static_cast<std::uint32_t>(x) * 0x8DA6B343u;
+    }
+    const bool near_any = r_ > 0.0f;
+    const __m128 rr = _mm_set1_ps(r_ * r_);
+    const __m128 near2 = _mm_set1_ps(near2_);
+    const __m128 r = _mm_set1_ps(r_);
+    const __m128 two_r = _mm_set1_ps(2.0f * r_);
+    const __m128 sign = _mm_set1_ps(-0.0f);
+    const __m128 keep = _mm_set1_ps(1.0f - darkness_);
+    const __m128 darkness = _mm_set1_ps(darkness_);
+    const __m128i far_m = _mm_set1_epi32(saturating_int(darkness_ * 256.0f));
+    const __m128i far_alpha = _mm_set1_epi32(static_cast<int>(far_alpha_));
+    const __m128i far_clear = _mm_set1_epi32(darkness_ < 0.004f ? -1 : 0);
+    const __m128i night = _mm_set1_epi32(static_cast<int>(kNightBlue));
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaqueBlack));
+    const __m128i star_bits = _mm_set1_epi32(0x1FF);
+    const __m128i mix = _mm_set1_epi32(static_cast<int>(0x85EBCA6Bu));
+    const __m128i zero = _mm_setzero_si128();
     for (std::int32_t y = first_row; y < first_row + rows.height; ++y) {
-      std::uint32_t* row = rows.pixels.data() + static_cast<std::size_t>(y - first_row) *
-                                                    static_cast<std::size_t>(width_);
+      std::uint32_t* row = rows.pixels.data() + static_cast<std::size_t>(y - first_row) * width;
       const float dy = static_cast<float>(y) + 0.5f - cy_;
-      for (std::int32_t x = 0; x < width_; ++x) {
-        const float dx = static_cast<float>(x) + 0.5f - cx_;
-        const float d2 = dx * dx + dy * dy;
-        if (r_ * r_ > d2) {
-          row[x] = kOpaqueBlack;
-          continue;
+      const __m128 dy2 = _mm_set1_ps(dy * dy);
+      const __m128i row_hash =
+          _mm_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(y) * 0xD8163841u));
+      for (std::size_t x = 0; x < width; x += 4) {
+        const std::size_t count = std::min<std::size_t>(4, width - x);
+        const __m128 d2 = _mm_loadu_ps(dx2.data() + x) + dy2;
+        const __m128 hole = _mm_cmpgt_ps(rr, d2);
+        const __m128 near =
+            near_any ? _mm_andnot_ps(hole, _mm_cmplt_ps(d2, near2)) : _mm_setzero_ps();
+
+        // The star hash, with the 32-bit multiply made of two 64-bit ones.
+        __m128i h = _mm_xor_si128(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(hashed.data() + x)), row_hash);
+        h = _mm_xor_si128(h, _mm_srli_epi32(h, 13));
+        const __m128i even = _mm_mul_epu32(h, mix);
+        const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(h, 32), mix);
+        h = _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                               _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+        const int stars = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(
+            _mm_and_si128(_mm_xor_si128(h, _mm_srli_epi32(h, 16)), star_bits), zero)));
+        __m128i colours = night;
+        if (stars != 0) {
+          alignas(16) std::uint32_t lit[4];
+          _mm_store_si128(reinterpret_cast<__m128i*>(lit), night);
+          for (std::size_t k = 0; k < count; ++k) {
+            if ((stars >> k & 1) != 0) lit[k] = star_colour(static_cast<std::int32_t>(x + k), y);
+          }
+          colours = _mm_load_si128(reinterpret_cast<const __m128i*>(lit));
         }
-        if (!(r_ > 0.0f && d2 < near2_)) {
-          const std::uint32_t star = star_colour(x, y);
-          row[x] = star == kNightBlue || darkness_ < 0.004f ? far_night_
-                                                            : far_alpha_ | dim(star, darkness_);
-          continue;
+
+        __m128i m = far_m;
+        __m128i alpha = far_alpha;
+        __m128i clear = far_clear;
+        const int near_lanes = _mm_movemask_ps(near);
+        if (near_lanes != 0) {
+          alignas(16) float e[4];
+          _mm_store_ps(e, _mm_xor_ps(sign, _mm_sqrt_ps(d2) - r) / two_r);
+          for (int k = 0; k < 4; ++k) e[k] = (near_lanes >> k & 1) != 0 ? std::exp(e[k]) : 0.0f;
+          __m128 w = _mm_load_ps(e) * 0.9f * keep + darkness;
+          const __m128 one = _mm_set1_ps(1.0f);
+          w = _mm_or_ps(_mm_and_ps(_mm_cmplt_ps(one, w), one),
+                        _mm_andnot_ps(_mm_cmplt_ps(one, w), w));
+          // NaN draws nothing, as its cover and colour come out 0.
+          w = _mm_and_ps(w, _mm_cmpord_ps(w, w));
+          const __m128i n = _mm_castps_si128(near);
+          const __m128i near_alpha =
+              _mm_slli_epi32(_mm_cvttps_epi32(_mm_min_ps(w * 255.0f, _mm_set1_ps(255.0f))), 24);
+          const __m128i near_clear = _mm_castps_si128(_mm_cmplt_ps(w, _mm_set1_ps(0.004f)));
+          m = _mm_or_si128(_mm_and_si128(n, _mm_cvttps_epi32(w * 256.0f)), _mm_andnot_si128(n, m));
+          alpha = _mm_or_si128(_mm_and_si128(n, near_alpha), _mm_andnot_si128(n, alpha));
+          clear = _mm_or_si128(_mm_and_si128(n, near_clear), _mm_andnot_si128(n, clear));
         }
-        const float w = std::min(
-            std::exp(-(std::sqrt(d2) - r_) / (2.0f * r_)) * 0.9f * (1.0f - darkness_) + darkness_,
-            1.0f);
-        if (w < 0.004f) {
-          row[x] = 0;
-          continue;
-        }
-        row[x] = std::uint32_t{to_byte(w * 255.0f)} << 24 | dim(star_colour(x, y), w);
+        const __m128i lit = _mm_andnot_si128(clear, _mm_or_si128(alpha, scale_colours(colours, m)));
+        const __m128i black = _mm_castps_si128(hole);
+        store_pixels(row + x,
+                     _mm_or_si128(_mm_andnot_si128(black, lit), _mm_and_si128(black, opaque)),
+                     count);
       }
     }
   }
@@ -153,7 +242,6 @@ class Sky {
   float darkness_;
   float near2_;
   std::uint32_t far_alpha_;
-  std::uint32_t far_night_;
   float cx_;
   float cy_;
   std::int32_t width_;
@@ -208,16 +296,10 @@ class LensBand {
       : lens_(lens),
         picture_(picture),
         columns_((lens.width - 1) / 4 + 2),
-        padded_((static_cast<std::size_t>(lens.width) + 3) & ~std::size_t{3}),
+        padded_(padded_width(lens.width)),
         cells_(2 * static_cast<std::size_t>(columns_)),
         across_(6 * padded_),
-        dx2_(padded_) {
-    const __m128 ramp = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
-    for (std::size_t x = 0; x < padded_; x += 4) {
-      const __m128 dx = _mm_set1_ps(static_cast<float>(x)) + ramp + 0.5f - lens.cx;
-      _mm_storeu_ps(dx2_.data() + x, dx * dx);
-    }
-  }
+        dx2_(squared_offsets(lens.width, lens.cx)) {}
 
   void draw(Canvas rows, std::int32_t first_row) {
     const std::int32_t end_row = first_row + rows.height;
@@ -285,7 +367,6 @@ class LensBand {
     const __m128i height = _mm_set1_epi32(lens_.height);
     const __m128i below_zero = _mm_set1_epi32(-1);
     const __m128i undimmed = _mm_set1_epi32(256);
-    const __m128i colour_bits = _mm_set1_epi32(0x00FFFFFF);
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaqueBlack));
     const float* const in = across_.data();
     const auto w = static_cast<std::size_t>(lens_.width);
@@ -328,23 +409,10 @@ class LensBand {
       const __m128i gathered =
           _mm_setr_epi32(static_cast<int>(colour_of(0)), static_cast<int>(colour_of(1)),
                          static_cast<int>(colour_of(2)), static_cast<int>(colour_of(3)));
-      // (channel × m) >> 8 per colour byte, m = 256 where not dimmed.
-      const __m128i colours = _mm_and_si128(gathered, colour_bits);
-      const __m128i zero = _mm_setzero_si128();
-      const __m128i m16 = _mm_unpacklo_epi16(_mm_packs_epi32(m, m), _mm_packs_epi32(m, m));
-      const __m128i low = _mm_srli_epi16(
-          _mm_mullo_epi16(_mm_unpacklo_epi8(colours, zero), _mm_unpacklo_epi32(m16, m16)), 8);
-      const __m128i high = _mm_srli_epi16(
-          _mm_mullo_epi16(_mm_unpackhi_epi8(colours, zero), _mm_unpackhi_epi32(m16, m16)), 8);
-      const __m128i lit = _mm_or_si128(_mm_packus_epi16(low, high), opaque);
-      const __m128i out = _mm_or_si128(_mm_andnot_si128(hole, lit), _mm_and_si128(hole, opaque));
-      if (count == 4) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), out);
-      } else {
-        alignas(16) std::uint32_t last[4];
-        _mm_store_si128(reinterpret_cast<__m128i*>(last), out);
-        std::copy(last, last + count, row + x);
-      }
+      // m = 256 where not dimmed.
+      const __m128i lit = _mm_or_si128(scale_colours(gathered, m), opaque);
+      store_pixels(row + x, _mm_or_si128(_mm_andnot_si128(hole, lit), _mm_and_si128(hole, opaque)),
+                   count);
     }
   }
 
