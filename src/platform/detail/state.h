@@ -337,9 +337,8 @@ struct State {
   std::optional<std::string> temp_folder{"C:\\Users\\User\\AppData\\Local\\Temp"};
   // The text recognizer; none: no OCR language is installed.
   std::optional<sim::OcrEngineSpec> system_ocr;
-  // What the next save dialogs answer, in order; none left: cancelled.
-  std::deque<std::optional<std::string>> save_dialog_answers;
-  // The same for the file and folder dialogs.
+  // What the next dialogs of either file dialog form answer, in order; none
+  // left: cancelled.
   std::deque<std::optional<std::string>> file_dialog_answers;
 
   sim::Logs logs;

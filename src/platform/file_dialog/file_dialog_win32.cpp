@@ -1,7 +1,10 @@
 #include <windows.h>
 // After windows.h.
+#include <commdlg.h>
 #include <shobjidl.h>
 
+#include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include "platform/com/com.h"
@@ -60,6 +63,24 @@ std::optional<std::string> ask_file_dialog(const FileDialogRequest& request) {
   std::string chosen = to_utf8(reinterpret_cast<const char16_t*>(path));
   ::CoTaskMemFree(path);
   return chosen;
+}
+
+std::optional<std::string> ask_save_file(const SaveDialogRequest& request) {
+  const SaveDialogFields f = save_dialog_fields(request);
+  std::vector<wchar_t> name(f.max_file, L'\0');
+  std::copy(f.file_name.begin(), f.file_name.end(), name.begin());
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof(ofn);
+  ofn.hwndOwner = detail::to_hwnd(f.owner);
+  ofn.lpstrFilter = wide(f.filter);
+  ofn.lpstrFile = name.data();
+  ofn.nMaxFile = f.max_file;
+  ofn.lpstrInitialDir = wide(f.initial_dir);
+  ofn.lpstrTitle = wide(f.title);
+  ofn.Flags = f.flags;
+  ofn.lpstrDefExt = wide(f.default_extension);
+  if (!::GetSaveFileNameW(&ofn)) return std::nullopt;
+  return to_utf8(std::u16string_view(reinterpret_cast<const char16_t*>(name.data())));
 }
 
 }  // namespace tw::platform

@@ -278,9 +278,8 @@ class Desktop {
   // ---- shell ----
   // The Pictures folder the shell names (none: it cannot say).
   void set_pictures_folder(std::optional<std::string> folder);
-  // The next save dialog returns `path` (none: the user cancels); queued.
-  void answer_save_dialog(std::optional<std::string> path);
-  // The same for the next file or folder dialog.
+  // The next file, folder or "save as" dialog returns `path` (none: the user
+  // cancels); queued.
   void answer_file_dialog(std::optional<std::string> path);
   // A library of another party at `path` (a Windows path, any case) with
   // these entry points; a program can load only the libraries added here.

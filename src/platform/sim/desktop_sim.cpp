@@ -888,11 +888,6 @@ void Desktop::set_system_ocr(std::optional<OcrEngineSpec> engine) {
   state_->system_ocr = std::move(engine);
 }
 
-void Desktop::answer_save_dialog(std::optional<std::string> path) {
-  std::lock_guard lock(state_->mutex);
-  state_->save_dialog_answers.push_back(std::move(path));
-}
-
 void Desktop::answer_file_dialog(std::optional<std::string> path) {
   std::lock_guard lock(state_->mutex);
   state_->file_dialog_answers.push_back(std::move(path));

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/audio/audio.h"
-#include "platform/dialog/save_dialog.h"
 #include "platform/file_dialog/file_dialog.h"
 #include "platform/icon/icon.h"
 #include "platform/tray/tray.h"
@@ -401,10 +400,9 @@ struct Logs {
   std::uint32_t ddc_reads = 0;
   std::uint32_t wmi_reads = 0;
   std::vector<WmiWrite> wmi_writes{};
-  // Every save dialog shown, as the system was asked.
-  std::vector<SaveDialogFields> save_dialogs{};
-  // Every file or folder dialog shown, as the system was asked.
-  std::vector<FileDialogFields> file_dialogs{};
+  // Every file, folder or "save as" dialog shown, in order, as the system
+  // was asked.
+  std::vector<AskedFileDialog> file_dialogs{};
   std::vector<AffinityRecord> affinities{};
   std::vector<PaintRecord> paints{};
   std::uint32_t dwm_flushes = 0;

@@ -13,7 +13,7 @@
 #include "core/shell/notice/notice_queue.h"
 #include "core/shell/png/png.h"
 #include "platform/clipboard/clipboard.h"
-#include "platform/dialog/save_dialog.h"
+#include "platform/file_dialog/file_dialog.h"
 #include "platform/shell_path/shell_path.h"
 #include "win/clipboard/clipboard.h"
 #include "win/launch/launch.h"
@@ -164,8 +164,7 @@ std::optional<std::string> ask_save_path(p::Window owner, std::string_view folde
                                          std::string_view file_name) {
   (void)files::system_file_system().create_directories(p::local_path(folder));
   return p::ask_save_file({.owner = owner,
-                           .filter_name = looked_up("snip.png_filter"),
-                           .filter_pattern = "*.png",
+                           .filter = {looked_up("snip.png_filter"), {"png"}},
                            .folder = std::string(folder),
                            .file_name = std::string(file_name),
                            .title = looked_up("snip.save_title"),

@@ -2,6 +2,8 @@
 // here; showing one is left to a person.
 #include "platform/file_dialog/file_dialog.h"
 
+#include <string>
+
 #include <gtest/gtest.h>
 
 namespace tw::platform {
@@ -46,6 +48,32 @@ TEST(ContractFileDialog, AsksTheSystemForWhatTheRequestSays) {
     SCOPED_TRACE(c.what);
     EXPECT_EQ(file_dialog_fields(c.request), c.fields);
   }
+}
+
+TEST(ContractFileDialog, TheSaveAsCallGetsItsFieldsAndANameCutBetweenCharacters) {
+  const SaveDialogRequest request{.owner = Window{0x42},
+                                  .filter = {"PNG image", {"png"}},
+                                  .folder = "C:\\Shots",
+                                  .file_name = "shot.png",
+                                  .title = "Save",
+                                  .default_extension = "png"};
+  EXPECT_EQ(save_dialog_fields(request),
+            (SaveDialogFields{.owner = Window{0x42},
+                              .filter = std::u16string(u"PNG image\0*.png\0\0", 17),
+                              .file_name = u"shot.png",
+                              .max_file = kSaveNameUnits,
+                              .initial_dir = u"C:\\Shots",
+                              .title = u"Save",
+                              .default_extension = u"png",
+                              .flags = kOfnOverwritePrompt | kOfnNoChangeDir | kOfnPathMustExist}));
+
+  // The buffer keeps a zero at its end: a pair that would cross it goes whole.
+  SaveDialogRequest long_name = request;
+  long_name.file_name = std::string(kSaveNameUnits - 2, 'a') + "\xF0\x9F\x98\x80.png";
+  EXPECT_EQ(save_dialog_fields(long_name).file_name, std::u16string(kSaveNameUnits - 2, u'a'));
+  long_name.file_name = std::string(kSaveNameUnits - 3, 'a') + "\xF0\x9F\x98\x80.png";
+  EXPECT_EQ(save_dialog_fields(long_name).file_name,
+            std::u16string(kSaveNameUnits - 3, u'a') + u"\U0001F600");
 }
 
 }  // namespace

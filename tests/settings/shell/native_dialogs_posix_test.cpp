@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <fstream>
+#include <variant>
 
 #include <fmt/format.h>
 #include <gmock/gmock.h>
@@ -45,12 +46,15 @@ TEST(NativeDialogs, AskTheSystemsDialogWithoutZenity) {
 
   const auto asked = desk.logs().file_dialogs;
   ASSERT_EQ(asked.size(), 2u);
-  EXPECT_EQ(asked[0].kind, platform::FileDialogKind::kSave);
-  EXPECT_EQ(asked[0].owner, platform::Window{});
-  EXPECT_EQ(asked[0].title, u"Export");
-  EXPECT_EQ(asked[0].file_types, (decltype(asked[0].file_types){{u"JSON config", u"*.json"}}));
-  EXPECT_EQ(asked[0].file_name, u"tracewhirl-config.json");
-  EXPECT_EQ(asked[1].kind, platform::FileDialogKind::kFolder);
+  ASSERT_TRUE(std::holds_alternative<platform::FileDialogFields>(asked[0]));
+  ASSERT_TRUE(std::holds_alternative<platform::FileDialogFields>(asked[1]));
+  const auto& save = std::get<platform::FileDialogFields>(asked[0]);
+  EXPECT_EQ(save.kind, platform::FileDialogKind::kSave);
+  EXPECT_EQ(save.owner, platform::Window{});
+  EXPECT_EQ(save.title, u"Export");
+  EXPECT_EQ(save.file_types, (decltype(save.file_types){{u"JSON config", u"*.json"}}));
+  EXPECT_EQ(save.file_name, u"tracewhirl-config.json");
+  EXPECT_EQ(std::get<platform::FileDialogFields>(asked[1]).kind, platform::FileDialogKind::kFolder);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -197,24 +198,26 @@ TEST_F(Pin, TheMenuListsItsCommandsAndCopies) {
 
 TEST_F(Pin, SavesUnderPicturesWhatTheDialogNames) {
   open();
-  desk.answer_save_dialog("C:\\Shots\\pin.png");
+  desk.answer_file_dialog("C:\\Shots\\pin.png");
   menu(static_cast<std::uint32_t>(PinCommand::kSave));
-  const auto dialogs = desk.logs().save_dialogs;
+  const auto dialogs = desk.logs().file_dialogs;
   ASSERT_EQ(dialogs.size(), 1u);
-  EXPECT_EQ(dialogs[0].owner, window);
-  EXPECT_EQ(dialogs[0].initial_dir, u"C:\\Users\\User\\Pictures\\Tracewhirl");
-  EXPECT_THAT(std::string(dialogs[0].file_name.begin(), dialogs[0].file_name.end()),
+  ASSERT_TRUE(std::holds_alternative<p::SaveDialogFields>(dialogs[0]));
+  const auto& asked = std::get<p::SaveDialogFields>(dialogs[0]);
+  EXPECT_EQ(asked.owner, window);
+  EXPECT_EQ(asked.initial_dir, u"C:\\Users\\User\\Pictures\\Tracewhirl");
+  EXPECT_THAT(std::string(asked.file_name.begin(), asked.file_name.end()),
               StartsWith("Tracewhirl_"));
   EXPECT_TRUE(std::filesystem::exists(p::local_path("C:\\Shots\\pin.png")));
   EXPECT_EQ(newest_notice().text, "Saved to C:\\Shots\\pin.png");
 
   // Cancelled, or no Pictures folder to start in: nothing written, the pin
   // stays.
-  desk.answer_save_dialog(std::nullopt);
+  desk.answer_file_dialog(std::nullopt);
   menu(static_cast<std::uint32_t>(PinCommand::kSave));
   desk.set_pictures_folder(std::nullopt);
   menu(static_cast<std::uint32_t>(PinCommand::kSave));
-  EXPECT_EQ(desk.logs().save_dialogs.size(), 2u);
+  EXPECT_EQ(desk.logs().file_dialogs.size(), 2u);
   EXPECT_EQ(newest_notice().text, "");
   EXPECT_TRUE(p::is_window(window));
 }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <variant>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -189,23 +190,25 @@ TEST_F(SnipOutput, FailedSavesSayWhereAndLeaveTheOldFile) {
 }
 
 TEST_F(SnipOutput, TheSaveDialogIsAskedWithItsFields) {
-  desk.answer_save_dialog("C:\\Shots\\mine.png");
-  desk.answer_save_dialog(std::nullopt);
+  desk.answer_file_dialog("C:\\Shots\\mine.png");
+  desk.answer_file_dialog(std::nullopt);
   const p::Window owner{0x1234};
   EXPECT_EQ(ask_save_path(owner, "C:\\Shots\\deep", "Tracewhirl_x.png"), "C:\\Shots\\mine.png");
   EXPECT_TRUE(std::filesystem::is_directory(p::local_path("C:\\Shots\\deep")));
   EXPECT_EQ(ask_save_path(owner, "C:\\Shots", "b.png"), std::nullopt);
 
-  const auto asked = desk.logs().save_dialogs;
+  const auto asked = desk.logs().file_dialogs;
   ASSERT_EQ(asked.size(), 2u);
-  EXPECT_EQ(asked[0].owner, owner);
-  EXPECT_EQ(asked[0].filter, std::u16string(u"PNG image\0*.png\0\0", 17));
-  EXPECT_EQ(asked[0].file_name, u"Tracewhirl_x.png");
-  EXPECT_EQ(asked[0].max_file, 4096u);
-  EXPECT_EQ(asked[0].initial_dir, u"C:\\Shots\\deep");
-  EXPECT_EQ(asked[0].title, u"Save screenshot");
-  EXPECT_EQ(asked[0].default_extension, u"png");
-  EXPECT_EQ(asked[0].flags, 0x2u | 0x8u | 0x800u);
+  ASSERT_TRUE(std::holds_alternative<p::SaveDialogFields>(asked[0]));
+  const auto& first = std::get<p::SaveDialogFields>(asked[0]);
+  EXPECT_EQ(first.owner, owner);
+  EXPECT_EQ(first.filter, std::u16string(u"PNG image\0*.png\0\0", 17));
+  EXPECT_EQ(first.file_name, u"Tracewhirl_x.png");
+  EXPECT_EQ(first.max_file, 4096u);
+  EXPECT_EQ(first.initial_dir, u"C:\\Shots\\deep");
+  EXPECT_EQ(first.title, u"Save screenshot");
+  EXPECT_EQ(first.default_extension, u"png");
+  EXPECT_EQ(first.flags, 0x2u | 0x8u | 0x800u);
 }
 
 }  // namespace

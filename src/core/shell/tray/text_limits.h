@@ -1,6 +1,7 @@
 // The fixed wide-text fields of the tray icon (tip, balloon text and title)
-// and how a text is cut to fit one. Converting UTF-8 to UTF-16 happens at
-// the platform boundary, before this.
+// and how a text is cut to fit one (the "save as" dialog's name buffer is cut
+// the same way). Converting UTF-8 to UTF-16 happens at the platform
+// boundary, before this.
 #pragma once
 
 #include <cstddef>
