@@ -1,22 +1,29 @@
 // The capture window's frames on a 3840 × 2160 virtual screen at scale 1.5:
 // the first frame with everything dirty (selection, label, both bars and the
 // magnifier), a pointer move that only moves the magnifier, and one more
-// point of a pen stroke on a 1920 × 1080 selection.
+// point of a pen stroke on a 1920 × 1080 selection drawn through the
+// window's procedure.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
+#include "core/shell/snip/bar_layout.h"
+#include "platform/clock/desktop_clock.h"
 #include "platform/window/window.h"
 #include "support/bench_desktop.h"
 #include "win/snip/draw.h"
 #include "win/snip/frame.h"
+#include "win/snip/window.h"
 
 namespace {
 
 using tw::snip::OverlayInputs;
+using tw::snip::Point;
 using tw::snip::Rect;
 using tw::snip::SnipMode;
 using tw::win::FrameSurface;
@@ -84,48 +91,61 @@ void BM_PointerMoveMovesTheMagnifier(benchmark::State& state) {
 }
 BENCHMARK(BM_PointerMoveMovesTheMagnifier)->Unit(benchmark::kMicrosecond);
 
-// One more point of a pen stroke on a 1920 × 1080 selection: what the
-// editor's redraw of the live mark does (the stroke's old and new bounds
-// copied from the committed canvas, the stroke drawn into the working
-// canvas) and the frame of that area. Strokes restart every 100 points
-// within a 200-pixel square.
+// One more point of a pen stroke on a 1920 × 1080 selection, through the
+// capture window's own procedure: the mouse move the editor draws the
+// stroke on and the paint that presents the frame, as the window's loop
+// dispatches them. Strokes restart every 100 points within a 200-pixel
+// square.
 void BM_PenPointOnALargeSelection(benchmark::State& state) {
   Scene scene;
   const Rect selection{960, 540, 1920, 1080};
-  const auto committed = tw::win::crop_region(scene.frozen, 3840, selection);
-  if (!committed) {
-    state.SkipWithError("no crop");
+  const auto opened = tw::win::open_capture_window(
+      {.mode = 1}, {.frozen = {kScreen, scene.frozen},
+                    .monitors = scene.monitors,
+                    .windows = {},
+                    .selection = selection,
+                    .started = tw::platform::desktop_clock().steady_now()});
+  if (!opened) {
+    state.SkipWithError("no capture window");
     return;
   }
-  tw::win::CaptureImage working = *committed;
-  OverlayInputs in = scene.inputs(SnipMode::kDrawing);
-  in.tool = static_cast<std::uint8_t>(tw::snip::MarkKind::kPen);
-  FrameSurface surface = scene.surface();
-  surface.canvas = &working;
-  tw::win::render_overlay_frame(surface, in, scene.previous, {kScreen});
-  tw::snip::Mark pen{{{240, 160}}, {}, 1, 0xE53935, tw::snip::MarkKind::kPen};
-  Rect drawn{};
+  const tw::platform::Window w = *opened;
+  const auto send = [&](std::uint32_t message, Point at) {
+    const auto x = static_cast<std::uint32_t>(at.x - kScreen.x) & 0xFFFF;
+    const auto y = static_cast<std::uint32_t>(at.y - kScreen.y) & 0xFFFF;
+    (void)tw::win::snip_window_proc(w, message, 0, static_cast<tw::platform::LParam>(y << 16 | x));
+  };
+  std::optional<Point> on_pen;
+  const auto bar =
+      tw::snip::toolbar_layout(selection, SnipMode::kEditing, {scene.monitors, kScreen});
+  for (const tw::snip::ToolbarButton& b : bar ? bar->buttons : decltype(bar->buttons){}) {
+    if (b.id == std::to_underlying(tw::snip::MarkKind::kPen)) {
+      on_pen = Point{b.rect.x + b.rect.width / 2, b.rect.y + b.rect.height / 2};
+    }
+  }
+  if (!on_pen) {
+    tw::win::close_capture_window(w);
+    state.SkipWithError("no pen on the toolbar");
+    return;
+  }
+  send(tw::platform::kWmLButtonDown, *on_pen);
+  send(tw::platform::kWmLButtonUp, *on_pen);
+  const Point start{selection.x + 240, selection.y + 160};
+  send(tw::platform::kWmLButtonDown, start);
   std::int32_t i = 0;
   for (auto _ : state) {
     if (++i % 100 == 0) {
       state.PauseTiming();
-      pen.points.resize(1);
+      // A right click drops the stroke without history.
+      send(tw::platform::kWmRButtonUp, start);
+      send(tw::platform::kWmPaint, {});
+      send(tw::platform::kWmLButtonDown, start);
       state.ResumeTiming();
     }
-    tw::snip::extend_mark(pen, {240 + (i * 37) % 200, 160 + (i * 53) % 200}, false);
-    const Rect now = tw::win::mark_bounds(pen, 0, 0, 1.5, {});
-    const Rect area = tw::snip::intersection(tw::snip::union_of(drawn, now),
-                                             {0, 0, selection.width, selection.height});
-    drawn = now;
-    for (std::int32_t y = area.y; y < area.y + area.height; ++y) {
-      const auto row = static_cast<std::ptrdiff_t>(std::size_t(y) * committed->width + area.x);
-      std::copy_n(committed->pixels.begin() + row, area.width, working.pixels.begin() + row);
-    }
-    tw::win::draw_mark(working, pen, 0, 0, 1.5, {});
-    benchmark::DoNotOptimize(tw::win::render_overlay_frame(
-        surface, in, scene.previous,
-        {{selection.x + area.x, selection.y + area.y, area.width, area.height}}));
+    send(tw::platform::kWmMouseMove, {start.x + (i * 37) % 200, start.y + (i * 53) % 200});
+    send(tw::platform::kWmPaint, {});
   }
+  tw::win::close_capture_window(w);
 }
 BENCHMARK(BM_PenPointOnALargeSelection)->Unit(benchmark::kMicrosecond);
 

@@ -450,13 +450,32 @@ void draw_mark(CaptureImage& image, const Mark& mark, std::int32_t ox, std::int3
     case MarkKind::kText:
       draw_text(image, mark, ox, oy, scale, layouts);
       return;
-    default: {
-      const std::string element = mark_svg(mark, ox, oy, scale);
-      if (!element.empty()) {
-        render_region(image, mark_bounds(mark, ox, oy, scale, layouts), 0, 0, element);
-      }
-    }
+    default:
+      (void)draw_mark_within(image, mark, ox, oy, scale, mark_bounds(mark, ox, oy, scale, layouts));
   }
+}
+
+bool draw_mark_within(CaptureImage& image, const Mark& mark, std::int32_t ox, std::int32_t oy,
+                      double scale, const Rect& area) {
+  switch (mark.kind) {
+    case MarkKind::kMosaic:
+    case MarkKind::kBlur:
+    case MarkKind::kText:
+      return false;
+    case MarkKind::kRect:
+    case MarkKind::kEllipse:
+    case MarkKind::kArrow:
+    case MarkKind::kPen:
+    case MarkKind::kMarker:
+      break;
+  }
+  if (mark.points.empty() || !is_valid(image)) return true;
+  const std::string element = mark_svg(mark, ox, oy, scale);
+  if (element.empty()) return true;
+  // Outside its bounds the mark leaves every pixel as it is.
+  render_region(image, snip::intersection(area, mark_bounds(mark, ox, oy, scale, {})), 0, 0,
+                element);
+  return true;
 }
 
 Rect mark_bounds(const Mark& mark, std::int32_t ox, std::int32_t oy, double scale,

@@ -385,6 +385,67 @@ platform::CursorShape handle_cursor(const snip::Handle& handle) {
   return platform::CursorShape::kSizeAll;
 }
 
+// The working canvas made again from the committed one within `changed`
+// (relative to the selection), the live mark drawn over it, and that area
+// repainted. A mark drawn from its outline is drawn only there; the others
+// need `changed` to hold all of their bounds.
+void redraw_live_part(SnipState& s, const Rect& changed) {
+  const Rect& sel = *s.selection;
+  const CaptureImage& from = s.committed_canvas;
+  CaptureImage& to = s.working_canvas;
+  if (!is_valid(from) || to.width != from.width || to.height != from.height) {
+    to = from;
+  }
+  const Rect area = snip::intersection(changed, {0, 0, static_cast<std::int32_t>(from.width),
+                                                 static_cast<std::int32_t>(from.height)});
+  for (std::int32_t y = area.y; y < area.y + area.height; ++y) {
+    const std::size_t row =
+        static_cast<std::size_t>(y) * from.width + static_cast<std::size_t>(area.x);
+    std::copy_n(from.pixels.begin() + static_cast<std::ptrdiff_t>(row), area.width,
+                to.pixels.begin() + static_cast<std::ptrdiff_t>(row));
+  }
+  const double scale = selection_scale(s);
+  if (!draw_mark_within(to, *s.live_mark, sel.x, sel.y, scale, area)) {
+    draw_mark(to, *s.live_mark, sel.x, sel.y, scale, layouts());
+  }
+  if (snip::is_empty(area)) {
+    repaint_nothing(s);
+    return;
+  }
+  render(s, {{snip::clamp_to_i32(std::int64_t{area.x} + sel.x),
+              snip::clamp_to_i32(std::int64_t{area.y} + sel.y), area.width, area.height}});
+}
+
+// The pointer drawing on: a stroke, which only ever gains points, changes
+// only the rows its new segment reaches. The rasteriser's edge smoothing of
+// a row depends on everything the row crosses, so those rows are drawn
+// again across the whole stroke.
+void extend_live_mark(SnipState& s, Point p) {
+  snip::Mark& mark = *s.live_mark;
+  const std::size_t count = mark.points.size();
+  snip::extend_mark(mark, p, shift_held());
+  const bool stroke = mark.kind == MarkKind::kPen || mark.kind == MarkKind::kMarker;
+  if (!stroke || count == 0 || !s.selection || !s.base_image) {
+    redraw_live_mark(s);
+    return;
+  }
+  if (mark.points.size() == count) {  // the same point again
+    repaint_nothing(s);
+    return;
+  }
+  const Rect& sel = *s.selection;
+  const double scale = selection_scale(s);
+  snip::Mark tail{
+      .points = {mark.points.begin() + static_cast<std::ptrdiff_t>(count - 1), mark.points.end()},
+      .text = {},
+      .size_level = mark.size_level,
+      .colour = mark.colour,
+      .kind = mark.kind};
+  s.live_bounds = mark_bounds(mark, sel.x, sel.y, scale, layouts());
+  const Rect segment = mark_bounds(tail, sel.x, sel.y, scale, layouts());
+  redraw_live_part(s, {s.live_bounds.x, segment.y, s.live_bounds.width, segment.height});
+}
+
 }  // namespace
 
 snip::BarScreen bar_screen(const SnipState& s) {
@@ -504,30 +565,8 @@ void rebuild_canvas(SnipState& s) {
 void redraw_live_mark(SnipState& s) {
   if (!s.selection || !s.live_mark || !s.base_image) return;
   const Rect& sel = *s.selection;
-  const double scale = selection_scale(s);
-  const Rect now = mark_bounds(*s.live_mark, sel.x, sel.y, scale, layouts());
-  const Rect changed = snip::union_of(s.live_bounds, now);
-  s.live_bounds = now;
-  const CaptureImage& from = s.committed_canvas;
-  CaptureImage& to = s.working_canvas;
-  if (!is_valid(from) || to.width != from.width || to.height != from.height) {
-    to = from;
-  }
-  const Rect area = snip::intersection(changed, {0, 0, static_cast<std::int32_t>(from.width),
-                                                 static_cast<std::int32_t>(from.height)});
-  for (std::int32_t y = area.y; y < area.y + area.height; ++y) {
-    const std::size_t row =
-        static_cast<std::size_t>(y) * from.width + static_cast<std::size_t>(area.x);
-    std::copy_n(from.pixels.begin() + static_cast<std::ptrdiff_t>(row), area.width,
-                to.pixels.begin() + static_cast<std::ptrdiff_t>(row));
-  }
-  draw_mark(to, *s.live_mark, sel.x, sel.y, scale, layouts());
-  if (snip::is_empty(area)) {
-    repaint_nothing(s);
-    return;
-  }
-  render(s, {{snip::clamp_to_i32(std::int64_t{area.x} + sel.x),
-              snip::clamp_to_i32(std::int64_t{area.y} + sel.y), area.width, area.height}});
+  const Rect now = mark_bounds(*s.live_mark, sel.x, sel.y, selection_scale(s), layouts());
+  redraw_live_part(s, snip::union_of(std::exchange(s.live_bounds, now), now));
 }
 
 void repaint_nothing(SnipState& s) {
@@ -596,9 +635,7 @@ void on_mouse_move(SnipState& s, Point p) {
     }
     case SnipMode::kDrawing:
       if (s.live_mark) {
-        snip::extend_mark(*s.live_mark, snip::clamp_into(p, s.selection.value_or(s.virtual_screen)),
-                          shift_held());
-        redraw_live_mark(s);
+        extend_live_mark(s, snip::clamp_into(p, s.selection.value_or(s.virtual_screen)));
       }
       return;
     case SnipMode::kDraggingText:

@@ -184,8 +184,7 @@ p::LResult snip_window_proc(p::Window w, std::uint32_t message, p::WParam wparam
   return answer ? *answer : p::default_window_proc(w, message, wparam, lparam);
 }
 
-Result<void> run_capture_window(const SnipRequest& request, CaptureSetup setup,
-                                const SessionExits& exits) {
+Result<p::Window> open_capture_window(const SnipRequest& request, CaptureSetup setup) {
   const snip::Rect& vs = setup.frozen.screen;
   Result<p::Window> made =
       p::create_window({.class_name = std::string(kClassName),
@@ -220,11 +219,22 @@ Result<void> run_capture_window(const SnipRequest& request, CaptureSetup setup,
     if (!s.selection) s.hover_rect = hover_candidate(s, s.pointer);
     render_snip_frame(s, {s.virtual_screen});
   });
-  bring_to_front(w);
-  run_loop(w, exits);
+  return w;
+}
+
+void close_capture_window(p::Window w) {
   (void)p::destroy_window(w);
   // Fonts, the back buffer and the buffers go with the state.
   (void)t_state.take();
+}
+
+Result<void> run_capture_window(const SnipRequest& request, CaptureSetup setup,
+                                const SessionExits& exits) {
+  const Result<p::Window> opened = open_capture_window(request, std::move(setup));
+  if (!opened) return std::unexpected(opened.error());
+  bring_to_front(*opened);
+  run_loop(*opened, exits);
+  close_capture_window(*opened);
   return {};
 }
 

@@ -16,6 +16,14 @@ namespace tw::win {
 [[nodiscard]] Result<void> run_capture_window(const SnipRequest& request, CaptureSetup setup,
                                               const SessionExits& exits);
 
+// The window's parts without its loop, for callers that deliver its
+// messages themselves: opens it hidden with the editor's state in this
+// thread's slot and the first frame drawn (failing as run_capture_window
+// does), and destroys it with the state.
+[[nodiscard]] Result<platform::Window> open_capture_window(const SnipRequest& request,
+                                                           CaptureSetup setup);
+void close_capture_window(platform::Window w);
+
 // The window procedure of the capture window: a message finds the editor
 // state lent to another (sent while a handler runs) or missing, and gets
 // the default handling.

@@ -14,6 +14,7 @@
 #include "platform/clipboard/clipboard.h"
 #include "platform/input/input.h"
 #include "platform/sim/desktop.h"
+#include "win/snip/text.h"
 #include "win/snip/typing.h"
 
 namespace tw::win {
@@ -378,6 +379,52 @@ TEST_F(SnipEdit, ToolbarButtonsChooseToolsAndRequestActions) {
   desk.set_key(vk::kShift, false);
   EXPECT_EQ(s.pending_action, action(PendingAction::kSaveToFolder));
   EXPECT_EQ(s.selection, (Rect{100, 100, 200, 150}));  // a button press is no region press
+}
+
+// A stroke on the right monitor at scale 1.5 over a screen of varied pixels.
+class SnipStroke : public SnipEdit {
+ protected:
+  SnipStroke() : SnipEdit(1.5) {
+    std::uint32_t seed = 7;
+    for (raster::Pixel& p : s.screen_pixels) {
+      seed = seed * 1664525u + 1013904223u;
+      p = 0xFF000000u | (seed >> 8);
+    }
+  }
+};
+
+// Each new point redraws only around its segment; the stroke must still end
+// in the pixels of the whole stroke drawn at once, in the canvas and the
+// frame, over strokes drawn before it.
+TEST_F(SnipStroke, APointByPointStrokeEndsAsTheWholeStrokeDrawnAtOnce) {
+  const Rect sel{420, 20, 360, 260};
+  select(sel);
+  const Point start{500, 100};
+  for (const MarkKind kind : {MarkKind::kPen, MarkKind::kMarker, MarkKind::kPen}) {
+    for (std::uint64_t level = 0; level <= 2; ++level) {
+      SCOPED_TRACE(::testing::Message() << "kind " << int(kind) << ", level " << level);
+      s.tool = static_cast<std::uint8_t>(kind);
+      s.size_level = level;
+      on_mouse_down(s, start);
+      // Short steps, long jumps, turns back, repeats and points past the
+      // selection's edge.
+      for (std::int32_t i = 1; i < 80; ++i) {
+        const std::int32_t step = i % 3 == 0 ? 3 : 47;
+        on_mouse_move(s, {sel.x - 10 + (i * step) % (sel.width + 20),
+                          sel.y - 10 + (i * (step + 6)) % (sel.height + 20)});
+        if (i % 10 == 0) on_mouse_move(s, s.pointer);
+      }
+      ASSERT_TRUE(s.live_mark.has_value());
+      CaptureImage whole = s.committed_canvas;
+      draw_mark(whole, *s.live_mark, sel.x, sel.y, selection_scale(s), text_layout);
+      EXPECT_TRUE(s.working_canvas == whole);
+      const std::vector<raster::Pixel> frame = s.back_buffer;
+      rebuild_canvas(s);  // the whole live stroke again, the whole selection repainted
+      EXPECT_TRUE(s.back_buffer == frame);
+      on_mouse_up(s, s.pointer);
+    }
+  }
+  EXPECT_EQ(s.document.marks.size(), 9u);
 }
 
 }  // namespace
