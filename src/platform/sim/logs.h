@@ -14,6 +14,7 @@
 #include "platform/audio/audio.h"
 #include "platform/file_dialog/file_dialog.h"
 #include "platform/icon/icon.h"
+#include "platform/text_raster/text_raster.h"
 #include "platform/tray/tray.h"
 #include "platform/types/types.h"
 
@@ -377,6 +378,14 @@ struct OcrEngineSpec {
   std::vector<std::vector<OcrWordSpec>> lines{};
 };
 
+// A font some text of ours asked the font cache for.
+struct FontRequest {
+  std::string face{};
+  std::uint32_t pixel_size = 0;
+  FontWeight weight = FontWeight::kRegular;
+  friend bool operator==(const FontRequest&, const FontRequest&) = default;
+};
+
 struct Logs {
   std::vector<InjectedRecord> injected{};
   std::vector<LaunchRecord> launches{};
@@ -411,6 +420,8 @@ struct Logs {
   std::vector<CursorShape> cursors{};
   // The size of every bitmap the system's text recognizer was given.
   std::vector<OcrBitmapSize> ocr_bitmaps{};
+  // Every font asked of a font cache, found there or opened, in order.
+  std::vector<FontRequest> fonts{};
 };
 
 struct Switches {

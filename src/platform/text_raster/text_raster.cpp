@@ -67,6 +67,7 @@ class BoxFont final : public TextFont {
 
 Result<TextFont*> FontCache::font(std::string_view face, std::uint32_t pixel_size,
                                   FontWeight weight) {
+  note_request(face, pixel_size, weight);
   if (pixel_size < 1) return fail(ErrorCode::kInvalidArgument, "font size 0");
   Key key(std::string(face), pixel_size, weight);
   if (auto it = fonts_.find(key); it != fonts_.end()) return it->second.get();

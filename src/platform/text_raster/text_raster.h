@@ -106,6 +106,9 @@ class FontCache {
   std::size_t fonts_made() const { return fonts_.size(); }
 
  private:
+  // The simulation keeps each request for tests to read (sim::Logs::fonts);
+  // the system needs no record.
+  static void note_request(std::string_view face, std::uint32_t pixel_size, FontWeight weight);
   // The backend's font of the installed face.
   [[nodiscard]] Result<std::unique_ptr<TextFont>> open_installed(std::string_view face,
                                                                  std::uint32_t pixel_size,

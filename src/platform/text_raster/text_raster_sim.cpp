@@ -9,11 +9,13 @@
 #include <array>
 #include <cmath>
 #include <filesystem>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 
 #include <fmt/format.h>
 
+#include "platform/detail/state.h"
 #include "platform/text/utf16.h"
 
 namespace tw::platform {
@@ -258,6 +260,14 @@ Result<std::vector<FontFile>> face_chain(std::string_view face, bool bold) {
 FontCache::FontCache(FontSource source) : source_(source) {}
 FontCache::~FontCache() {
   fonts_.clear();  // before the library that made them
+}
+
+void FontCache::note_request(std::string_view face, std::uint32_t pixel_size, FontWeight weight) {
+  // Fonts work without a desktop too; then nothing is kept.
+  detail::State* s = detail::live_state();
+  if (s == nullptr) return;
+  std::lock_guard lock(s->mutex);
+  s->logs.fonts.push_back({std::string(face), pixel_size, weight});
 }
 
 Result<std::unique_ptr<TextFont>> FontCache::open_installed(std::string_view face,

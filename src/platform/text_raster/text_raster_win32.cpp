@@ -274,6 +274,8 @@ std::wstring base_family(IDWriteFactory* factory, std::string_view face) {
 
 }  // namespace
 
+void FontCache::note_request(std::string_view, std::uint32_t, FontWeight) {}
+
 Result<std::unique_ptr<TextFont>> FontCache::open_installed(std::string_view face,
                                                             std::uint32_t pixel_size,
                                                             FontWeight weight) {

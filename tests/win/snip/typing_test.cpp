@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "core/config/i18n/active.h"
 #include "core/os/keys/virtual_keys.h"
 #include "platform/clipboard/clipboard.h"
 #include "platform/sim/desktop.h"
@@ -19,6 +20,7 @@ namespace {
 using snip::Mark;
 using snip::MarkKind;
 using snip::SnipMode;
+using ::testing::Contains;
 using ::testing::ElementsAre;
 
 // A 400 × 300 screen with a selection and a text box being typed in it.
@@ -148,6 +150,29 @@ TEST_F(SnipTyping, CommittingKeepsOnlyTextThatIsNotBlank) {
   // Characters outside the typing mode do nothing.
   type(u"x");
   EXPECT_FALSE(state_.live_mark.has_value());
+}
+
+// The text is laid out in the interface language's face, medium weight, at
+// the size of its level.
+TEST_F(SnipTyping, TheTextAsksForTheLanguagesFaceInMediumWeight) {
+  const i18n::Language before = i18n::active_language();
+  struct Row {
+    i18n::Language language;
+    std::string face;
+  };
+  for (const Row& row : {Row{i18n::Language::kJaJp, "Yu Gothic UI"},
+                         Row{i18n::Language::kZhTw, "Microsoft JhengHei UI"},
+                         Row{i18n::Language::kDeDe, "Segoe UI"}}) {
+    SCOPED_TRACE(row.face);
+    i18n::set_active_language(row.language);
+    sim_.clear_logs();
+    start("probe " + row.face);  // a text this thread has no layout of yet
+    state_.live_mark->size_level = 2;
+    type(u"!");
+    EXPECT_THAT(sim_.logs().fonts,
+                Contains(platform::sim::FontRequest{row.face, 28, platform::FontWeight::kMedium}));
+  }
+  i18n::set_active_language(before);
 }
 
 }  // namespace
