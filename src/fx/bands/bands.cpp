@@ -23,7 +23,13 @@ BandPlan plan_bands(std::int32_t rows, std::int32_t workers) {
   if (rows <= 0) return {};
   // In 64 bits: rows near the 32-bit top must not wrap.
   const auto per = static_cast<std::int32_t>((std::int64_t{rows} + workers - 1) / workers);
-  return {per, (rows + per - 1) / per};
+  return {per, static_cast<std::int32_t>((std::int64_t{rows} + per - 1) / per)};
+}
+
+std::int32_t band_end_row(BandPlan plan, std::int32_t rows, std::int32_t band) {
+  // In 64 bits, as plan_bands: the last band's end may pass the 32-bit top.
+  const std::int64_t end = (std::int64_t{band} + 1) * plan.rows_per_band;
+  return static_cast<std::int32_t>(std::min<std::int64_t>(end, rows));
 }
 
 namespace detail {

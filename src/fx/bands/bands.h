@@ -31,6 +31,8 @@ struct BandPlan {
   std::int32_t bands = 0;
 };
 BandPlan plan_bands(std::int32_t rows, std::int32_t workers);
+// The end row (exclusive) of band `band` of `plan` over `rows` rows.
+std::int32_t band_end_row(BandPlan plan, std::int32_t rows, std::int32_t band);
 
 // What a band body is given: its index, its first row, its end row
 // (exclusive) and its slice of the buffer (rows [first_row, end_row)).
@@ -75,8 +77,7 @@ std::expected<void, std::string> for_each_band(std::span<T> buffer, std::int32_t
     const std::size_t start = static_cast<std::size_t>(band) * band_len;
     const std::size_t len = used - start < band_len ? used - start : band_len;
     const std::int32_t first = band * plan.rows_per_band;
-    const std::int32_t end = first + plan.rows_per_band < rows ? first + plan.rows_per_band : rows;
-    body(BandSlice<T>{band, first, end, buffer.subspan(start, len)});
+    body(BandSlice<T>{band, first, band_end_row(plan, rows, band), buffer.subspan(start, len)});
   });
 }
 

@@ -64,8 +64,14 @@ TEST(Bands, WholeRowBandsCoverTheBufferOnceEach) {
     std::int32_t last_rows;
   };
   const Case cases[] = {
-      {1, 8, 1, 1, 1},        {10, 8, 2, 5, 2}, {1080, 8, 135, 8, 135},
-      {1081, 8, 136, 8, 129}, {7, 4, 2, 4, 1},  {3, 1, 3, 1, 3},
+      {1, 8, 1, 1, 1},
+      {10, 8, 2, 5, 2},
+      {1080, 8, 135, 8, 135},
+      {1081, 8, 136, 8, 129},
+      {7, 4, 2, 4, 1},
+      {3, 1, 3, 1, 3},
+      {INT32_MAX, 8, 268435456, 8, 268435455},
+      {INT32_MAX, 1, INT32_MAX, 1, INT32_MAX},
   };
   constexpr std::int32_t kRowLen = 3;
   for (const Case& c : cases) {
@@ -73,6 +79,11 @@ TEST(Bands, WholeRowBandsCoverTheBufferOnceEach) {
     const BandPlan plan = plan_bands(c.rows, c.workers);
     EXPECT_EQ(plan.rows_per_band, c.per_band);
     EXPECT_EQ(plan.bands, c.bands);
+    for (std::int32_t i = 0; i < c.bands; ++i) {
+      const std::int32_t count = i + 1 == c.bands ? c.last_rows : c.per_band;
+      EXPECT_EQ(band_end_row(plan, c.rows, i), i * c.per_band + count) << i;
+    }
+    if (c.rows > 2000) continue;  // too many rows to hold in a buffer
     std::vector<std::int32_t> buffer(static_cast<std::size_t>(kRowLen * c.rows), 0);
     const auto seen = run_pass(buffer, kRowLen, c.rows, c.workers);
     ASSERT_EQ(seen.size(), static_cast<std::size_t>(c.bands));
