@@ -134,6 +134,8 @@ class Bomb final : public Effect {
   std::span<const Shard> shards() const { return shards_; }
   std::span<const Fireball> fireballs() const { return fireballs_; }
   std::span<const SmokePuff> smoke() const { return smoke_; }
+  // The puffs the last explosion frame drew, shake included.
+  std::span<const Puff> drawn_smoke() const { return puffs_; }
   std::span<const Spark> embers() const { return embers_; }
   std::span<const FuseSpark> fuse_sparks() const { return fuse_sparks_; }
   std::span<const std::uint32_t> backdrop() const { return backdrop_; }

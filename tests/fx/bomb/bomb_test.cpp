@@ -81,17 +81,21 @@ TEST(Bomb, TheBlastComesOnTheFirstFrameFromOnePointEightFiveAndSpawnsOnce) {
   }
 }
 
-TEST(Bomb, EverySpentFireballLeavesOnePuffAndItEndsFadedAt4Point95) {
+TEST(Bomb, EverySpentFireballLeavesOnePuffShownFromTheNextFrameAndItEndsAt4Point95) {
   Frame f(640, 360);
   Bomb bomb(640, 360, 300, 200, std::nullopt, kSeed, 8);
   std::size_t frames = 0;
   std::size_t last_fireballs = 0;
   std::size_t last_smoke = 0;
+  std::size_t birth_frames = 0;
   const auto played =
       play_headless(bomb, f.canvas(), kFramePeriod, [&](std::int64_t, float t, Canvas) {
         if (t >= kBombBlast && frames++ > 0) {
           EXPECT_EQ(bomb.smoke().size() - last_smoke, last_fireballs - bomb.fireballs().size())
               << t;
+          // A frame draws the puffs made before it, none of its own.
+          EXPECT_EQ(bomb.drawn_smoke().size(), last_smoke) << t;
+          if (bomb.smoke().size() > last_smoke) ++birth_frames;
         }
         last_fireballs = bomb.fireballs().size();
         last_smoke = bomb.smoke().size();
@@ -99,6 +103,7 @@ TEST(Bomb, EverySpentFireballLeavesOnePuffAndItEndsFadedAt4Point95) {
   ASSERT_THAT(played, IsOkAnd(298));  // 4.95 s at 60 frames a second
   EXPECT_TRUE(bomb.fireballs().empty());
   EXPECT_EQ(bomb.smoke().size(), 26u);
+  EXPECT_GT(birth_frames, 1u);
 }
 
 TEST(Bomb, TheFadeAt4Point65IsTakenInSinglePrecision) {
