@@ -1,15 +1,19 @@
 // What the effect tests share: a canvas that owns its pixels, the
-// premultiplied rule, a frame digest, whether anything is lit, and a blocky
-// picture to capture.
+// premultiplied rule, a frame digest, whether anything is lit, a blocky
+// picture to capture, and whole playbacks folded into one digest.
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
+#include "core/base/error/error.h"
 #include "fx/canvas/canvas.h"
+#include "fx/effect/effect.h"
+#include "fx/effect/headless.h"
 
 namespace tw::fx {
 
@@ -58,6 +62,36 @@ inline std::vector<std::uint32_t> blocky(std::int32_t w, std::int32_t h) {
 
 inline bool any_lit(std::span<const std::uint32_t> pixels) {
   return std::ranges::any_of(pixels, [](std::uint32_t px) { return px != 0; });
+}
+
+// A whole playback at 60 frames a second whose frames, folded into one
+// digest, were recorded: a w × h canvas, the effect's point, with or
+// without the blocky picture as capture.
+struct RecordedPlayback {
+  std::int32_t w, h;
+  float cx, cy;
+  bool with_capture;
+  std::uint64_t digest;
+};
+
+inline std::optional<std::vector<std::uint32_t>> capture_of(const RecordedPlayback& c) {
+  return c.with_capture ? std::optional(blocky(c.w, c.h)) : std::nullopt;
+}
+
+// `effect` played headless on a playback's canvas: the frames rendered and
+// every frame's digest folded into one.
+struct PlaybackDigest {
+  Result<std::int64_t> frames;
+  std::uint64_t digest;
+};
+inline PlaybackDigest play_digest(Effect& effect, const RecordedPlayback& c) {
+  Frame f(c.w, c.h);
+  std::uint64_t all = 14695981039346656037u;
+  auto frames =
+      play_headless(effect, f.canvas(), kFramePeriod, [&](std::int64_t, float, Canvas canvas) {
+        all = (all ^ digest(canvas.pixels)) * 1099511628211u;
+      });
+  return {std::move(frames), all};
 }
 
 }  // namespace tw::fx

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -166,6 +167,28 @@ TEST(BlackHole, OneWorkerAndEightDrawTheSameBytesAndKeepPremultiplication) {
       EXPECT_TRUE(ok);
     }
     EXPECT_EQ(runs[0], runs[1]);
+  }
+}
+
+// Whole playbacks folded into one digest each: a speed change must leave
+// every byte as it was. A change meant to alter the frames records them
+// afresh. Windows' maths library rounds some functions differently, so the
+// record is Linux's.
+TEST(BlackHole, WholePlaybacksKeepTheirRecordedBytes) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the digests are those of the Linux maths library";
+#endif
+  const RecordedPlayback cases[] = {{200, 120, 80, 70, true, 0xf2aa5eb6e5ff16e7u},
+                                    {200, 120, 80, 70, false, 0xff7352167c3b4606u},
+                                    {333, 97, -500, 5000, true, 0x55a531303b6b7e61u},
+                                    {333, 97, -500, 5000, false, 0x687aec4eae3b9586u}};
+  for (const RecordedPlayback& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " +
+                 std::to_string(c.with_capture));
+    BlackHole hole(c.w, c.h, c.cx, c.cy, capture_of(c), kSeed, 3);
+    const auto played = play_digest(hole, c);
+    EXPECT_THAT(played.frames, IsOkAnd(196));
+    EXPECT_EQ(played.digest, c.digest);
   }
 }
 

@@ -303,29 +303,17 @@ TEST(Bomb, WholePlaybacksKeepTheirRecordedBytes) {
 #ifdef _WIN32
   GTEST_SKIP() << "the digests are those of the Linux maths library";
 #endif
-  struct Case {
-    std::int32_t w, h;
-    float cx, cy;
-    bool with_capture;
-    std::uint64_t digest;
-  };
-  const Case cases[] = {{200, 120, 80, 70, true, 0x731defad18ee6767u},
-                        {200, 120, 80, 70, false, 0x52f86134400bc556u},
-                        {333, 97, -500, 5000, true, 0x5011e94476043bb6u},
-                        {333, 97, -500, 5000, false, 0x206589c662a7eecau}};
-  for (const Case& c : cases) {
+  const RecordedPlayback cases[] = {{200, 120, 80, 70, true, 0x731defad18ee6767u},
+                                    {200, 120, 80, 70, false, 0x52f86134400bc556u},
+                                    {333, 97, -500, 5000, true, 0x5011e94476043bb6u},
+                                    {333, 97, -500, 5000, false, 0x206589c662a7eecau}};
+  for (const RecordedPlayback& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " +
                  std::to_string(c.with_capture));
-    Bomb bomb(c.w, c.h, c.cx, c.cy, c.with_capture ? std::optional(blocky(c.w, c.h)) : std::nullopt,
-              kSeed, 3);
-    Frame f(c.w, c.h);
-    std::uint64_t all = 14695981039346656037u;
-    const auto frames =
-        play_headless(bomb, f.canvas(), kFramePeriod, [&](std::int64_t, float, Canvas canvas) {
-          all = (all ^ digest(canvas.pixels)) * 1099511628211u;
-        });
-    EXPECT_THAT(frames, IsOkAnd(298));
-    EXPECT_EQ(all, c.digest);
+    Bomb bomb(c.w, c.h, c.cx, c.cy, capture_of(c), kSeed, 3);
+    const auto played = play_digest(bomb, c);
+    EXPECT_THAT(played.frames, IsOkAnd(298));
+    EXPECT_EQ(played.digest, c.digest);
   }
 }
 
