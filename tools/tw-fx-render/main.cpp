@@ -176,9 +176,21 @@ int main(int argc, char** argv) {
       [&](std::int64_t frame, float t, tw::fx::Canvas canvas) {
         for (std::size_t i = 0; i < wanted.size(); ++i) {
           if (wanted[i] != frame) continue;
+          // How much of the picture beneath (or of transparency) the frame
+          // changed, and by how much a byte on average: a quick check that
+          // an effect drew where and as strongly as it should.
+          std::size_t changed = 0;
+          std::uint64_t byte_change = 0;
           for (std::size_t p = 0; p < shown.size(); ++p) {
+            const std::uint32_t beneath = under->empty() ? 0 : (*under)[p];
             shown[p] =
-                under->empty() ? canvas.pixels[p] : tw::raster::over(canvas.pixels[p], (*under)[p]);
+                under->empty() ? canvas.pixels[p] : tw::raster::over(canvas.pixels[p], beneath);
+            changed += shown[p] != beneath;
+            for (int shift = 0; shift < 32; shift += 8) {
+              const auto a = static_cast<std::int32_t>(shown[p] >> shift & 0xFF);
+              const auto b = static_cast<std::int32_t>(beneath >> shift & 0xFF);
+              byte_change += static_cast<std::uint64_t>(a > b ? a - b : b - a);
+            }
           }
           const auto path = o.out / fmt::format("{}-{:.3f}.png", o.effect, o.at[i]);
           const auto rgba = tw::png::unpremultiply_to_rgba(
@@ -188,7 +200,9 @@ int main(int argc, char** argv) {
             failed = true;
             continue;
           }
-          fmt::print("{} (t = {:.4f})\n", path.string(), t);
+          fmt::print("{} (t = {:.4f}, {} of {} pixels changed, {:.1f} a byte)\n", path.string(), t,
+                     changed, shown.size(),
+                     static_cast<double>(byte_change) / static_cast<double>(shown.size() * 4));
           ++written;
         }
       });

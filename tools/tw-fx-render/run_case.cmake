@@ -1,6 +1,7 @@
 # Runs TOOL (a ;-list: an emulator may come first) for three times of the
 # crack effect into the fresh folder OUT and checks the three PNG files, that
-# a size of 0 is a usage error, and that a capture reaches the black hole.
+# a size of 0 is a usage error, and that a capture of another size than the
+# canvas is refused (review_case.cmake gives captures that fit).
 include("${CMAKE_CURRENT_LIST_DIR}/../common/png_file.cmake")
 
 file(REMOVE_RECURSE "${OUT}")
@@ -23,15 +24,7 @@ execute_process(COMMAND ${TOOL} crack 0 1080 --at 1 --out "${OUT}" RESULT_VARIAB
 if(NOT code EQUAL 2 OR NOT err MATCHES "^usage:")
   message(FATAL_ERROR "a zero width gave exit code ${code}, expected 2\nstderr:\n${err}")
 endif()
-# A frame of the crack becomes the black hole's capture; a capture of another
-# size than the canvas is refused.
-execute_process(COMMAND ${TOOL} black_hole 1920 1080 --at 0,0.5 --capture "${OUT}/crack-0.100.png"
-                        --out "${OUT}" RESULT_VARIABLE code ERROR_VARIABLE err)
-if(NOT code EQUAL 0)
-  message(FATAL_ERROR "black_hole over a capture: exit code ${code}\nstderr:\n${err}")
-endif()
-tw_expect_png("${OUT}/black_hole-0.000.png" 1920 1080)
-tw_expect_png("${OUT}/black_hole-0.500.png" 1920 1080)
+# A frame of the crack, 1920 × 1080, cannot be the capture of a smaller canvas.
 execute_process(COMMAND ${TOOL} bomb 640 360 --at 1 --capture "${OUT}/crack-0.100.png"
                         --out "${OUT}" RESULT_VARIABLE code ERROR_VARIABLE err)
 if(NOT code EQUAL 1 OR NOT err MATCHES "the canvas 640x360")
