@@ -4,9 +4,14 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <utility>
 
+#include <immintrin.h>
+
 #include "fx/canvas/detail/pixels.h"
+#include "fx/cpu/cpu.h"
 
 namespace tw::fx {
 namespace {
@@ -152,6 +157,208 @@ Run inside_run(float x0, float x1, float x2, float y0p, float y1p, float y2p, fl
   if (!(lo <= hi + 2.0)) return {left, left - 1};
   return {std::max(left, static_cast<std::int32_t>(std::max(std::floor(lo - 0.5) - 1.0, pl - 1.0))),
           std::min(right, static_cast<std::int32_t>(std::min(std::ceil(hi - 0.5) + 1.0, pr)))};
+}
+
+// What every row of one textured triangle shares.
+struct TexturedRows {
+  const std::array<PointF, 3>& corners;
+  const std::array<PointF, 3>& uv;
+  Texture texture;
+  float area;
+  float brightness;
+  float lift;
+  bool recolour;
+  std::int32_t width;  // of the band's rows
+};
+
+// The corners' heights above a row's pixel centres.
+struct RowHeights {
+  float y0p;
+  float y1p;
+  float y2p;
+};
+
+// The lanes of `inside` whose pixels no nearer triangle drew; those left are
+// then marked drawn by mark_drawn. Whole groups of `lanes` bytes are read and
+// written at once where the row holds them.
+template <int lanes>
+int not_drawn(const std::uint8_t* mask, std::int32_t x, std::int32_t width, int inside) {
+  if (x + lanes <= width) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, mask + x, lanes);
+    const __m128i free =
+        _mm_cmpeq_epi8(_mm_cvtsi64_si128(static_cast<long long>(bytes)), _mm_setzero_si128());
+    return inside & _mm_movemask_epi8(free);
+  }
+  for (int k = 0; k < lanes; ++k) {
+    if ((inside >> k & 1) != 0 && mask[x + k] != 0) inside &= ~(1 << k);
+  }
+  return inside;
+}
+
+template <int lanes>
+void mark_drawn(std::uint8_t* mask, std::int32_t x, std::int32_t width, int inside) {
+  if (x + lanes <= width) {
+    const __m128i bit = _mm_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 0, 0, 0, 0, 0, 0, 0, 0);
+    const __m128i set =
+        _mm_cmpeq_epi8(_mm_and_si128(_mm_set1_epi8(static_cast<char>(inside)), bit), bit);
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, mask + x, lanes);
+    bytes |= static_cast<std::uint64_t>(_mm_cvtsi128_si64(_mm_and_si128(set, _mm_set1_epi8(1))));
+    std::memcpy(mask + x, &bytes, lanes);
+    return;
+  }
+  for (int k = 0; k < lanes; ++k) {
+    if ((inside >> k & 1) != 0) mask[x + k] = 1;
+  }
+}
+
+// One row of a textured triangle, four pixels at a time, each lane through
+// the operations of the one-pixel formula (the same floats, so the same
+// pixels pass the test and take the same texels and bytes).
+void textured_row_sse2(const TexturedRows& t, RowHeights h, Run run, std::uint32_t* row,
+                       std::uint8_t* mask) {
+  const auto [x0, y0] = t.corners[0];
+  const auto [x1, y1] = t.corners[1];
+  const auto [x2, y2] = t.corners[2];
+  const auto [y0p, y1p, y2p] = h;
+  const float area = t.area;
+  const auto& uv = t.uv;
+  const Lanes ramp = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+  const Lanes edge = _mm_set1_ps(-0.002f);
+  // Texel coordinates truncated and limited to the texture (NaN to 0, as
+  // saturating_int and the clamp give): limiting first in float is the same.
+  const Lanes last_column = _mm_set1_ps(static_cast<float>(t.texture.width - 1));
+  const Lanes last_row = _mm_set1_ps(static_cast<float>(t.texture.height - 1));
+  const Lanes scale = _mm_set1_ps(t.brightness);
+  const Lanes lifted = _mm_set1_ps(t.lift * 255.0f);
+  const auto texel_index = [](Lanes v, Lanes limit) {
+    return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), limit));
+  };
+  // One texel's B, G, R scaled and lifted, each limited to [0, 255] and
+  // truncated as pixel_word does, alpha 255.
+  const auto recoloured = [&](__m128i texel_bytes) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128 c = _mm_cvtepi32_ps(_mm_unpacklo_epi16(texel_bytes, zero)) * scale + lifted;
+    const __m128i ints =
+        _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(c, _mm_setzero_ps()), _mm_set1_ps(255.0f)));
+    return _mm_or_si128(ints, _mm_setr_epi32(0, 0, 0, 255));
+  };
+  const auto width = static_cast<std::size_t>(t.texture.width);
+  for (std::int32_t x = run.first; x <= run.last; x += 4) {
+    const Lanes px = _mm_set1_ps(static_cast<float>(x)) + ramp + 0.5f;
+    const Lanes b0 = ((x1 - px) * y2p - y1p * (x2 - px)) / area;
+    const Lanes b1 = ((x2 - px) * y0p - (x0 - px) * y2p) / area;
+    const Lanes b2 = 1.0f - b0 - b1;
+    int inside = _mm_movemask_ps(_mm_and_ps(
+        _mm_and_ps(_mm_cmpge_ps(b0, edge), _mm_cmpge_ps(b1, edge)), _mm_cmpge_ps(b2, edge)));
+    if (run.last - x < 3) inside &= (1 << (run.last - x + 1)) - 1;
+    if (mask != nullptr && inside != 0) inside = not_drawn<4>(mask, x, t.width, inside);
+    if (inside == 0) continue;
+    const Lanes s = b0 * uv[0].x + b1 * uv[1].x + b2 * uv[2].x;
+    const Lanes r = b0 * uv[0].y + b1 * uv[1].y + b2 * uv[2].y;
+    alignas(16) std::int32_t tx[4];
+    alignas(16) std::int32_t ty[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(tx), texel_index(s, last_column));
+    _mm_store_si128(reinterpret_cast<__m128i*>(ty), texel_index(r, last_row));
+    // Only the texels drawn are read: each read may miss the cache.
+    const auto texel = [&](int k) {
+      if ((inside >> k & 1) == 0) return 0;
+      return static_cast<int>(t.texture.pixels[static_cast<std::size_t>(ty[k]) * width +
+                                               static_cast<std::size_t>(tx[k])]);
+    };
+    // Gathered into a register, not through memory: four narrow stores
+    // read back as one wide load would stall.
+    __m128i four = _mm_setr_epi32(texel(0), texel(1), texel(2), texel(3));
+    if (t.recolour) {
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i low = _mm_unpacklo_epi8(four, zero);
+      const __m128i high = _mm_unpackhi_epi8(four, zero);
+      four =
+          _mm_packus_epi16(_mm_packs_epi32(recoloured(low), recoloured(_mm_srli_si128(low, 8))),
+                           _mm_packs_epi32(recoloured(high), recoloured(_mm_srli_si128(high, 8))));
+    }
+    if (mask != nullptr) mark_drawn<4>(mask, x, t.width, inside);
+    if (inside == 0xF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), four);
+      continue;
+    }
+    alignas(16) std::uint32_t texels[4];
+    _mm_store_si128(reinterpret_cast<__m128i*>(texels), four);
+    for (int k = 0; k < 4; ++k) {
+      if ((inside >> k & 1) != 0) row[x + k] = texels[k];
+    }
+  }
+}
+
+// Two texels' B, G, R, A (8 lanes) scaled and lifted as textured_row_sse2's
+// recoloured does, alpha 255.
+[[gnu::target("avx2")]] __m256i recoloured_avx2(__m128i two_texels, __m256 scale, __m256 lifted) {
+  const __m256 c = _mm256_cvtepi32_ps(_mm256_cvtepu8_epi32(two_texels)) * scale + lifted;
+  const __m256i ints = _mm256_cvttps_epi32(
+      _mm256_min_ps(_mm256_max_ps(c, _mm256_setzero_ps()), _mm256_set1_ps(255.0f)));
+  return _mm256_or_si256(ints, _mm256_setr_epi32(0, 0, 0, 255, 0, 0, 0, 255));
+}
+
+// textured_row_sse2 eight pixels at a time: the same operations in every
+// lane, so the same bytes.
+[[gnu::target("avx2")]] void textured_row_avx2(const TexturedRows& t, RowHeights h, Run run,
+                                               std::uint32_t* row, std::uint8_t* mask) {
+  const auto [x0, y0] = t.corners[0];
+  const auto [x1, y1] = t.corners[1];
+  const auto [x2, y2] = t.corners[2];
+  const auto [y0p, y1p, y2p] = h;
+  const float area = t.area;
+  const auto& uv = t.uv;
+  const __m256 ramp = _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f);
+  const __m256 edge = _mm256_set1_ps(-0.002f);
+  const __m256 zero = _mm256_setzero_ps();
+  const __m256 last_column = _mm256_set1_ps(static_cast<float>(t.texture.width - 1));
+  const __m256 last_row = _mm256_set1_ps(static_cast<float>(t.texture.height - 1));
+  const __m256i texture_width = _mm256_set1_epi32(t.texture.width);
+  const __m256 scale = _mm256_set1_ps(t.brightness);
+  const __m256 lifted = _mm256_set1_ps(t.lift * 255.0f);
+  const __m256i lane_bit = _mm256_setr_epi32(1, 2, 4, 8, 16, 32, 64, 128);
+  const auto* texels = reinterpret_cast<const int*>(t.texture.pixels.data());
+  for (std::int32_t x = run.first; x <= run.last; x += 8) {
+    const __m256 px = _mm256_set1_ps(static_cast<float>(x)) + ramp + 0.5f;
+    const __m256 b0 = ((x1 - px) * y2p - y1p * (x2 - px)) / area;
+    const __m256 b1 = ((x2 - px) * y0p - (x0 - px) * y2p) / area;
+    const __m256 b2 = 1.0f - b0 - b1;
+    int inside = _mm256_movemask_ps(_mm256_and_ps(
+        _mm256_and_ps(_mm256_cmp_ps(b0, edge, _CMP_GE_OQ), _mm256_cmp_ps(b1, edge, _CMP_GE_OQ)),
+        _mm256_cmp_ps(b2, edge, _CMP_GE_OQ)));
+    if (run.last - x < 7) inside &= (1 << (run.last - x + 1)) - 1;
+    if (mask != nullptr && inside != 0) inside = not_drawn<8>(mask, x, t.width, inside);
+    if (inside == 0) continue;
+    const __m256 s = b0 * uv[0].x + b1 * uv[1].x + b2 * uv[2].x;
+    const __m256 r = b0 * uv[0].y + b1 * uv[1].y + b2 * uv[2].y;
+    const __m256i tx = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(s, zero), last_column));
+    const __m256i ty = _mm256_cvttps_epi32(_mm256_min_ps(_mm256_max_ps(r, zero), last_row));
+    const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(ty, texture_width), tx);
+    const __m256i lanes =
+        _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(inside), lane_bit), lane_bit);
+    // Only the texels drawn are read (the others are 0): each read may miss
+    // the cache.
+    __m256i eight = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels, at, lanes, 4);
+    if (t.recolour) {
+      const __m128i low = _mm256_castsi256_si128(eight);
+      const __m128i high = _mm256_extracti128_si256(eight, 1);
+      // In-lane packing leaves the texels in the order 0 2 4 6 1 3 5 7.
+      const __m256i packed = _mm256_packus_epi16(
+          _mm256_packs_epi32(recoloured_avx2(low, scale, lifted),
+                             recoloured_avx2(_mm_srli_si128(low, 8), scale, lifted)),
+          _mm256_packs_epi32(recoloured_avx2(high, scale, lifted),
+                             recoloured_avx2(_mm_srli_si128(high, 8), scale, lifted)));
+      eight = _mm256_permutevar8x32_epi32(packed, _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+    }
+    if (mask != nullptr) mark_drawn<8>(mask, x, t.width, inside);
+    if (inside == 0xFF) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(row + x), eight);
+    } else {
+      _mm256_maskstore_epi32(reinterpret_cast<int*>(row + x), lanes, eight);
+    }
+  }
 }
 
 }  // namespace
@@ -408,31 +615,12 @@ void fill_textured_triangle(Canvas band, const std::array<PointF, 3>& corners,
   const std::int32_t left = std::max(0, saturating_int(std::floor(std::min({x0, x1, x2}))));
   const std::int32_t right =
       std::min(band.width - 1, saturating_int(std::ceil(std::max({x0, x1, x2}))));
-  const bool recolour = brightness != 1.0f || lift > 0.0f;
-  // Four pixels at a time, each lane through the operations of the one-pixel
-  // formula (the same floats, so the same pixels pass the test and take the
-  // same texels and bytes).
-  const Lanes ramp = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
-  const Lanes edge = _mm_set1_ps(-0.002f);
-  // Texel coordinates truncated and limited to the texture (NaN to 0, as
-  // saturating_int and the clamp give): limiting first in float is the same.
-  const Lanes last_column = _mm_set1_ps(static_cast<float>(texture.width - 1));
-  const Lanes last_row = _mm_set1_ps(static_cast<float>(texture.height - 1));
-  const Lanes scale = _mm_set1_ps(brightness);
-  const Lanes lifted = _mm_set1_ps(lift * 255.0f);
-  const auto texel_index = [](Lanes v, Lanes limit) {
-    return _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(v, _mm_setzero_ps()), limit));
-  };
-  // One texel's B, G, R scaled and lifted, each limited to [0, 255] and
-  // truncated as pixel_word does, alpha 255.
-  const auto recoloured = [&](__m128i texel_bytes) {
-    const __m128i zero = _mm_setzero_si128();
-    const __m128 c = _mm_cvtepi32_ps(_mm_unpacklo_epi16(texel_bytes, zero)) * scale + lifted;
-    const __m128i ints =
-        _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(c, _mm_setzero_ps()), _mm_set1_ps(255.0f)));
-    return _mm_or_si128(ints, _mm_setr_epi32(0, 0, 0, 255));
-  };
-  const auto width = static_cast<std::size_t>(texture.width);
+  const TexturedRows t{
+      corners, uv, texture, area, brightness, lift, brightness != 1.0f || lift > 0.0f, band.width};
+  // Eight lanes gather texels by 32-bit index: a texture of more words
+  // takes the four-lane path.
+  const bool wide =
+      has_avx2() && texture.pixels.size() <= std::size_t{std::numeric_limits<std::int32_t>::max()};
   for (std::int64_t y = top; y <= bottom; ++y) {
     const float py = static_cast<float>(y) + 0.5f;
     const float y0p = y0 - py;
@@ -443,57 +631,10 @@ void fill_textured_triangle(Canvas band, const std::array<PointF, 3>& corners,
     std::uint32_t* row = band.pixels.data() + row_start;
     std::uint8_t* mask = covered.empty() ? nullptr : covered.data() + row_start;
     const Run run = inside_run(x0, x1, x2, y0p, y1p, y2p, area, left, right);
-    for (std::int32_t x = run.first; x <= run.last; x += 4) {
-      const Lanes px = _mm_set1_ps(static_cast<float>(x)) + ramp + 0.5f;
-      const Lanes b0 = ((x1 - px) * y2p - y1p * (x2 - px)) / area;
-      const Lanes b1 = ((x2 - px) * y0p - (x0 - px) * y2p) / area;
-      const Lanes b2 = 1.0f - b0 - b1;
-      int inside = _mm_movemask_ps(_mm_and_ps(
-          _mm_and_ps(_mm_cmpge_ps(b0, edge), _mm_cmpge_ps(b1, edge)), _mm_cmpge_ps(b2, edge)));
-      if (run.last - x < 3) inside &= (1 << (run.last - x + 1)) - 1;
-      if (mask != nullptr) {
-        for (int k = 0; k < 4; ++k) {
-          if ((inside >> k & 1) != 0 && mask[x + k] != 0) inside &= ~(1 << k);
-        }
-      }
-      if (inside == 0) continue;
-      const Lanes s = b0 * uv[0].x + b1 * uv[1].x + b2 * uv[2].x;
-      const Lanes r = b0 * uv[0].y + b1 * uv[1].y + b2 * uv[2].y;
-      alignas(16) std::int32_t tx[4];
-      alignas(16) std::int32_t ty[4];
-      _mm_store_si128(reinterpret_cast<__m128i*>(tx), texel_index(s, last_column));
-      _mm_store_si128(reinterpret_cast<__m128i*>(ty), texel_index(r, last_row));
-      // Only the texels drawn are read: each read may miss the cache.
-      const auto texel = [&](int k) {
-        if ((inside >> k & 1) == 0) return 0;
-        return static_cast<int>(texture.pixels[static_cast<std::size_t>(ty[k]) * width +
-                                               static_cast<std::size_t>(tx[k])]);
-      };
-      // Gathered into a register, not through memory: four narrow stores
-      // read back as one wide load would stall.
-      __m128i four = _mm_setr_epi32(texel(0), texel(1), texel(2), texel(3));
-      if (recolour) {
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i low = _mm_unpacklo_epi8(four, zero);
-        const __m128i high = _mm_unpackhi_epi8(four, zero);
-        four = _mm_packus_epi16(
-            _mm_packs_epi32(recoloured(low), recoloured(_mm_srli_si128(low, 8))),
-            _mm_packs_epi32(recoloured(high), recoloured(_mm_srli_si128(high, 8))));
-      }
-      if (mask != nullptr) {
-        for (int k = 0; k < 4; ++k) {
-          if ((inside >> k & 1) != 0) mask[x + k] = 1;
-        }
-      }
-      if (inside == 0xF) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), four);
-        continue;
-      }
-      alignas(16) std::uint32_t texels[4];
-      _mm_store_si128(reinterpret_cast<__m128i*>(texels), four);
-      for (int k = 0; k < 4; ++k) {
-        if ((inside >> k & 1) != 0) row[x + k] = texels[k];
-      }
+    if (wide) {
+      textured_row_avx2(t, {y0p, y1p, y2p}, run, row, mask);
+    } else {
+      textured_row_sse2(t, {y0p, y1p, y2p}, run, row, mask);
     }
   }
 }

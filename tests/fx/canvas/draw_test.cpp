@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "fx/canvas/canvas.h"
+#include "fx/cpu/cpu.h"
 
 namespace tw::fx {
 namespace {
@@ -424,6 +425,57 @@ TEST(Draw, ATexturedTriangleFillsExactlyThePixelsItsInsideTestPasses) {
     }
   }
   EXPECT_GT(drawn, 100000);
+}
+
+TEST(Draw, TexturedTrianglesDrawTheSameBytesOnTheEightAndFourLanePaths) {
+  if (!has_avx2()) GTEST_SKIP() << "this processor has only the four-lane path";
+  // Scenes of ordinary, sliver and huge triangles over a band 61 pixels
+  // wide (rows ending between lane groups) of a noisy texture, plain and
+  // recoloured, with and without a mask of pixels already drawn.
+  std::mt19937 gen(777);
+  std::uniform_int_distribution<std::uint32_t> word;
+  std::vector<std::uint32_t> texels(24 * 17);
+  for (std::uint32_t& t : texels) t = word(gen);
+  const Texture tex{texels, 24, 17};
+  std::uniform_real_distribution<float> near(-15.0f, 75.0f);
+  std::uniform_real_distribution<float> far(-3e4f, 3e4f);
+  std::uniform_real_distribution<float> uv(-4.0f, 30.0f);
+  std::vector<std::array<std::array<PointF, 3>, 2>> scene;
+  for (int i = 0; i < 300; ++i) {
+    std::array<PointF, 3> c{
+        {{near(gen), near(gen)}, {near(gen), near(gen)}, {near(gen), near(gen)}}};
+    if (i % 4 == 1) c[2] = {(c[0].x + c[1].x) / 2 + 0.03f, (c[0].y + c[1].y) / 2};
+    if (i % 4 == 2) c[1] = {far(gen), far(gen)};
+    scene.push_back({c, {{{uv(gen), uv(gen)}, {uv(gen), uv(gen)}, {uv(gen), uv(gen)}}}});
+  }
+  const struct { float brightness, lift; } looks[] = {{1, 0}, {0.62f, 0}, {1.12f, 0.3f}};
+  const Band rows{.first_row = 6, .end_row = 40, .band_start = 3};
+  for (const auto& look : looks) {
+    for (const bool masked : {false, true}) {
+      SCOPED_TRACE(std::to_string(look.brightness) + (masked ? " masked" : ""));
+      struct Drawn {
+        std::vector<std::uint32_t> pixels;
+        std::vector<std::uint8_t> mask;
+      } drawn[2];
+      for (int path = 0; path < 2; ++path) {
+        force_sse2_for_testing(path == 1);
+        Drawn& d = drawn[path];
+        d.pixels.assign(61 * 40, 0x11223344u);
+        d.mask.assign(masked ? d.pixels.size() : 0, 0);
+        for (std::size_t i = 0; i < d.mask.size(); i += 7) d.mask[i] = 1;
+        for (const auto& [corners, at] : scene) {
+          fill_textured_triangle({d.pixels, 61, 40}, corners, at, tex, look.brightness, look.lift,
+                                 rows, d.mask);
+        }
+      }
+      force_sse2_for_testing(false);
+      EXPECT_TRUE(drawn[0].pixels == drawn[1].pixels);
+      EXPECT_TRUE(drawn[0].mask == drawn[1].mask);
+      EXPECT_GT(
+          std::ranges::count_if(drawn[0].pixels, [](std::uint32_t p) { return p != 0x11223344u; }),
+          1000);
+    }
+  }
 }
 
 }  // namespace
