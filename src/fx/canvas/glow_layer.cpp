@@ -6,14 +6,16 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <memory>
 #include <span>
 #include <utility>
 #include <vector>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include "fx/bands/bands.h"
 #include "fx/canvas/detail/pixels.h"
+#include "fx/cpu/cpu.h"
 
 namespace tw::fx {
 namespace {
@@ -90,6 +92,83 @@ LayerTap tap(std::int32_t i, float factor, std::int32_t cells) {
 // a (1 − t) + b t in every lane.
 __m128 mix(__m128 a, __m128 b, float t) {
   return a * _mm_set1_ps(1.0f - t) + b * _mm_set1_ps(t);
+}
+
+// A canvas row's mixes across of the two cell rows about it, one per
+// column, and the fraction `f` down between them.
+struct Mixes {
+  const std::array<float, 4>* upper;
+  const std::array<float, 4>* lower;
+  const char* empty;         // non-zero where all four cells have (nearly) no alpha
+  const std::uint8_t* skip;  // the row's bytes of composite_layer's `skip`, or null
+  float f;
+};
+
+// Pixel `px` of a layer whose value there is `v` (A, R, G, B), added or
+// source-over.
+void composite_pixel(std::uint32_t& px, __m128 v, Blend blend) {
+  const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(px));
+  const __m128i zero = _mm_setzero_si128();
+  // B, G, R, A as they lie in the word, turned to A, R, G, B.
+  __m128 old = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
+  old = _mm_shuffle_ps(old, old, _MM_SHUFFLE(0, 1, 2, 3));
+  if (blend == Blend::kOver) old = old * _mm_set1_ps(1.0f - _mm_cvtss_f32(v) / 255.0f);
+  const __m128 sum = v + old;
+  const __m128 a = _mm_set1_ps(detail::channel_clamp(_mm_cvtss_f32(sum)));
+  // Each colour at most the alpha, and 0 unless positive; then the alpha.
+  __m128 out = _mm_and_ps(_mm_cmpgt_ps(sum, _mm_setzero_ps()), _mm_min_ps(a, sum));
+  out = _mm_move_ss(out, a);
+  out = _mm_shuffle_ps(out, out, _MM_SHUFFLE(0, 1, 2, 3));
+  const __m128i ints = _mm_cvttps_epi32(out);
+  px = static_cast<std::uint32_t>(
+      _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(ints, zero), zero)));
+}
+
+// Columns [first_x, end_x) of a canvas row, one pixel at a time.
+void composite_run_sse2(const Mixes& m, std::uint32_t* row, std::int32_t first_x,
+                        std::int32_t end_x, Blend blend) {
+  for (std::int32_t x = first_x; x < end_x; ++x) {
+    const auto at = static_cast<std::size_t>(x);
+    if (m.empty[at] != 0 || (m.skip != nullptr && m.skip[at] != 0)) continue;
+    composite_pixel(row[x],
+                    mix(_mm_loadu_ps(m.upper[at].data()), _mm_loadu_ps(m.lower[at].data()), m.f),
+                    blend);
+  }
+}
+
+// composite_run_sse2 two pixels at a time, one in each half of the
+// registers: the same operations on every channel, so the same bytes.
+[[gnu::target("avx2")]] void composite_run_avx2(const Mixes& m, std::uint32_t* row,
+                                                std::int32_t first_x, std::int32_t end_x,
+                                                Blend blend) {
+  const __m256 keep = _mm256_set1_ps(1.0f - m.f);
+  const __m256 take = _mm256_set1_ps(m.f);
+  const __m256 zero = _mm256_setzero_ps();
+  std::int32_t x = first_x;
+  for (; x + 1 < end_x; x += 2) {
+    const auto at = static_cast<std::size_t>(x);
+    const bool first_empty = m.empty[at] != 0 || (m.skip != nullptr && m.skip[at] != 0);
+    const bool second_empty = m.empty[at + 1] != 0 || (m.skip != nullptr && m.skip[at + 1] != 0);
+    if (first_empty && second_empty) continue;
+    const __m256 v =
+        _mm256_loadu_ps(m.upper[at].data()) * keep + _mm256_loadu_ps(m.lower[at].data()) * take;
+    __m256 old = _mm256_cvtepi32_ps(
+        _mm256_cvtepu8_epi32(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + x))));
+    old = _mm256_shuffle_ps(old, old, _MM_SHUFFLE(0, 1, 2, 3));
+    if (blend == Blend::kOver) old = old * _mm256_permute_ps(1.0f - v / 255.0f, 0);
+    const __m256 sum = v + old;
+    const __m256 a =
+        _mm256_permute_ps(_mm256_min_ps(_mm256_max_ps(sum, zero), _mm256_set1_ps(255.0f)), 0);
+    __m256 out = _mm256_and_ps(_mm256_cmp_ps(sum, zero, _CMP_GT_OQ), _mm256_min_ps(a, sum));
+    out = _mm256_blend_ps(out, a, 0x11);
+    out = _mm256_shuffle_ps(out, out, _MM_SHUFFLE(0, 1, 2, 3));
+    const __m256i ints = _mm256_cvttps_epi32(out);
+    const __m256i bytes = _mm256_packus_epi16(_mm256_packs_epi32(ints, _mm256_setzero_si256()),
+                                              _mm256_setzero_si256());
+    if (!first_empty) row[x] = static_cast<std::uint32_t>(_mm256_extract_epi32(bytes, 0));
+    if (!second_empty) row[x + 1] = static_cast<std::uint32_t>(_mm256_extract_epi32(bytes, 4));
+  }
+  if (x < end_x) composite_run_sse2(m, row, x, end_x, blend);
 }
 
 // layer_puff's drawing, limited to cell rows [first_row, end_row). Four
@@ -219,13 +298,14 @@ void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend, std::in
 }
 
 void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend, std::int32_t first_row,
-                     std::span<const LayerTap> across) {
+                     std::span<const LayerTap> across, std::span<const std::uint8_t> skip) {
   detail::check_canvas(canvas);
   check_layer(layer);
   if (!layer.dirty) return;
   assert(first_row >= 0 && layer.width >= canvas.width / layer.factor + 1 &&
          layer.height >= (first_row + canvas.height) / layer.factor + 1 &&
-         across.size() == static_cast<std::size_t>(canvas.width));
+         across.size() == static_cast<std::size_t>(canvas.width) &&
+         (skip.empty() || skip.size() == canvas.pixels.size()));
   const auto fac = static_cast<float>(layer.factor);
   const auto cell = [&](std::int32_t x, std::int32_t y) {
     return layer.cells.data() + cell_index(layer, x, y);
@@ -247,12 +327,14 @@ void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend, std::in
   // mix across (alpha, red, green and blue in four lanes, each through the
   // operations one channel alone would take): worked out once per pair.
   const auto width = static_cast<std::size_t>(canvas.width);
-  std::vector<std::array<float, 4>> upper(width);
-  std::vector<std::array<float, 4>> lower(width);
-  std::vector<char> empty(width);
+  // Only columns [first_x, end_x) of a pair are written and read: no fill.
+  const auto upper = std::make_unique_for_overwrite<std::array<float, 4>[]>(width);
+  const auto lower = std::make_unique_for_overwrite<std::array<float, 4>[]>(width);
+  const auto empty = std::make_unique_for_overwrite<char[]>(width);
   std::int32_t first_x = 0;
   std::int32_t end_x = 0;
   std::int32_t spans_of = -1;
+  const bool wide = has_avx2();
   for (std::int32_t y = 0; y < canvas.height; ++y) {
     const LayerTap down = tap(first_row + y, fac, layer.height);
     if (down.i0 != spans_of) {
@@ -281,26 +363,14 @@ void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend, std::in
         _mm_storeu_ps(lower[at].data(), mix(_mm_loadu_ps(c01), _mm_loadu_ps(c11), t.f));
       }
     }
-    for (std::int32_t x = first_x; x < end_x; ++x) {
-      const auto at = static_cast<std::size_t>(x);
-      if (empty[at] != 0) continue;
-      const __m128 v = mix(_mm_loadu_ps(upper[at].data()), _mm_loadu_ps(lower[at].data()), down.f);
-      std::uint32_t& px = detail::pixel_at(canvas, x, y);
-      const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(px));
-      const __m128i zero = _mm_setzero_si128();
-      // B, G, R, A as they lie in the word, turned to A, R, G, B.
-      __m128 old = _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero));
-      old = _mm_shuffle_ps(old, old, _MM_SHUFFLE(0, 1, 2, 3));
-      if (blend == Blend::kOver) old = old * _mm_set1_ps(1.0f - _mm_cvtss_f32(v) / 255.0f);
-      const __m128 sum = v + old;
-      const __m128 a = _mm_set1_ps(detail::channel_clamp(_mm_cvtss_f32(sum)));
-      // Each colour at most the alpha, and 0 unless positive; then the alpha.
-      __m128 out = _mm_and_ps(_mm_cmpgt_ps(sum, _mm_setzero_ps()), _mm_min_ps(a, sum));
-      out = _mm_move_ss(out, a);
-      out = _mm_shuffle_ps(out, out, _MM_SHUFFLE(0, 1, 2, 3));
-      const __m128i ints = _mm_cvttps_epi32(out);
-      px = static_cast<std::uint32_t>(
-          _mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(ints, zero), zero)));
+    const Mixes mixes{upper.get(), lower.get(), empty.get(),
+                      skip.empty() ? nullptr : skip.data() + static_cast<std::size_t>(y) * width,
+                      down.f};
+    std::uint32_t* row = &detail::pixel_at(canvas, 0, y);
+    if (wide) {
+      composite_run_avx2(mixes, row, first_x, end_x, blend);
+    } else {
+      composite_run_sse2(mixes, row, first_x, end_x, blend);
     }
   }
 }

@@ -76,10 +76,11 @@ std::vector<LayerTap> layer_columns(const GlowLayer& layer, std::int32_t width);
 // + 1 cells across and likewise down. `canvas` may be a band of whole rows
 // of the canvas the layer covers, its first row being row `first_row`. The
 // second form takes the columns' taps worked out once, for a caller that
-// spreads one layer onto many bands.
+// spreads one layer onto many bands, and leaves the pixels whose byte in
+// `skip` (empty, or one per pixel of `canvas`) is non-zero as they are.
 void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend,
                      std::int32_t first_row = 0);
 void composite_layer(const GlowLayer& layer, Canvas canvas, Blend blend, std::int32_t first_row,
-                     std::span<const LayerTap> columns);
+                     std::span<const LayerTap> columns, std::span<const std::uint8_t> skip = {});
 
 }  // namespace tw::fx

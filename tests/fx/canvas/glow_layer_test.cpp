@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <random>
 #include <span>
 #include <vector>
 
 #include <gtest/gtest.h>
+
+#include "fx/cpu/cpu.h"
 
 namespace tw::fx {
 namespace {
@@ -105,6 +108,48 @@ TEST(GlowLayer, RedrawingOnBandsGivesTheCellsOfDrawingInOrder) {
     for (const GlowLayer* l : {&smoke, &fire}) {
       EXPECT_FALSE(l->dirty);
       EXPECT_TRUE(std::ranges::all_of(l->cells, [](float c) { return c == 0.0f; }));
+    }
+  }
+}
+
+TEST(GlowLayer, SpreadingDrawsTheSameBytesOnBothPathsAndLeavesSkippedPixels) {
+  if (!has_avx2()) GTEST_SKIP() << "this processor has only the four-lane path";
+  // Saturating glows and soft smoke over rows 7-45 of a canvas 61 wide (an
+  // odd count of columns in a pixel pair) of noisy premultiplied pixels.
+  GlowLayer layer = layer_for(61, 46, 4);
+  layer_glow(layer, 20, 25, 30, {255, 230, 120}, 1.0f, Blend::kAdd);
+  layer_glow(layer, 20, 25, 12, {255, 255, 255}, 1.0f, Blend::kAdd);
+  layer_puff(layer, 45, 30, 25, {46, 42, 40}, 0.8f, 0.6f);
+  std::mt19937 gen(99);
+  std::uniform_int_distribution<std::uint32_t> byte(0, 255);
+  std::vector<std::uint32_t> below(61 * 39);
+  for (std::uint32_t& px : below) {
+    const std::uint32_t a = byte(gen);
+    px = a << 24 | (byte(gen) * a / 255) << 16 | (byte(gen) * a / 255) << 8 | byte(gen) * a / 255;
+  }
+  std::vector<std::uint8_t> skip(below.size());
+  for (std::uint8_t& s : skip) s = byte(gen) < 64 ? 1 : 0;
+  const auto columns = layer_columns(layer, 61);
+  for (const Blend blend : {Blend::kAdd, Blend::kOver}) {
+    for (const bool skipping : {false, true}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(blend)) + (skipping ? " skipping" : ""));
+      std::vector<std::uint32_t> out[2] = {below, below};
+      for (int path = 0; path < 2; ++path) {
+        force_sse2_for_testing(path == 1);
+        composite_layer(
+            layer, {out[path], 61, 39}, blend, 7, columns,
+            skipping ? std::span<const std::uint8_t>(skip) : std::span<const std::uint8_t>());
+      }
+      force_sse2_for_testing(false);
+      EXPECT_TRUE(out[0] == out[1]);
+      std::size_t changed = 0;
+      for (std::size_t i = 0; i < below.size(); ++i) {
+        if (skipping && skip[i] != 0) {
+          EXPECT_EQ(out[0][i], below[i]) << i;
+        }
+        changed += out[0][i] != below[i] ? 1 : 0;
+      }
+      EXPECT_GT(changed, 1000u);
     }
   }
 }
