@@ -339,8 +339,12 @@ void textured_row_sse2(const TexturedRows& t, RowHeights h, Run run, std::uint32
     const __m256i lanes =
         _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_set1_epi32(inside), lane_bit), lane_bit);
     // Only the texels drawn are read (the others are 0): each read may miss
-    // the cache.
-    __m256i eight = _mm256_mask_i32gather_epi32(_mm256_setzero_si256(), texels, at, lanes, 4);
+    // the cache. Eight plain loads: AVX2's gather was slower where measured.
+    std::int32_t index[8];
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(index), at);
+    const auto texel = [&](int k) { return (inside >> k & 1) == 0 ? 0 : texels[index[k]]; };
+    __m256i eight = _mm256_setr_epi32(texel(0), texel(1), texel(2), texel(3), texel(4), texel(5),
+                                      texel(6), texel(7));
     if (t.recolour) {
       const __m128i low = _mm256_castsi256_si128(eight);
       const __m128i high = _mm256_extracti128_si256(eight, 1);
