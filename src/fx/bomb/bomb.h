@@ -114,8 +114,11 @@ void sort_by_depth(std::vector<ProjectedShard>& shards);
 // `canvas` = `source` (rows of canvas.width pixels) moved by (dx, dy) whole
 // pixels, its edge pixels repeated into the strip left uncovered. `canvas`
 // may be a band of rows, its first row being row `first_row` of the whole.
+// Pixels whose byte in `skip` (empty, or one per pixel of `canvas`) is
+// non-zero are left as they are.
 void copy_shifted(std::span<const std::uint32_t> source, Canvas canvas, std::int32_t dx,
-                  std::int32_t dy, std::int32_t first_row = 0);
+                  std::int32_t dy, std::int32_t first_row = 0,
+                  std::span<const std::uint8_t> skip = {});
 
 class Bomb final : public Effect {
  public:
@@ -150,9 +153,13 @@ class Bomb final : public Effect {
   Result<bool> draw_explosion(Canvas canvas, float t, float dt);
   void spawn_explosion();
   // The glass of this frame: the shards projected and sorted, or the crack
-  // lines' strength; then glass_rows draws it into a band.
+  // lines' strength; then glass_rows draws it into a band: glass_shards the
+  // shards' pictures (marking in `covered` the pixels they replace), then
+  // glass_lines their edges or the crack lines.
   void prepare_glass(float t, float sx, float sy);
   void glass_rows(Canvas rows, std::int32_t first_row) const;
+  void glass_shards(Canvas rows, std::int32_t first_row, std::span<std::uint8_t> covered) const;
+  void glass_lines(Canvas rows, std::int32_t first_row) const;
   std::int32_t workers() const;
 
   // An ember's path this frame, as drawn.

@@ -1,11 +1,15 @@
 // The bomb after the blast: the scorched backdrop, fire, smoke, embers,
 // shock rings, the flash and the fade.
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <optional>
 #include <utility>
+#include <vector>
+
+#include <emmintrin.h>
 
 #include "fx/bands/bands.h"
 #include "fx/bomb/bomb.h"
@@ -31,6 +35,26 @@ Rgb fireball_colour(float age) {
   return {240.0f - 120.0f * q, 90.0f - 65.0f * q, 25.0f - 15.0f * q};
 }
 
+// Calls `visit(first, end)` for each run of columns [first, end) of a row
+// of `width` bytes that are 0, sixteen bytes at a time where all agree.
+template <typename Visit>
+void each_open_run(const std::uint8_t* row, std::int32_t width, Visit visit) {
+  const auto all = [row](std::int32_t x, int want) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + x));
+    return _mm_movemask_epi8(_mm_cmpeq_epi8(bytes, _mm_setzero_si128())) == want;
+  };
+  std::int32_t x = 0;
+  while (x < width) {
+    while (x + 16 <= width && all(x, 0)) x += 16;
+    while (x < width && row[x] != 0) ++x;
+    std::int32_t end = x;
+    while (end + 16 <= width && all(end, 0xFFFF)) end += 16;
+    while (end < width && row[end] == 0) ++end;
+    if (x < end) visit(x, end);
+    x = end;
+  }
+}
+
 // n rounded half away from zero, as an integer.
 std::int32_t shake_pixels(float v) {
   return saturating_int(std::round(v));
@@ -39,24 +63,35 @@ std::int32_t shake_pixels(float v) {
 }  // namespace
 
 void copy_shifted(std::span<const std::uint32_t> source, Canvas canvas, std::int32_t dx,
-                  std::int32_t dy, std::int32_t first_row) {
+                  std::int32_t dy, std::int32_t first_row, std::span<const std::uint8_t> skip) {
+  assert(skip.empty() || skip.size() == canvas.pixels.size());
   const std::int32_t w = canvas.width;
   const auto width = static_cast<std::size_t>(w);
   const auto source_rows = static_cast<std::int32_t>(width == 0 ? 0 : source.size() / width);
   // Columns x − dx below 0 repeat column 0, those past the edge the last.
   const std::int32_t lead = std::clamp(dx, 0, w);
   const std::int32_t trail = std::clamp(-dx, 0, w);
-  const std::int32_t middle = w - lead - trail;
+  const std::int32_t middle_end = lead + std::max(w - lead - trail, 0);
   for (std::int32_t y = 0; y < canvas.height; ++y) {
     const std::int32_t sy = std::clamp(first_row + y - dy, 0, source_rows - 1);
     const std::uint32_t* from = source.data() + static_cast<std::size_t>(sy) * width;
     std::uint32_t* to = canvas.pixels.data() + static_cast<std::size_t>(y) * width;
-    std::fill(to, to + lead, from[0]);
-    if (middle > 0) {
-      std::memcpy(to + lead, from + trail,
-                  static_cast<std::size_t>(middle) * sizeof(std::uint32_t));
+    // Columns [a, b) of the row.
+    const auto copy = [&](std::int32_t a, std::int32_t b) {
+      std::fill(to + a, to + std::max(a, std::min(b, lead)), from[0]);
+      const std::int32_t m0 = std::max(a, lead);
+      const std::int32_t m1 = std::min(b, middle_end);
+      if (m0 < m1) {
+        std::memcpy(to + m0, from + (m0 - lead + trail),
+                    static_cast<std::size_t>(m1 - m0) * sizeof(std::uint32_t));
+      }
+      std::fill(to + std::min(b, std::max(a, middle_end)), to + b, from[w - 1]);
+    };
+    if (skip.empty()) {
+      copy(0, w);
+    } else {
+      each_open_run(skip.data() + static_cast<std::size_t>(y) * width, w, copy);
     }
-    std::fill(to + lead + std::max(middle, 0), to + w, from[w - 1]);
   }
 }
 
@@ -237,11 +272,21 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
   if (auto drawn = pass_result(for_each_canvas_band(
           canvas,
           [&](Canvas band_rows, std::int32_t band_row) {
+            std::vector<std::uint8_t> covered;
             for_each_tile(band_rows, band_row, [&](Canvas rows, std::int32_t first_row) {
               const Band band{first_row, first_row + rows.height, first_row};
-              copy_shifted(backdrop_, rows, dx, dy, first_row);
-              composite_layer(smoke_layer_, rows, Blend::kOver, first_row, layer_columns_);
-              glass_rows(rows, first_row);
+              // The shards replace the pixels they cover, whatever lay there:
+              // the backdrop and smoke go only where none does.
+              std::span<std::uint8_t> shard_pixels;
+              if (capture_) {
+                covered.assign(rows.pixels.size(), 0);
+                shard_pixels = covered;
+                glass_shards(rows, first_row, shard_pixels);
+              }
+              copy_shifted(backdrop_, rows, dx, dy, first_row, shard_pixels);
+              composite_layer(smoke_layer_, rows, Blend::kOver, first_row, layer_columns_,
+                              shard_pixels);
+              glass_lines(rows, first_row);
               composite_layer(fire_layer_, rows, Blend::kAdd, first_row, layer_columns_);
               if (glow > 0.0f)
                 add_glow(rows, cx, cy, (380.0f * big_t + 90.0f) * s, kBlastGlow, glow, band);

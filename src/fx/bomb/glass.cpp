@@ -222,6 +222,26 @@ void Bomb::prepare_glass(float t, float sx, float sy) {
 // Every band draws its rows of everything below in order, so each pixel
 // sees the lines and triangles in the order one pass would draw them.
 void Bomb::glass_rows(Canvas rows, std::int32_t first_row) const {
+  if (capture_) {
+    std::vector<std::uint8_t> covered(rows.pixels.size(), 0);
+    glass_shards(rows, first_row, covered);
+  }
+  glass_lines(rows, first_row);
+}
+
+void Bomb::glass_shards(Canvas rows, std::int32_t first_row,
+                        std::span<std::uint8_t> covered) const {
+  if (!capture_) return;
+  const Band band{first_row, first_row + rows.height, first_row};
+  const Texture picture{*capture_, stage_.width, stage_.height};
+  // Nearest first, each pixel taking its texel once: the shards replace
+  // what they cover, so the last drawn of the sorted list shows.
+  for (auto p = projected_.rbegin(); p != projected_.rend(); ++p) {
+    fill_textured_triangle(rows, p->corners, p->uv, picture, p->shade, p->gloss, band, covered);
+  }
+}
+
+void Bomb::glass_lines(Canvas rows, std::int32_t first_row) const {
   const Band band{first_row, first_row + rows.height, first_row};
   const auto [sx, sy] = glass_shift_;
   if (!capture_) {
@@ -241,13 +261,6 @@ void Bomb::glass_rows(Canvas rows, std::int32_t first_row) const {
     return;
   }
   const PointF blast{stage_.cx, stage_.cy};
-  const Texture picture{*capture_, stage_.width, stage_.height};
-  // Nearest first, each pixel taking its texel once: the shards replace
-  // what they cover, so the last drawn of the sorted list shows.
-  std::vector<std::uint8_t> covered(rows.pixels.size(), 0);
-  for (auto p = projected_.rbegin(); p != projected_.rend(); ++p) {
-    fill_textured_triangle(rows, p->corners, p->uv, picture, p->shade, p->gloss, band, covered);
-  }
   for (const ProjectedShard& p : projected_) {
     const float a = p.waiting ? 1.0f : p.gloss + 0.5f;
     for (std::size_t i = 0; i < 3; ++i) {

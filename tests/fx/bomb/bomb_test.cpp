@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -270,6 +271,25 @@ TEST(Bomb, AShiftedCopyRepeatsTheEdgesIntoTheUncoveredStrip) {
     std::vector<std::uint32_t> band(4, 0);
     copy_shifted(source, {band, 4, 1}, std::clamp(c.dx, -4, 4), c.dy, 1);
     EXPECT_TRUE(std::ranges::equal(band, std::span(c.want).subspan(4))) << c.dx << "," << c.dy;
+  }
+
+  // Skipped pixels keep what they held; the others are as without skipping.
+  // Rows 45 wide, skipped in runs that start and end on and off 16-pixel
+  // groups.
+  std::vector<std::uint32_t> wide(45 * 2);
+  for (std::size_t i = 0; i < wide.size(); ++i) wide[i] = static_cast<std::uint32_t>(i + 1);
+  std::vector<std::uint8_t> skip(wide.size(), 0);
+  for (const auto& [from, to] : {std::pair{0, 3}, {16, 40}, {45, 47}, {50, 90}}) {
+    std::fill(skip.begin() + from, skip.begin() + to, std::uint8_t{1});
+  }
+  for (const std::int32_t dx : {0, 5, -7, 45, -45}) {
+    std::vector<std::uint32_t> all(wide.size(), 0);
+    copy_shifted(wide, {all, 45, 2}, dx, 1);
+    std::vector<std::uint32_t> some(wide.size(), 0xEEu);
+    copy_shifted(wide, {some, 45, 2}, dx, 1, 0, skip);
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+      EXPECT_EQ(some[i], skip[i] != 0 ? 0xEEu : all[i]) << dx << ": " << i;
+    }
   }
 }
 
