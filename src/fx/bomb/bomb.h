@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
@@ -141,7 +142,10 @@ class Bomb final : public Effect {
   std::span<const Puff> drawn_smoke() const { return puffs_; }
   std::span<const Spark> embers() const { return embers_; }
   std::span<const FuseSpark> fuse_sparks() const { return fuse_sparks_; }
-  std::span<const std::uint32_t> backdrop() const { return backdrop_; }
+  std::span<const std::uint32_t> backdrop() const {
+    return {backdrop_.get(),
+            static_cast<std::size_t>(stage_.width) * static_cast<std::size_t>(stage_.height)};
+  }
   bool exploded() const { return exploded_; }
   float blast_reach() const { return reach_; }
   const BombStage& stage() const { return stage_; }
@@ -174,7 +178,7 @@ class Bomb final : public Effect {
   };
 
   BombStage stage_;
-  std::vector<std::uint32_t> backdrop_;
+  std::unique_ptr<std::uint32_t[]> backdrop_;  // width × height, left unfilled until made
   std::vector<Shard> shards_;
   std::vector<Fireball> fireballs_;
   std::vector<SmokePuff> smoke_;

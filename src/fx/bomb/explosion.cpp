@@ -9,10 +9,11 @@
 #include <utility>
 #include <vector>
 
-#include <emmintrin.h>
+#include <immintrin.h>
 
 #include "fx/bands/bands.h"
 #include "fx/bomb/bomb.h"
+#include "fx/cpu/cpu.h"
 
 namespace tw::fx {
 namespace {
@@ -60,6 +61,152 @@ std::int32_t shake_pixels(float v) {
   return saturating_int(std::round(v));
 }
 
+// The scorched backdrop's distances: from the blast's column `cx`, over
+// half the blast's reach (the heat) and 0.65 of it (the scorch without a
+// capture).
+struct Scorch {
+  float cx;
+  float half_reach;
+  float scorch_reach;
+};
+
+// The backdrop pixel `dx`, `dy` from the blast: the capture's pixel `px`
+// darkened and tinted by the heat, or without one (`px` absent) the scorch.
+std::uint32_t scorched_pixel(const Scorch& s, float dx, float dy, std::optional<std::uint32_t> px) {
+  const float d = std::sqrt(dx * dx + dy * dy);
+  const float hot = std::max(1.0f - d / s.half_reach, 0.0f);
+  const float h = hot * hot;
+  if (px) {
+    const float grey =
+        (0.11f * static_cast<float>(*px & 0xFF) + 0.59f * static_cast<float>(*px >> 8 & 0xFF) +
+         0.3f * static_cast<float>(*px >> 16 & 0xFF)) *
+        0.14f;
+    return pixel_word(std::min(10.0f * h * h + 0.7f * grey + 10.0f, 255.0f),
+                      std::min(55.0f * h * h + 0.85f * grey + 11.0f, 255.0f),
+                      std::min(150.0f * h + 1.15f * grey + 14.0f, 255.0f), 255.0f);
+  }
+  // Past the scorch the power is of 0: no call for most of the screen.
+  const float scorch = std::max(1.0f - d / s.scorch_reach, 0.0f);
+  const float f = scorch > 0.0f ? 0.92f * std::pow(scorch, 1.4f) : 0.0f;
+  return pixel_word(std::min(10.0f * f, 255.0f), std::min((50.0f * h * h + 12.0f) * f, 255.0f),
+                    std::min((150.0f * h + 18.0f) * f, 255.0f), 255.0f * f);
+}
+
+// Columns [x, width) of the backdrop row `dy` below the blast, from the
+// capture's row `picture` (null without one), four pixels at a time: each
+// lane through the float operations of scorched_pixel (std::max and
+// std::min as they treat NaN), the powers one lane at a time, so the same
+// bytes.
+void scorched_row_sse2(const Scorch& s, float dy, const std::uint32_t* picture, std::uint32_t* out,
+                       std::int32_t width, std::int32_t x = 0) {
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 top = _mm_set1_ps(255.0f);
+  const __m128 ramp = _mm_setr_ps(0.0f, 1.0f, 2.0f, 3.0f);
+  const __m128i low_byte = _mm_set1_epi32(0xFF);
+  // max(v, 0) as std::max(v, 0.0f): v < 0 ? 0 : v.
+  const auto at_least_0 = [&](__m128 v) { return _mm_andnot_ps(_mm_cmplt_ps(v, zero), v); };
+  // to_byte(std::min(v, 255.0f)): 0 unless v > 0, else v truncated, at most 255.
+  const auto byte_of = [&](__m128 v) {
+    return _mm_and_si128(_mm_cvttps_epi32(_mm_min_ps(v, top)),
+                         _mm_castps_si128(_mm_cmpgt_ps(v, zero)));
+  };
+  const auto channel = [&](__m128i px, int shift) {
+    return _mm_cvtepi32_ps(_mm_and_si128(_mm_srli_epi32(px, shift), low_byte));
+  };
+  const float dy2 = dy * dy;
+  for (; x + 4 <= width; x += 4) {
+    const __m128 dx = _mm_set1_ps(static_cast<float>(x)) + ramp - s.cx;
+    const __m128 d = _mm_sqrt_ps(dx * dx + dy2);
+    const __m128 hot = at_least_0(1.0f - d / s.half_reach);
+    const __m128 h = hot * hot;
+    __m128i b;
+    __m128i g;
+    __m128i r;
+    __m128i a;
+    if (picture != nullptr) {
+      const __m128i px = _mm_loadu_si128(reinterpret_cast<const __m128i*>(picture + x));
+      const __m128 grey =
+          (0.11f * channel(px, 0) + 0.59f * channel(px, 8) + 0.3f * channel(px, 16)) * 0.14f;
+      b = byte_of(10.0f * h * h + 0.7f * grey + 10.0f);
+      g = byte_of(55.0f * h * h + 0.85f * grey + 11.0f);
+      r = byte_of(150.0f * h + 1.15f * grey + 14.0f);
+      a = _mm_set1_epi32(255);
+    } else {
+      const __m128 scorch = at_least_0(1.0f - d / s.scorch_reach);
+      __m128 f = zero;
+      const int powered = _mm_movemask_ps(_mm_cmpgt_ps(scorch, zero));
+      for (int k = 0; k < 4; ++k) {
+        if ((powered >> k & 1) != 0) f[k] = 0.92f * std::pow(scorch[k], 1.4f);
+      }
+      b = byte_of(10.0f * f);
+      g = byte_of((50.0f * h * h + 12.0f) * f);
+      r = byte_of((150.0f * h + 18.0f) * f);
+      a = byte_of(255.0f * f);
+    }
+    const __m128i word = _mm_or_si128(_mm_or_si128(b, _mm_slli_epi32(g, 8)),
+                                      _mm_or_si128(_mm_slli_epi32(r, 16), _mm_slli_epi32(a, 24)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), word);
+  }
+  for (; x < width; ++x) {
+    out[x] = scorched_pixel(s, static_cast<float>(x) - s.cx, dy,
+                            picture ? std::optional(picture[x]) : std::nullopt);
+  }
+}
+
+// scorched_row_sse2 eight pixels at a time.
+[[gnu::target("avx2")]] void scorched_row_avx2(const Scorch& s, float dy,
+                                               const std::uint32_t* picture, std::uint32_t* out,
+                                               std::int32_t width) {
+  const __m256 zero = _mm256_setzero_ps();
+  const __m256 top = _mm256_set1_ps(255.0f);
+  const __m256 ramp = _mm256_setr_ps(0.0f, 1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f, 7.0f);
+  const __m256i low_byte = _mm256_set1_epi32(0xFF);
+  const float dy2 = dy * dy;
+  std::int32_t x = 0;
+  for (; x + 8 <= width; x += 8) {
+    const __m256 dx = _mm256_set1_ps(static_cast<float>(x)) + ramp - s.cx;
+    const __m256 d = _mm256_sqrt_ps(dx * dx + dy2);
+    const __m256 heat = 1.0f - d / s.half_reach;
+    const __m256 hot = _mm256_andnot_ps(_mm256_cmp_ps(heat, zero, _CMP_LT_OQ), heat);
+    const __m256 h = hot * hot;
+    __m256 channels[4];
+    if (picture != nullptr) {
+      const __m256i px = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(picture + x));
+      __m256 c[3];
+      for (int k = 0; k < 3; ++k) {
+        c[k] = _mm256_cvtepi32_ps(
+            _mm256_and_si256(_mm256_srlv_epi32(px, _mm256_set1_epi32(8 * k)), low_byte));
+      }
+      const __m256 grey = (0.11f * c[0] + 0.59f * c[1] + 0.3f * c[2]) * 0.14f;
+      channels[0] = 10.0f * h * h + 0.7f * grey + 10.0f;
+      channels[1] = 55.0f * h * h + 0.85f * grey + 11.0f;
+      channels[2] = 150.0f * h + 1.15f * grey + 14.0f;
+      channels[3] = top;
+    } else {
+      const __m256 left = 1.0f - d / s.scorch_reach;
+      const __m256 scorch = _mm256_andnot_ps(_mm256_cmp_ps(left, zero, _CMP_LT_OQ), left);
+      __m256 f = zero;
+      const int powered = _mm256_movemask_ps(_mm256_cmp_ps(scorch, zero, _CMP_GT_OQ));
+      for (int k = 0; k < 8; ++k) {
+        if ((powered >> k & 1) != 0) f[k] = 0.92f * std::pow(scorch[k], 1.4f);
+      }
+      channels[0] = 10.0f * f;
+      channels[1] = (50.0f * h * h + 12.0f) * f;
+      channels[2] = (150.0f * h + 18.0f) * f;
+      channels[3] = 255.0f * f;
+    }
+    __m256i word = _mm256_setzero_si256();
+    for (int k = 0; k < 4; ++k) {
+      const __m256i byte =
+          _mm256_and_si256(_mm256_cvttps_epi32(_mm256_min_ps(channels[k], top)),
+                           _mm256_castps_si256(_mm256_cmp_ps(channels[k], zero, _CMP_GT_OQ)));
+      word = _mm256_or_si256(word, _mm256_sllv_epi32(byte, _mm256_set1_epi32(8 * k)));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + x), word);
+  }
+  scorched_row_sse2(s, dy, picture, out, width, x);
+}
+
 }  // namespace
 
 void copy_shifted(std::span<const std::uint32_t> source, Canvas canvas, std::int32_t dx,
@@ -97,49 +244,35 @@ void copy_shifted(std::span<const std::uint32_t> source, Canvas canvas, std::int
 
 void Bomb::build_backdrop() {
   const BombStage& st = stage_;
-  backdrop_.assign(static_cast<std::size_t>(st.width) * static_cast<std::size_t>(st.height), 0);
-  const float reach = reach_;
+  // Left unfilled: the workers' first writes fault its pages in at once.
+  backdrop_ = std::make_unique_for_overwrite<std::uint32_t[]>(static_cast<std::size_t>(st.width) *
+                                                              static_cast<std::size_t>(st.height));
+  const Scorch scorch{.cx = st.cx, .half_reach = 0.5f * reach_, .scorch_reach = 0.65f * reach_};
   const std::uint32_t* picture = capture_ ? capture_->data() : nullptr;
-  const auto fill = [&st, reach, picture](std::int32_t first, std::int32_t end,
-                                          std::uint32_t* out) {
-    for (std::int32_t y = first; y < end; ++y) {
+  const bool wide = has_avx2();
+  const auto fill = [&](std::int32_t first, std::int32_t end, std::uint32_t* out) {
+    const auto width = static_cast<std::size_t>(st.width);
+    for (std::int32_t y = first; y < end; ++y, out += width) {
       const float dy = static_cast<float>(y) - st.cy;
-      for (std::int32_t x = 0; x < st.width; ++x, ++out) {
-        const float dx = static_cast<float>(x) - st.cx;
-        const float d = std::sqrt(dx * dx + dy * dy);
-        const float hot = std::max(1.0f - d / (0.5f * reach), 0.0f);
-        const float h = hot * hot;
-        if (picture) {
-          const std::uint32_t px =
-              picture[static_cast<std::size_t>(y) * static_cast<std::size_t>(st.width) +
-                      static_cast<std::size_t>(x)];
-          const float grey =
-              (0.11f * static_cast<float>(px & 0xFF) + 0.59f * static_cast<float>(px >> 8 & 0xFF) +
-               0.3f * static_cast<float>(px >> 16 & 0xFF)) *
-              0.14f;
-          *out = pixel_word(std::min(10.0f * h * h + 0.7f * grey + 10.0f, 255.0f),
-                            std::min(55.0f * h * h + 0.85f * grey + 11.0f, 255.0f),
-                            std::min(150.0f * h + 1.15f * grey + 14.0f, 255.0f), 255.0f);
-        } else {
-          // Past the scorch the power is of 0: no call for most of the screen.
-          const float scorch = std::max(1.0f - d / (0.65f * reach), 0.0f);
-          const float f = scorch > 0.0f ? 0.92f * std::pow(scorch, 1.4f) : 0.0f;
-          *out =
-              pixel_word(std::min(10.0f * f, 255.0f), std::min((50.0f * h * h + 12.0f) * f, 255.0f),
-                         std::min((150.0f * h + 18.0f) * f, 255.0f), 255.0f * f);
-        }
+      const std::uint32_t* from = picture ? picture + static_cast<std::size_t>(y) * width : nullptr;
+      if (wide) {
+        scorched_row_avx2(scorch, dy, from, out, st.width);
+      } else {
+        scorched_row_sse2(scorch, dy, from, out, st.width);
       }
     }
   };
   // A whole-screen pass of roots and powers: on bands, or here when a
   // worker cannot start (the same bytes either way).
+  const std::span<std::uint32_t> all(
+      backdrop_.get(), static_cast<std::size_t>(st.width) * static_cast<std::size_t>(st.height));
   const auto banded = for_each_band(
-      std::span(backdrop_), st.width, st.height,
+      all, st.width, st.height,
       [&](BandSlice<std::uint32_t> band) {
         fill(band.first_row, band.end_row, band.elements.data());
       },
       workers());
-  if (!banded) fill(0, st.height, backdrop_.data());
+  if (!banded) fill(0, st.height, backdrop_.get());
 }
 
 void Bomb::spawn_explosion() {
@@ -283,7 +416,7 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
                 shard_pixels = covered;
                 glass_shards(rows, first_row, shard_pixels);
               }
-              copy_shifted(backdrop_, rows, dx, dy, first_row, shard_pixels);
+              copy_shifted(backdrop(), rows, dx, dy, first_row, shard_pixels);
               composite_layer(smoke_layer_, rows, Blend::kOver, first_row, layer_columns_,
                               shard_pixels);
               glass_lines(rows, first_row);

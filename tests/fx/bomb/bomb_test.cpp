@@ -16,6 +16,7 @@
 #include "core/os/thread/named_thread.h"
 #include "effect_frames.h"
 #include "fx/bands/bands.h"
+#include "fx/cpu/cpu.h"
 #include "fx/effect/headless.h"
 #include "support/expected_matchers.h"
 
@@ -351,6 +352,32 @@ TEST(Bomb, FourKFramesMatchAcrossWorkerCounts) {
       ASSERT_THAT(b.render(eight.canvas(), t, 0.05f), IsOkAnd(true));
       EXPECT_TRUE(one.pixels == eight.pixels) << t;
       EXPECT_TRUE(premultiplied(eight.pixels)) << t;
+    }
+  }
+}
+
+TEST(Bomb, TheEightAndFourLanePathsDrawTheSameBytes) {
+  if (!has_avx2()) GTEST_SKIP() << "this processor has only the four-lane path";
+  // Rows of 333 pixels end between lane groups; the second blast point lies
+  // off the canvas.
+  const auto picture = blocky(333, 197);
+  for (const bool with_capture : {false, true}) {
+    for (const PointF at : {PointF{140, 120}, PointF{-300, 900}}) {
+      SCOPED_TRACE(std::string(with_capture ? "capture " : "bare ") + std::to_string(at.x));
+      std::vector<std::uint32_t> frames[2];
+      for (int path = 0; path < 2; ++path) {
+        force_sse2_for_testing(path == 1);
+        Bomb bomb(333, 197, at.x, at.y, with_capture ? std::optional(picture) : std::nullopt, kSeed,
+                  4);
+        frames[path].assign(bomb.backdrop().begin(), bomb.backdrop().end());
+        Frame f(333, 197);
+        for (const float t : {1.9f, 2.1f, 2.6f, 3.3f, 4.5f}) {
+          ASSERT_THAT(bomb.render(f.canvas(), t, 0.05f), IsOkAnd(true));
+          frames[path].insert(frames[path].end(), f.pixels.begin(), f.pixels.end());
+        }
+      }
+      force_sse2_for_testing(false);
+      EXPECT_TRUE(frames[0] == frames[1]);
     }
   }
 }
