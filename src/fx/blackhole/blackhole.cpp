@@ -12,6 +12,7 @@
 #include "fx/bands/bands.h"
 #include "fx/canvas/draw.h"
 #include "fx/colour/colour.h"
+#include "fx/vmath/vmath.h"
 
 namespace tw::fx {
 namespace {
@@ -268,21 +269,43 @@ struct GridCell {
   float brightness;
 };
 
-// Where the grid point (gx, gy), canvas pixel (4·gx, 4·gy), samples the
-// picture from, and how bright.
-GridCell lens_cell(const Lens& lens, std::int32_t gx, std::int32_t gy) {
-  const float px = static_cast<float>(4 * gx) - lens.cx;
-  const float py = static_cast<float>(4 * gy) - lens.cy;
-  const float rho = std::sqrt(px * px + py * py);
-  const float u = std::pow(std::max(1.0f - lens.k, 0.0005f),
-                           2.0f * std::exp(-rho / (0.35f * lens.reach)) + 1.0f);
-  const float phi = std::atan2(py, px) + 5.0f * lens.k * std::exp(-rho / (0.45f * lens.reach));
-  float b = 1.0f;
-  if (lens.r > 0.0f && lens.k > 0.0f) {
-    b = std::clamp(1.0f - 0.9f * std::exp(-std::max(rho - lens.r, 0.0f) / (1.4f * lens.r)), 0.0f,
-                   1.0f);
+// Where the grid points (gx, gy) of one grid row, canvas pixels (4·gx, 4·gy),
+// sample the picture from, and how bright: four points at a time in f32
+// lanes, the formula's operations in its order.
+void lens_cells(const Lens& lens, std::int32_t gy, std::span<GridCell> row) {
+  const vmath::PowerBase base(std::max(1.0f - lens.k, 0.0005f));
+  const bool shaded = lens.r > 0.0f && lens.k > 0.0f;
+  const __m128 cx = _mm_set1_ps(lens.cx);
+  const __m128 cy = _mm_set1_ps(lens.cy);
+  const __m128 py = _mm_set1_ps(static_cast<float>(4 * gy) - lens.cy);
+  const __m128 zero = _mm_setzero_ps();
+  const __m128 one = _mm_set1_ps(1.0f);
+  const __m128 ramp = _mm_setr_ps(0.0f, 4.0f, 8.0f, 12.0f);
+  for (std::size_t gx = 0; gx < row.size(); gx += 4) {
+    const __m128 px = (_mm_set1_ps(static_cast<float>(4 * gx)) + ramp) - cx;
+    const __m128 rho = _mm_sqrt_ps(px * px + py * py);
+    const __m128 minus_rho = _mm_xor_ps(rho, _mm_set1_ps(-0.0f));
+    const __m128 u = vmath::pow_lanes(
+        base, 2.0f * vmath::exp(minus_rho / _mm_set1_ps(0.35f * lens.reach)) + 1.0f);
+    const __m128 phi =
+        vmath::atan2(py, px) +
+        _mm_set1_ps(5.0f * lens.k) * vmath::exp(minus_rho / _mm_set1_ps(0.45f * lens.reach));
+    __m128 b = one;
+    if (shaded) {
+      const __m128 e = vmath::exp(_mm_xor_ps(_mm_max_ps(rho - lens.r, zero), _mm_set1_ps(-0.0f)) /
+                                  _mm_set1_ps(1.4f * lens.r));
+      b = _mm_min_ps(_mm_max_ps(one - 0.9f * e, zero), one);
+    }
+    const vmath::SinCos turn = vmath::sincos(phi);
+    alignas(16) float xs[4];
+    alignas(16) float ys[4];
+    alignas(16) float bs[4];
+    _mm_store_ps(xs, cx + turn.cos * rho / u);
+    _mm_store_ps(ys, cy + turn.sin * rho / u);
+    _mm_store_ps(bs, b);
+    const std::size_t count = std::min<std::size_t>(4, row.size() - gx);
+    for (std::size_t k = 0; k < count; ++k) row[gx + k] = {xs[k], ys[k], bs[k]};
   }
-  return {lens.cx + std::cos(phi) * rho / u, lens.cy + std::sin(phi) * rho / u, b};
 }
 
 // The lens rows of one band. Each band works out the grid rows it reads
@@ -332,9 +355,9 @@ class LensBand {
     if (before >= 0 && gy == before + 1) {
       std::copy(lower, lower + columns, upper);
     } else {
-      for (std::int32_t gx = 0; gx < columns_; ++gx) upper[gx] = lens_cell(lens_, gx, gy);
+      lens_cells(lens_, gy, {upper, columns});
     }
-    for (std::int32_t gx = 0; gx < columns_; ++gx) lower[gx] = lens_cell(lens_, gx, gy + 1);
+    lens_cells(lens_, gy + 1, {lower, columns});
 
     const __m128 fx = _mm_setr_ps(0.0f, 0.25f, 0.5f, 0.75f);
     float* const out = across_.data();
