@@ -1,6 +1,7 @@
 #include "fx/blackhole/blackhole.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include <emmintrin.h>
+#include <xmmintrin.h>
 
 #include "fx/bands/bands.h"
 #include "fx/canvas/draw.h"
@@ -43,6 +45,14 @@ inline __m128i scale_colours(__m128i words, __m128i m) {
   const __m128i high = _mm_srli_epi16(
       _mm_mullo_epi16(_mm_unpackhi_epi8(colours, zero), _mm_unpackhi_epi32(m16, m16)), 8);
   return _mm_packus_epi16(low, high);
+}
+
+// The low 32 bits of each lane's product, made of two 64-bit multiplies.
+inline __m128i mul_low32(__m128i a, __m128i b) {
+  const __m128i even = _mm_mul_epu32(a, b);
+  const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(a, 32), _mm_srli_epi64(b, 32));
+  return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                            _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
 }
 
 // Row length rounded up to whole groups of four pixels.
@@ -187,14 +197,11 @@ class Sky {
         const __m128 near =
             near_any ? _mm_andnot_ps(hole, _mm_cmplt_ps(d2, near2)) : _mm_setzero_ps();
 
-        // The star hash, with the 32-bit multiply made of two 64-bit ones.
+        // The star hash.
         __m128i h = _mm_xor_si128(
             _mm_loadu_si128(reinterpret_cast<const __m128i*>(hashed.data() + x)), row_hash);
         h = _mm_xor_si128(h, _mm_srli_epi32(h, 13));
-        const __m128i even = _mm_mul_epu32(h, mix);
-        const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(h, 32), mix);
-        h = _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
-                               _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+        h = mul_low32(h, mix);
         const int stars = _mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(
             _mm_and_si128(_mm_xor_si128(h, _mm_srli_epi32(h, 16)), star_bits), zero)));
         __m128i colours = night;
@@ -379,7 +386,9 @@ class LensBand {
   }
 
   // Four pixels at a time, each lane through the operations of the one-pixel
-  // formula, so the bytes are the same.
+  // formula, so the bytes are the same. The swirl scatters the picture reads,
+  // so the strip's source positions come first with each read asked of
+  // memory ahead, and the reads after, when most have arrived.
   void draw_row(std::uint32_t* row, std::int32_t y, std::size_t from, std::size_t to) const {
     const float dy = static_cast<float>(y) + 0.5f - lens_.cy;
     const __m128 dy2 = _mm_set1_ps(dy * dy);
@@ -393,7 +402,16 @@ class LensBand {
     const __m128i opaque = _mm_set1_epi32(static_cast<int>(kOpaqueBlack));
     const float* const in = across_.data();
     const auto w = static_cast<std::size_t>(lens_.width);
-    for (std::size_t x = from; x < to; x += 4) {
+    assert(to - from <= kStrip);
+
+    struct Group {
+      __m128i index;  // into the picture, 0 where not read
+      __m128i m;      // the brightness scale
+      __m128i hole;   // all ones inside the hole
+      int read;       // lane bits: inside the picture
+    };
+    std::array<Group, kStrip / 4> groups;
+    for (std::size_t x = from, g = 0; x < to; x += 4, ++g) {
       const auto lanes = [&](std::size_t slot) {
         return _mm_loadu_ps(in + slot * padded_ + x) +
                _mm_loadu_ps(in + (slot + 3) * padded_ + x) * fy;
@@ -411,31 +429,39 @@ class LensBand {
           _mm_and_si128(_mm_cmpgt_epi32(sx, below_zero), _mm_cmpgt_epi32(width, sx)),
           _mm_and_si128(_mm_cmpgt_epi32(sy, below_zero), _mm_cmpgt_epi32(height, sy)));
       const __m128i dimmed = _mm_castps_si128(_mm_cmplt_ps(b, opaque_from));
-      const __m128i m = _mm_or_si128(
+      Group& group = groups[g];
+      group.m = _mm_or_si128(
           _mm_and_si128(dimmed, _mm_cvttps_epi32(_mm_max_ps(b, _mm_setzero_ps()) * 256.0f)),
           _mm_andnot_si128(dimmed, undimmed));
+      group.index = _mm_and_si128(inside, _mm_add_epi32(mul_low32(sy, width), sx));
+      group.hole = hole;
+      group.read = _mm_movemask_ps(_mm_castsi128_ps(_mm_andnot_si128(hole, inside)));
+      alignas(16) std::uint32_t index[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(index), group.index);
+      for (const std::uint32_t i : index) _mm_prefetch(picture_.data() + i, _MM_HINT_T0);
+    }
 
-      alignas(16) std::int32_t xs[4];
-      alignas(16) std::int32_t ys[4];
-      _mm_store_si128(reinterpret_cast<__m128i*>(xs), sx);
-      _mm_store_si128(reinterpret_cast<__m128i*>(ys), sy);
-      const int read = _mm_movemask_ps(_mm_castsi128_ps(inside));
-      const int black = _mm_movemask_ps(_mm_castsi128_ps(hole));
+    for (std::size_t x = from, g = 0; x < to; x += 4, ++g) {
+      const Group& group = groups[g];
+      alignas(16) std::uint32_t index[4];
+      _mm_store_si128(reinterpret_cast<__m128i*>(index), group.index);
+      const int black = _mm_movemask_ps(_mm_castsi128_ps(group.hole));
       const std::size_t count = std::min<std::size_t>(4, w - x);
       const auto colour_of = [&](std::size_t k) -> std::uint32_t {
         if (k >= count || (black >> k & 1) != 0) return 0;
-        return (read >> k & 1) != 0
-                   ? picture_[static_cast<std::size_t>(ys[k]) * w + static_cast<std::size_t>(xs[k])]
-                   : star_colour(static_cast<std::int32_t>(x + k), y);
+        return (group.read >> k & 1) != 0 ? picture_[index[k]]
+                                          : star_colour(static_cast<std::int32_t>(x + k), y);
       };
       // Made in registers: four narrow stores read back as one would stall.
       const __m128i gathered =
           _mm_setr_epi32(static_cast<int>(colour_of(0)), static_cast<int>(colour_of(1)),
                          static_cast<int>(colour_of(2)), static_cast<int>(colour_of(3)));
       // m = 256 where not dimmed.
-      const __m128i lit = _mm_or_si128(scale_colours(gathered, m), opaque);
-      store_pixels(row + x, _mm_or_si128(_mm_andnot_si128(hole, lit), _mm_and_si128(hole, opaque)),
-                   count);
+      const __m128i lit = _mm_or_si128(scale_colours(gathered, group.m), opaque);
+      store_pixels(
+          row + x,
+          _mm_or_si128(_mm_andnot_si128(group.hole, lit), _mm_and_si128(group.hole, opaque)),
+          count);
     }
   }
 
