@@ -160,7 +160,7 @@ class Sky {
         width_(width) {}
 
   // Four pixels at a time, each lane through the operations of the
-  // one-pixel formula (the exponential one lane at a time, as it is).
+  // one-pixel formula.
   void draw(Canvas rows, std::int32_t first_row) const {
     const auto width = static_cast<std::size_t>(width_);
     const std::vector<float> dx2 = squared_offsets(width_, cx_);
@@ -219,10 +219,9 @@ class Sky {
         __m128i clear = far_clear;
         const int near_lanes = _mm_movemask_ps(near);
         if (near_lanes != 0) {
-          alignas(16) float e[4];
-          _mm_store_ps(e, _mm_xor_ps(sign, _mm_sqrt_ps(d2) - r) / two_r);
-          for (int k = 0; k < 4; ++k) e[k] = (near_lanes >> k & 1) != 0 ? std::exp(e[k]) : 0.0f;
-          __m128 w = _mm_load_ps(e) * 0.9f * keep + darkness;
+          const __m128 e =
+              _mm_and_ps(near, vmath::exp(_mm_xor_ps(sign, _mm_sqrt_ps(d2) - r) / two_r));
+          __m128 w = e * 0.9f * keep + darkness;
           const __m128 one = _mm_set1_ps(1.0f);
           w = _mm_or_ps(_mm_and_ps(_mm_cmplt_ps(one, w), one),
                         _mm_andnot_ps(_mm_cmplt_ps(one, w), w));
@@ -476,8 +475,9 @@ class LensBand {
 
 }  // namespace
 
-void BlackHole::step_particles(Canvas canvas, HoleState hole, float t, float dt) {
+void BlackHole::step_particles(HoleState hole, float t, float dt) {
   const float s = scale_;
+  streaks_.clear();
   if (t >= kParticlesGone) {
     for (HoleParticle& p : particles_) {
       p.prev_dist = p.dist;
@@ -503,9 +503,20 @@ void BlackHole::step_particles(Canvas canvas, HoleState hole, float t, float dt)
   }
   for (const HoleParticle& p : particles_) {
     if (inflow && p.dist <= 1.05f * hole.radius) continue;
-    stroke_discs(canvas, cx_ + std::cos(p.prev_angle) * p.prev_dist,
-                 cy_ + std::sin(p.prev_angle) * p.prev_dist, cx_ + std::cos(p.angle) * p.dist,
-                 cy_ + std::sin(p.angle) * p.dist, p.size, p.colour, fade * 0.85f, Blend::kAdd);
+    streaks_.push_back({cx_ + std::cos(p.prev_angle) * p.prev_dist,
+                        cy_ + std::sin(p.prev_angle) * p.prev_dist,
+                        cx_ + std::cos(p.angle) * p.dist, cy_ + std::sin(p.angle) * p.dist, p.size,
+                        p.colour, fade * 0.85f});
+  }
+}
+
+void BlackHole::draw_streaks(Canvas rows, std::optional<Band> band) const {
+  for (const Streak& k : streaks_) {
+    if (band) {
+      stroke_discs(rows, k.x0, k.y0, k.x1, k.y1, k.size, k.colour, k.alpha, Blend::kAdd, *band);
+    } else {
+      stroke_discs(rows, k.x0, k.y0, k.x1, k.y1, k.size, k.colour, k.alpha, Blend::kAdd);
+    }
   }
 }
 
@@ -538,6 +549,7 @@ Result<bool> BlackHole::render(Canvas canvas, float t, float dt) {
   const bool shapes_on_bands = moves_exactly(cy_);
   const Lens lens{hole.radius, hole.strength, cx_, cy_, reach_, width_, height_};
   const Sky sky(hole, cx_, cy_, width_);
+  step_particles(hole, t, dt);
   if (auto drawn = pass_result(for_each_canvas_band(
           canvas,
           [&](Canvas rows, std::int32_t first_row) {
@@ -548,15 +560,17 @@ Result<bool> BlackHole::render(Canvas canvas, float t, float dt) {
             }
             if (shapes_on_bands) {
               draw_horizon(rows, cy_ - static_cast<float>(first_row), hole, t);
+              draw_streaks(rows, Band{first_row, first_row + rows.height, first_row});
             }
           },
           workers()));
       !drawn) {
     return std::unexpected(std::move(drawn.error()));
   }
-  if (!shapes_on_bands) draw_horizon(canvas, cy_, hole, t);
-
-  step_particles(canvas, hole, t, dt);
+  if (!shapes_on_bands) {
+    draw_horizon(canvas, cy_, hole, t);
+    draw_streaks(canvas, std::nullopt);
+  }
 
   const float flash = 1.0f - std::abs(t - kCollapse) / 0.12f;
   if (flash > 0.0f) {

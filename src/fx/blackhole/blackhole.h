@@ -13,6 +13,7 @@
 
 #include "core/base/error/error.h"
 #include "fx/canvas/canvas.h"
+#include "fx/canvas/draw.h"
 #include "fx/effect/effect.h"
 #include "fx/rng/rng.h"
 
@@ -68,10 +69,21 @@ class BlackHole final : public Effect {
   // The glow, rings and black disc around the hole into `rows`, a canvas
   // whose centre height is `cy`.
   void draw_horizon(Canvas rows, float cy, HoleState hole, float t) const;
-  void step_particles(Canvas canvas, HoleState hole, float t, float dt);
+  // Moves the particles on by a frame and lists their streaks.
+  void step_particles(HoleState hole, float t, float dt);
+  // The streaks into `rows`: the whole canvas, or the band of it `band` names.
+  void draw_streaks(Canvas rows, std::optional<Band> band) const;
   std::int32_t workers() const;
 
+  struct Streak {
+    float x0, y0, x1, y1;
+    float size;
+    Rgb colour;
+    float alpha;
+  };
+
   std::vector<HoleParticle> particles_;
+  std::vector<Streak> streaks_;  // this frame's, from step_particles
   std::optional<std::vector<std::uint32_t>> capture_;
   Rng rng_;
   float cx_;
