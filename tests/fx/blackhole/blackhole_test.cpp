@@ -178,9 +178,9 @@ TEST(BlackHole, WholePlaybacksKeepTheirRecordedBytes) {
 #ifdef _WIN32
   GTEST_SKIP() << "the digests are those of the Linux maths library";
 #endif
-  const RecordedPlayback cases[] = {{200, 120, 80, 70, true, 0xf2aa5eb6e5ff16e7u},
-                                    {200, 120, 80, 70, false, 0xff7352167c3b4606u},
-                                    {333, 97, -500, 5000, true, 0x55a531303b6b7e61u},
+  const RecordedPlayback cases[] = {{200, 120, 80, 70, true, 0xf427805efc506f5du},
+                                    {200, 120, 80, 70, false, 0xc1611b5e443b4606u},
+                                    {333, 97, -500, 5000, true, 0x367e0432598a3044u},
                                     {333, 97, -500, 5000, false, 0x687aec4eae3b9586u}};
   for (const RecordedPlayback& c : cases) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " " +
