@@ -1,5 +1,6 @@
 #include "labs/builtin/layouts.h"
 
+#include <atomic>
 #include <optional>
 #include <utility>
 
@@ -25,6 +26,9 @@ constexpr auto kLayouts =
                           json::field<&Layouts::layouts>("layouts").required().read_only(),
                           json::field<&Layouts::keycaps>("keycaps").required().read_only())
         .short_array_counts_elements();
+
+// Set only by ScopedLayoutsDocumentForTesting.
+std::atomic<const Result<Layouts>*> swapped_for_testing{nullptr};
 
 template <typename T>
 json::Status element(json::Source& in, std::size_t index, T& out) {
@@ -65,7 +69,20 @@ Result<Layouts> parse_layouts(std::string_view document) {
 }
 
 Result<const Layouts*> built_in_layouts() {
+  if (const Result<Layouts>* swapped = swapped_for_testing.load()) {
+    if (!*swapped) return std::unexpected(swapped->error());
+    return &**swapped;
+  }
   return detail::parse_once(&parse_layouts, detail::layouts_document());
+}
+
+ScopedLayoutsDocumentForTesting::ScopedLayoutsDocumentForTesting(std::string_view document)
+    : parsed_(parse_layouts(document)) {
+  swapped_for_testing.store(&parsed_);
+}
+
+ScopedLayoutsDocumentForTesting::~ScopedLayoutsDocumentForTesting() {
+  swapped_for_testing.store(nullptr);
 }
 
 }  // namespace tw::labs

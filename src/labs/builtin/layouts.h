@@ -54,4 +54,18 @@ struct Layouts {
 // failure is a programming error the caller reports before stopping.
 [[nodiscard]] Result<const Layouts*> built_in_layouts();
 
+// Test hook: while it lives, built_in_layouts answers with what
+// parse_layouts made of `document` (a broken one gives its error) in place
+// of the program's own. One at a time; what it hands out lasts as long.
+class ScopedLayoutsDocumentForTesting {
+ public:
+  explicit ScopedLayoutsDocumentForTesting(std::string_view document);
+  ~ScopedLayoutsDocumentForTesting();
+  ScopedLayoutsDocumentForTesting(const ScopedLayoutsDocumentForTesting&) = delete;
+  ScopedLayoutsDocumentForTesting& operator=(const ScopedLayoutsDocumentForTesting&) = delete;
+
+ private:
+  Result<Layouts> parsed_;
+};
+
 }  // namespace tw::labs

@@ -101,6 +101,25 @@ TEST(BuiltInLayouts, ParsedOnceForAllThreads) {
   for (const Layouts* p : seen) EXPECT_EQ(p, &built_in());
 }
 
+TEST(BuiltInLayouts, ASwappedDocumentAnswersUntilItsHookEnds) {
+  const Layouts* own = &built_in();
+  {
+    const ScopedLayoutsDocumentForTesting swap(
+        R"({"layouts":{"a":{"bounds":[1,2,3,4],"units":[1,1],"keys":[]}},"keycaps":{}})");
+    auto got = built_in_layouts();
+    ASSERT_TRUE(got.has_value()) << got.error().message();
+    EXPECT_NE(*got, own);
+    EXPECT_THAT((*got)->layouts, ::testing::ElementsAre(::testing::Key("a")));
+  }
+  {
+    const ScopedLayoutsDocumentForTesting broken(R"({"layouts":{}})");
+    auto got = built_in_layouts();
+    ASSERT_FALSE(got.has_value());
+    EXPECT_THAT(got.error().text(), StartsWith("built-in layouts: "));
+  }
+  EXPECT_EQ(built_in_layouts().value_or(nullptr), own);
+}
+
 TEST(ParseLayouts, ArrayFormsSkippedMembersAndRepeatedNamesReadAlike) {
   const std::string plain =
       R"({"layouts":{"a":{"bounds":[1,2,3,4],"units":[1,1],"keys":[["KeyA",0,0,1,1,"rect"]]}},)"
