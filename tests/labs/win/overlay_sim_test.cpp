@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 #include <stdexcept>
 #include <thread>
 
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/os/location/environment.h"
+#include "labs/builtin/layouts.h"
 #include "labs/runtime/events.h"
 #include "labs/runtime/flags.h"
 #include "labs/runtime/pictures.h"
@@ -17,6 +19,7 @@
 #include "labs/win/window.h"
 #include "platform/clock/desktop_clock.h"
 #include "platform/message/message.h"
+#include "platform/process/process.h"
 #include "platform/sim/desktop.h"
 #include "platform/window/placement.h"
 #include "platform/window/window.h"
@@ -28,6 +31,56 @@ namespace {
 
 namespace p = platform;
 using tw::testing::IsOk;
+
+constexpr std::uint32_t kEsPassword = 0x0020;
+
+// What the pet was last drawn with, read by the test once the loop waits.
+struct PetRenders {
+  std::atomic<int> count = 0;
+  std::atomic<bool> eyes_covered = false;
+};
+
+// The program's drawing, noting each pet frame it renders.
+class RecordingPictures final : public LabsPictures {
+ public:
+  RecordingPictures(std::unique_ptr<LabsPictures> inner, std::shared_ptr<PetRenders> renders)
+      : inner_(std::move(inner)), renders_(std::move(renders)) {}
+
+  SceneFrame draw_key_labels(const KeyLabels& labels, const config::KeyvizSettings& keyviz,
+                             std::uint64_t now, float scale) override {
+    return inner_->draw_key_labels(labels, keyviz, now, scale);
+  }
+  void key_tap(LabsRuntime& rt, std::uint64_t now, std::string_view code, KeyWord word) override {
+    inner_->key_tap(rt, now, code, word);
+  }
+  void expire_pet_state(LabsRuntime& rt, std::uint64_t now) override {
+    inner_->expire_pet_state(rt, now);
+  }
+  bool has_scene() const override { return inner_->has_scene(); }
+  bool scene_fits(const Layout& layout, std::uint32_t width) const override {
+    return inner_->scene_fits(layout, width);
+  }
+  bool sprite_character() const override { return inner_->sprite_character(); }
+  void build_scene(const config::PetSettings& pet, const Layout& layout, std::uint32_t width,
+                   const Legends& legends) override {
+    inner_->build_scene(pet, layout, width, legends);
+  }
+  void drop_scene() override { inner_->drop_scene(); }
+  bool pet_needs_frame(const LabsRuntime& rt, std::uint64_t now) const override {
+    return inner_->pet_needs_frame(rt, now);
+  }
+  void render_pet_frame(const LabsRuntime& rt, std::uint64_t now, bool blink) override {
+    inner_->render_pet_frame(rt, now, blink);
+    renders_->eyes_covered = rt.pet.cover_eyes;
+    ++renders_->count;
+  }
+  void rerender_scene() override { inner_->rerender_scene(); }
+  const SceneFrame* pet_frame() const override { return inner_->pet_frame(); }
+
+ private:
+  std::unique_ptr<LabsPictures> inner_;
+  std::shared_ptr<PetRenders> renders_;
+};
 
 struct OverlayTest : ::testing::Test {
   OverlayTest() {
@@ -42,7 +95,8 @@ struct OverlayTest : ::testing::Test {
     config.settings.labs.keyviz.enabled = true;
     ops.focus.image_path = [this](std::uint32_t pid) -> std::optional<std::string> {
       if (throw_in_path) throw std::runtime_error("the path lookup broke");
-      return pid == 77 ? std::optional<std::string>("C:\\Windows\\explorer.exe") : std::nullopt;
+      auto path = p::process_image_path(pid);
+      return path ? std::optional(*path) : std::nullopt;
     };
     ops.focus.is_fullscreen = [this](p::Window) {
       // The foreground raised again: a WinEvent that lands while the frame is drawn.
@@ -248,6 +302,49 @@ TEST_F(OverlayTest, AFailedAnimationSettingReadKeepsTheMotionInForce) {
   }
 }
 
+TEST_F(OverlayTest, FocusInAPasswordEditDropsTheWaitingKeysAndCoversThePetsEyesWithinAFrame) {
+  sim.add_process(90, {.image_path = "C:\\Apps\\Login.exe"});
+  const p::Window app =
+      sim.add_window({.class_name = "LoginFrame", .pid = 90, .tid = 91, .rect = {0, 0, 800, 600}});
+  const p::Window name =
+      sim.add_window({.class_name = "Edit", .pid = 90, .tid = 91, .parent = app});
+  const p::Window password = sim.add_window(
+      {.class_name = "Edit", .pid = 90, .tid = 91, .style = kEsPassword, .parent = app});
+  sim.set_foreground(app);
+  sim.set_focus(name);
+  config.settings.labs.keyviz.mode = config::KeyvizMode::kAll;
+  auto renders = std::make_shared<PetRenders>();
+  ops.make_pictures = [renders]() -> Result<std::unique_ptr<LabsPictures>> {
+    auto pictures = built_in_pictures();
+    if (!pictures) return std::unexpected(pictures.error());
+    return std::make_unique<RecordingPictures>(std::move(*pictures), renders);
+  };
+  start();
+  frames(3);
+  type_key();
+  frames(2);
+  ASSERT_TRUE(shown(keys()));  // a key typed into the user name shows
+  ASSERT_FALSE(renders->eyes_covered);
+
+  type_key();  // waiting when the focus moves
+  const int renders_before = renders->count;
+  sim.clear_logs();
+  sim.set_focus(password);
+  frames(1);
+  EXPECT_FALSE(shown(keys()));
+  EXPECT_EQ(presents_of(keys()), 0u);
+  ASSERT_NE(made_labs_event_queue(), nullptr);
+  EXPECT_EQ(made_labs_event_queue()->pending(), 0u);
+  EXPECT_TRUE(shown(pet()));
+  EXPECT_GT(renders->count, renders_before);
+  EXPECT_TRUE(renders->eyes_covered);
+  EXPECT_GT(presents_of(pet()), 0u);
+
+  frames(3);
+  EXPECT_FALSE(shown(keys()));
+  EXPECT_TRUE(renders->eyes_covered);
+}
+
 TEST_F(OverlayTest, AThrowingCallEndsTheThreadWithOneLineAndItsWindowsAndALaterStartRuns) {
   start();
   frames(3);
@@ -271,16 +368,27 @@ TEST_F(OverlayTest, AThrowingCallEndsTheThreadWithOneLineAndItsWindowsAndALaterS
   EXPECT_TRUE(shown(pet()));
 }
 
+// The drawing reads the layouts first; drawn before the swap, the runtime
+// reads them.
 TEST_F(OverlayTest, ABrokenBuiltInDocumentStopsTheLabsWithItsMessage) {
-  ops.make_pictures = []() -> Result<std::unique_ptr<LabsPictures>> {
-    return fail(ErrorCode::kInternal, "built-in layouts: `rows` is not an array");
-  };
-  tw::testing::LogCapture log;
-  start(false);
-  thread.join();
-  EXPECT_THAT(log.take(), ::testing::HasSubstr("built-in layouts: `rows`"));
-  EXPECT_FALSE(pet());
-  EXPECT_FALSE(channel->send(config.settings.labs));
+  for (const bool drawn_before : {false, true}) {
+    SCOPED_TRACE(drawn_before);
+    if (drawn_before) {
+      auto drawn = std::make_shared<Result<std::unique_ptr<LabsPictures>>>(built_in_pictures());
+      ASSERT_THAT(*drawn, IsOk());
+      ops.make_pictures = [drawn] { return std::move(*drawn); };
+    }
+    const ScopedLayoutsDocumentForTesting broken(R"({"layouts":{}})");
+    channel = std::make_shared<LabsSettingsChannel>();
+    tw::testing::LogCapture log;
+    start(false);
+    thread.join();
+    EXPECT_THAT(log.take(), ::testing::HasSubstr(": built-in layouts: "));
+    EXPECT_FALSE(pet());
+    EXPECT_FALSE(keys());
+    EXPECT_FALSE(channel->send(config.settings.labs));
+    end_labs_run();
+  }
 }
 
 }  // namespace
