@@ -19,9 +19,9 @@ Result<std::vector<std::uint32_t>> make_surface(std::int32_t width, std::int32_t
 Result<void> update_layered(Window w, const LayeredPresent& present) {
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
-  if (present.dirty.has_value()) {
-    if (auto e = detail::take_failure(s, sim::Api::kUpdateLayeredPart)) return std::unexpected(*e);
-  }
+  const sim::Api api =
+      present.dirty.has_value() ? sim::Api::kUpdateLayeredPart : sim::Api::kUpdateLayeredWhole;
+  if (auto e = detail::take_failure(s, api)) return std::unexpected(*e);
   auto* rec = detail::find_window(s, w);
   if (rec == nullptr || !rec->local)
     return fail(ErrorCode::kNotFound, "not a window of this process");

@@ -47,6 +47,7 @@ Result<std::vector<Monitor>> enumerate_monitors() {
 std::optional<MonitorInfo> monitor_info(Monitor m) {
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
+  if (detail::take_failure(s, sim::Api::kMonitorInfo)) return std::nullopt;
   auto it = s.monitors.find(m.id);
   if (it == s.monitors.end()) return std::nullopt;
   const auto& r = it->second;

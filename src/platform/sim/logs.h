@@ -40,7 +40,8 @@ enum class Api : std::uint8_t {
   kCreateIcon,
   kShellNotifyIcon,
   kMakeSurface,
-  kUpdateLayeredPart,  // only presents of a dirty part fail
+  kUpdateLayeredPart,   // only presents of a dirty part fail
+  kUpdateLayeredWhole,  // only presents of the whole surface fail
   kToastNotifier,
   kToastShow,
   kToastHide,
@@ -63,6 +64,7 @@ enum class Api : std::uint8_t {
   kSetClipboardData,
   kEnumClipboardFormats,
   kEnumMonitors,
+  kMonitorInfo,
   kSetDpiContext,
   kPhysicalMonitors,
   kWmi,
@@ -97,6 +99,7 @@ enum class Api : std::uint8_t {
   kSetWinEventHook,
   kOpenInputDesktop,
   kGuiThreadInfo,
+  kWindowStyle,
 };
 
 // One physical monitor behind a display monitor, for DDC/CI; a setting

@@ -156,7 +156,11 @@ bool is_cloaked(Window w) {
 }
 
 std::optional<std::uint32_t> window_style(Window w) {
-  return query(w, [&](const detail::WindowRec& r) { return r.style; });
+  auto& s = state();
+  std::lock_guard lock(s.mutex);
+  if (detail::take_failure(s, sim::Api::kWindowStyle)) return std::nullopt;
+  const auto* rec = find_window(s, w);
+  return rec != nullptr ? std::optional(rec->style) : std::nullopt;
 }
 
 std::optional<std::uint32_t> window_ex_style(Window w) {

@@ -131,6 +131,18 @@ TEST(FocusTracker, APasswordEditTurnsTheVerdictSecureWithinOneFrame) {
   EXPECT_THAT(desk.probe->asks, IsEmpty());
 }
 
+// It might be a password field: no keys until the style reads.
+TEST(FocusTracker, AnEditWhoseStyleCannotBeReadLeavesTheVerdictUndecided) {
+  FocusDesk desk;
+  desk.focus_child("Edit");
+  FocusTracker t = desk.start();
+  desk.sim.fail_next(sim::Api::kWindowStyle, Error(ErrorCode::kIo, "no"));
+  EXPECT_EQ(desk.frame(t).verdict, Verdict::kUndecided);
+  EXPECT_EQ(desk.phase(), LabsPhase::kUndecided);
+  EXPECT_EQ(desk.frame(t).verdict, Verdict::kActive);
+  EXPECT_THAT(desk.probe->asks, IsEmpty());
+}
+
 TEST(FocusTracker, WindowClassesDecideWithoutTheProbeWhereTheyCan) {
   struct Case {
     std::string foreground;

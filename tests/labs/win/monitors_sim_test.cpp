@@ -24,6 +24,15 @@ TEST(LabsMonitorList, GivesNameWorkAreaScaleAndPrimaryOrTheFallbackMonitor) {
                              LabsMonitor{"\\\\.\\DISPLAY7", {1920, 0, 1920, 1080}, 1.5, false}));
   sim.fail_next(p::sim::Api::kEnumMonitors, Error{ErrorCode::kIo, "refused"});
   EXPECT_THAT(labs_monitor_list(), ::testing::ElementsAre(fallback));
+
+  // A monitor whose information cannot be read is left out.
+  sim.fail_next(p::sim::Api::kMonitorInfo, Error{ErrorCode::kIo, "refused"});
+  EXPECT_THAT(labs_monitor_list(),
+              ::testing::ElementsAre(::testing::Field(&LabsMonitor::name, "\\\\.\\DISPLAY7")));
+  for (int i = 0; i < 2; ++i) {
+    sim.fail_next(p::sim::Api::kMonitorInfo, Error{ErrorCode::kIo, "refused"});
+  }
+  EXPECT_THAT(labs_monitor_list(), ::testing::ElementsAre(fallback));
 }
 
 TEST(ChooseMonitors, CursorPetAndKeysMonitorsWithTheirFallbacks) {

@@ -1,5 +1,8 @@
 #include "labs/win/window.h"
 
+#include <functional>
+#include <string_view>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -126,25 +129,41 @@ TEST_F(LabsWindowTest, AFrameIsPresentedAtItsPlaceAndTheWindowShownWithoutActiva
   EXPECT_EQ(sim.pixel(w->hwnd, 0, 0), 0x80402010u);
 }
 
-TEST_F(LabsWindowTest, AMovedStateWordOrAFailedBitmapHidesTheWindowAndTheNextFrameRedraws) {
-  const auto w = make();
-  present_frame(*w, frame(8, 8, 0xFFFFFFFF), {0, 0}, true, state());
-  ASSERT_TRUE(w->rec.shown);
-  const std::uint64_t seen = state();
-  labs_flags().bump_state();
-  present_frame(*w, frame(8, 8, 0xFF0000FF), {0, 0}, true, seen);
-  EXPECT_FALSE(w->rec.shown);
-  EXPECT_FALSE(p::is_window_visible(w->hwnd));
-  EXPECT_EQ(sim.pixel(w->hwnd, 0, 0), 0xFFFFFFFFu);
+TEST_F(LabsWindowTest, AMovedStateWordOrAFailedPictureHidesTheWindowAndTheNextFrameRedraws) {
+  struct Case {
+    std::string_view what;
+    std::function<void(SceneFrame&)> fault;  // done to the frame about to be presented
+  };
+  const Case cases[] = {
+      {"state word moved", [](SceneFrame&) { labs_flags().bump_state(); }},
+      {"no bitmap",
+       [this](SceneFrame&) {
+         sim.fail_next(p::sim::Api::kMakeSurface, Error{ErrorCode::kIo, "no memory"});
+       }},
+      {"present refused",
+       [this](SceneFrame&) {
+         sim.fail_next(p::sim::Api::kUpdateLayeredWhole, Error{ErrorCode::kIo, "driver"});
+       }},
+      {"a pixel short of its size", [](SceneFrame& f) { f.pixels.pop_back(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto w = make();
+    present_frame(*w, frame(8, 8, 0xFFFFFFFF), {0, 0}, true, state());
+    ASSERT_TRUE(w->rec.shown);
+    const std::uint64_t seen = state();
+    SceneFrame next = frame(8, 8, 0xFF0000FF);
+    c.fault(next);
+    present_frame(*w, next, {0, 0}, true, seen);
+    EXPECT_FALSE(w->rec.shown);
+    EXPECT_FALSE(p::is_window_visible(w->hwnd));
+    EXPECT_EQ(sim.pixel(w->hwnd, 0, 0), 0xFFFFFFFFu);
 
-  present_frame(*w, frame(8, 8, 0xFF0000FF), {0, 0}, false, state());
-  EXPECT_TRUE(w->rec.shown);
-  EXPECT_EQ(sim.pixel(w->hwnd, 0, 0), 0xFF0000FFu);
-
-  sim.fail_next(p::sim::Api::kMakeSurface, Error{ErrorCode::kIo, "no memory"});
-  present_frame(*w, frame(8, 8, 0xFF00FF00), {0, 0}, true, state());
-  EXPECT_FALSE(w->rec.shown);
-  EXPECT_FALSE(p::is_window_visible(w->hwnd));
+    present_frame(*w, frame(8, 8, 0xFF0000FF), {0, 0}, false, state());
+    EXPECT_TRUE(w->rec.shown);
+    EXPECT_TRUE(p::is_window_visible(w->hwnd));
+    EXPECT_EQ(sim.pixel(w->hwnd, 0, 0), 0xFF0000FFu);
+  }
 }
 
 TEST_F(LabsWindowTest, AWindowMinimisedByAnotherProgramIsShownAgainAndPlacedTopMost) {
@@ -166,6 +185,10 @@ TEST_F(LabsWindowTest, TextsAreDrawnInTheirColourCentredAndHiddenTextsMakeNoFont
   const auto w = make();
   SceneFrame f = frame(60, 30, 0);
   f.texts.push_back({.text = "AB", .x = 30, .y = 15, .size = 10, .colour = 0x102030, .alpha = 0});
+  // Texts without a size are not drawn either.
+  for (const std::int32_t size : {0, -4}) {
+    f.texts.push_back({.text = "AB", .x = 30, .y = 15, .size = size, .colour = 0x102030});
+  }
   present_frame(*w, f, {0, 0}, true, state());
   EXPECT_EQ(w->fonts.fonts_made(), 0u);
   EXPECT_EQ(sim.pixel(w->hwnd, 30, 15), 0u);

@@ -77,6 +77,12 @@ TEST(Layered, InjectedFailuresHitOnlyTheirCall) {
                    .has_value());
   EXPECT_THAT(update_layered(*w, {.width = 2, .height = 2, .bgra = px}), IsOk());
   EXPECT_EQ(sim.logs().presents.size(), 1u);
+
+  sim.fail_next(sim::Api::kUpdateLayeredWhole, Error(ErrorCode::kIo, "driver"));
+  EXPECT_FALSE(update_layered(*w, {.width = 2, .height = 2, .bgra = px}).has_value());
+  EXPECT_THAT(update_layered(*w, {.width = 2, .height = 2, .bgra = px, .dirty = RectI{0, 0, 1, 1}}),
+              IsOk());
+  EXPECT_EQ(sim.logs().presents.size(), 2u);
 }
 
 TEST(Layered, BadPresentsFailAndChangeNothing) {
