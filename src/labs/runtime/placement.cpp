@@ -13,6 +13,7 @@ using i64 = std::int64_t;
 
 constexpr i64 kMin = std::numeric_limits<std::int32_t>::min();
 constexpr i64 kMax = std::numeric_limits<std::int32_t>::max();
+constexpr i64 kPetGapBelowKeys = 8;
 
 i64 clamp32(i64 v) {
   return std::clamp(v, kMin, kMax);
@@ -58,6 +59,16 @@ ScreenPoint place_labs_window(const zones::Rect& work_area, WindowSize size,
   x = std::clamp(x, left, std::max(left, clamp32(right - width)));
   y = std::clamp(y, top, std::max(top, clamp32(bottom - height)));
   return {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+}
+
+zones::Rect pet_area_beside_keys(const zones::Rect& work_area, std::uint32_t keys_height,
+                                 std::string_view position) {
+  const i64 height = std::max(work_area.height, 0);
+  const i64 shrink = std::min(i64{keys_height} + kPetGapBelowKeys, height);
+  zones::Rect area = work_area;
+  if (position.starts_with("top")) area.y = static_cast<std::int32_t>(clamp32(area.y + shrink));
+  area.height = static_cast<std::int32_t>(height - shrink);
+  return area;
 }
 
 }  // namespace tw::labs

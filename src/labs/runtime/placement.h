@@ -30,4 +30,10 @@ ScreenPoint place_labs_window(const zones::Rect& work_area, WindowSize size,
                               std::string_view position, ScreenPoint offset, ScreenPoint pointer,
                               float scale);
 
+// The pet's part of `work_area` when the key chips, `keys_height` tall, share
+// its corner `position`: their height + 8 taken off the top for a "top…"
+// corner, else off the bottom, but never more than the area's height.
+zones::Rect pet_area_beside_keys(const zones::Rect& work_area, std::uint32_t keys_height,
+                                 std::string_view position);
+
 }  // namespace tw::labs

@@ -30,7 +30,6 @@ using std::chrono::milliseconds;
 using SteadyTime = Clock::SteadyTime;
 
 constexpr auto kMonitorRefresh = std::chrono::seconds(1);
-constexpr std::int32_t kPetGapBelowKeys = 8;
 
 void drain_messages() {
   p::Message m;
@@ -157,10 +156,7 @@ void OverlayLoop::Impl::present(const FocusDecision& decided, const MonitorChoic
       present_frame(*keys_, frame, at, rt_.keys_dirty, decided.state);
       keys_->rec.scale = chosen.keys->scale;
       if (keyviz.position == pet.position && chosen.keys->name == chosen.pet->name) {
-        const std::int64_t gap = std::int64_t{frame.height} + kPetGapBelowKeys;
-        const auto shrink = static_cast<std::int32_t>(std::min<std::int64_t>(gap, pet_area.height));
-        if (pet.position.starts_with("top")) pet_area.y += shrink;
-        pet_area.height -= shrink;
+        pet_area = pet_area_beside_keys(pet_area, frame.height, pet.position);
       }
     }
   }

@@ -75,5 +75,25 @@ TEST(PlaceLabsWindow, ExtremeScalesAndOffsetsSaturateInsideTheArea) {
   EXPECT_EQ(p, (ScreenPoint{kMax - 100, kMin}));
 }
 
+TEST(PetAreaBesideKeys, TheChipsAndTheirGapComeOffTheCornersSideButNoMoreThanTheArea) {
+  struct Case {
+    zones::Rect area;
+    std::uint32_t keys_height;
+    std::string_view position;
+    zones::Rect want;
+  };
+  const Case cases[] = {
+      {kArea, 60, "bottom_left", {0, 0, 1920, 972}},
+      {kArea, 60, "top_right", {0, 68, 1920, 972}},
+      {{0, 100, 1920, 50}, 60, "bottom_left", {0, 100, 1920, 0}},
+      {{0, 100, 1920, 50}, 60, "top_left", {0, 150, 1920, 0}},
+      {{0, kMax - 10, 100, kMax}, 0xFFFFFFFFu, "top_left", {0, kMax, 100, 0}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(pet_area_beside_keys(c.area, c.keys_height, c.position), c.want)
+        << c.position << " " << c.area.height;
+  }
+}
+
 }  // namespace
 }  // namespace tw::labs
