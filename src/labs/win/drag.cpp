@@ -88,7 +88,9 @@ bool pet_interaction(LabsWin& pet, PetDrag& drag, WindowInbox& inbox, config::Pe
   if (labs_flags().pet_move_requested.exchange(false)) drag.move_until = now + kPetMoveWindow;
 
   bool finished_move = false;
-  if (p::key_down(vk::kEscape) || (drag.move_until && now >= *drag.move_until)) {
+  // Escape ends only a drag or a move window: without one the key is not read.
+  const bool engaged = drag.saved_position || drag.move_until;
+  if (engaged && (p::key_down(vk::kEscape) || (drag.move_until && now >= *drag.move_until))) {
     drag.move_until.reset();
     restore(drag, settings);
   } else if (drag.saved_position) {

@@ -63,6 +63,7 @@ struct OverlayLoop::Impl {
   void present(const FocusDecision& decided, const MonitorChoice& chosen, ScreenPoint cursor);
   void refresh_monitors(SteadyTime now);
   void follow_keyboard_layout();
+  bool needs_cursor() const;
 
   LabsStart& start_;
   Clock& clock_;
@@ -128,6 +129,13 @@ void OverlayLoop::Impl::follow_keyboard_layout() {
   layout_ = layout;
   Legends legends = legends_for_layout(layout);
   if (legends != rt_.system_legends) set_system_legends(rt_, std::move(legends));
+}
+
+// The pointer counts only for a "follow" placement and a press or drag of
+// the pet; reading it is among the dearest calls of a still pass.
+bool OverlayLoop::Impl::needs_cursor() const {
+  return rt_.settings.keyviz.position == "follow" || rt_.settings.pet.position == "follow" ||
+         inbox_->press || drag_.saved_position;
 }
 
 bool OverlayLoop::Impl::may_present(const FocusDecision& decided) {
@@ -201,7 +209,7 @@ std::optional<milliseconds> OverlayLoop::Impl::pass() {
   refresh_monitors(now);
   follow_keyboard_layout();
 
-  const p::PointI pointer = p::cursor_pos();
+  const p::PointI pointer = needs_cursor() ? p::cursor_pos() : p::PointI{};
   const ScreenPoint cursor{pointer.x, pointer.y};
   const MonitorChoice chosen =
       choose_monitors(monitors_, cursor, rt_.settings.pet.display, rt_.settings.keyviz.position);
