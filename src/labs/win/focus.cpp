@@ -74,8 +74,8 @@ void reevaluate(FocusTracker& t, std::span<const std::string> excluded_apps,
       foreground_class && (*foreground_class == "Progman" || *foreground_class == "WorkerW");
   const auto focus_class = t.focus ? p::class_name(t.focus, kClassNameUnits) : std::nullopt;
   t.focus_is_edit = focus_class && is_edit_class(text::ascii_lower(*focus_class));
-  const auto path = t.ops.image_path ? t.ops.image_path(t.process) : std::nullopt;
-  t.blocked_app = !path || is_excluded_app(excluded_apps, *path);
+  if (!t.image_path && t.ops.image_path) t.image_path = t.ops.image_path(t.process);
+  t.blocked_app = !t.image_path || is_excluded_app(excluded_apps, *t.image_path);
   if (!p::open_input_desktop()) t.blocked_app = true;
 }
 
@@ -131,6 +131,7 @@ void poll_foreground(FocusTracker& t) {
   t.focus = read.focus;
   t.thread = read.thread;
   t.process = read.process;
+  t.image_path.reset();
   t.flags->bump_state();
   t.recheck_at = t.clock->steady_now();
 }

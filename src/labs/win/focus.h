@@ -73,6 +73,9 @@ struct FocusTracker {
   bool desktop_foreground = false;  // class "Progman" or "WorkerW"
   bool focus_is_edit = false;
   bool blocked_app = false;
+  // The foreground process's image path, read once while the recorded
+  // foreground stays (a window's process and a process's image never change).
+  std::optional<std::string> image_path;
 
   FocusOps ops;
   Clock* clock = nullptr;

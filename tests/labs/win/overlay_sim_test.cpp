@@ -352,7 +352,8 @@ TEST_F(OverlayTest, AThrowingCallEndsTheThreadWithOneLineAndItsWindowsAndALaterS
   {
     tw::testing::LogCapture log;
     throw_in_path = true;
-    labs_flags().bump_state();
+    // A new foreground has its image path read.
+    sim.set_foreground(sim.add_window({.class_name = "Progman", .pid = 77, .tid = 78}));
     frames(10);
     thread.join();
     const std::string text = log.take();
