@@ -163,6 +163,7 @@ FocusDecision focus_verdict(FocusTracker& t, std::span<const std::string> exclud
   }
 
   PasswordFocus password = PasswordFocus::kUndetermined;
+  bool asked = false;
   if (t.focus_is_edit) {
     const auto style = p::window_style(t.focus);
     if (style) password = (*style & kEsPassword) != 0 ? PasswordFocus::kYes : PasswordFocus::kNo;
@@ -177,6 +178,7 @@ FocusDecision focus_verdict(FocusTracker& t, std::span<const std::string> exclud
     if (current && state_phase(e) == LabsPhase::kActive) return {Verdict::kActive, e};
     return {Verdict::kHide, e};
   } else if (t.probe) {
+    asked = true;
     const FocusProbeReply reply = t.probe->ask(e, t.process);
     if (reply.token == e && flags.labs_state.load() == e) {
       const bool unchanged = focus_unchanged(t);
@@ -185,7 +187,9 @@ FocusDecision focus_verdict(FocusTracker& t, std::span<const std::string> exclud
     }
   }
 
-  if (!focus_unchanged(t)) return {Verdict::kHide, flags.bump_state()};
+  // Without a query nothing waited since the poll read them; the labs loop
+  // reads them again before it presents anything.
+  if (asked && !focus_unchanged(t)) return {Verdict::kHide, flags.bump_state()};
 
   LabsPhase target = LabsPhase::kUndecided;
   if (flags.session_inactive.load() || engine_paused(t)) {
