@@ -351,6 +351,7 @@ Result<void> send_input(const InputRecord& record) {
 bool key_down(std::uint32_t vk) {
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
+  ++s.logs.key_state_reads;
   return detail::key_held(s, vk);
 }
 
@@ -364,6 +365,7 @@ PointI cursor_pos() {
   detail::deliver_held_event();
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
+  ++s.logs.cursor_reads;
   return s.cursor;
 }
 

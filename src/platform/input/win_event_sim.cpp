@@ -56,6 +56,7 @@ bool unhook_win_event(WinEventHook hook) {
 Result<void> open_input_desktop() {
   auto& s = detail::state();
   std::lock_guard lock(s.mutex);
+  ++s.logs.input_desktop_opens;
   if (auto e = detail::take_failure(s, sim::Api::kOpenInputDesktop)) return std::unexpected(*e);
   if (s.secure_desktop) return fail(ErrorCode::kIo, "OpenInputDesktop: access denied");
   return {};

@@ -425,6 +425,11 @@ struct Logs {
   std::vector<OcrBitmapSize> ocr_bitmaps{};
   // Every font asked of a font cache, found there or opened, in order.
   std::vector<FontRequest> fonts{};
+  // Calls of the reads a frame loop may repeat.
+  std::uint32_t cursor_reads = 0;         // cursor_pos
+  std::uint32_t key_state_reads = 0;      // key_down
+  std::uint32_t foreground_reads = 0;     // foreground_window
+  std::uint32_t input_desktop_opens = 0;  // open_input_desktop
 };
 
 struct Switches {

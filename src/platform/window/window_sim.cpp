@@ -255,6 +255,7 @@ Window foreground_window() {
   detail::deliver_held_event();
   auto& s = state();
   std::lock_guard lock(s.mutex);
+  ++s.logs.foreground_reads;
   return find_window(s, s.foreground) ? s.foreground : Window{};
 }
 

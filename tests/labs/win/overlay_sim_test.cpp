@@ -95,6 +95,7 @@ struct OverlayTest : ::testing::Test {
     config.settings.labs.keyviz.enabled = true;
     ops.focus.image_path = [this](std::uint32_t pid) -> std::optional<std::string> {
       if (throw_in_path) throw std::runtime_error("the path lookup broke");
+      ++path_reads;
       auto path = p::process_image_path(pid);
       return path ? std::optional(*path) : std::nullopt;
     };
@@ -168,6 +169,7 @@ struct OverlayTest : ::testing::Test {
   std::atomic<bool> engine_paused = false;
   std::atomic<bool> throw_in_path = false;
   std::atomic<bool> raise_foreground = false;
+  std::atomic<std::uint32_t> path_reads = 0;
   std::thread thread;
 };
 
@@ -236,6 +238,60 @@ TEST_F(OverlayTest, TheLoopSleepsBetweenFramesOnTheDesktopClock) {
   const std::uint64_t ran = passes.load() - before;
   EXPECT_GE(ran, 280u);
   EXPECT_LE(ran, 310u);
+}
+
+TEST_F(OverlayTest, AStillPassReadsTheForegroundTwiceAndItsDesktopOnlyAtEachRecheck) {
+  start();
+  frames(10);
+  ASSERT_TRUE(shown(pet()));
+  sim.clear_logs();
+  path_reads = 0;
+  const std::uint64_t before = passes.load();
+  // A recheck falls due every 240 ms and runs at the next 34 ms frame:
+  // three or four within the second.
+  ASSERT_THAT(sim.advance(1'000), IsOk());
+  const std::uint64_t ran = passes.load() - before;
+  const p::sim::Logs still = sim.logs();
+  EXPECT_GE(ran, 28u);
+  EXPECT_LE(still.foreground_reads, 2 * ran);  // the poll and the check before presenting
+  EXPECT_EQ(still.cursor_reads, 0u);
+  EXPECT_EQ(still.key_state_reads, 0u);
+  EXPECT_GE(still.input_desktop_opens, 3u);
+  EXPECT_LE(still.input_desktop_opens, 4u);
+  EXPECT_EQ(path_reads, 0u);
+  EXPECT_TRUE(shown(pet()));
+
+  // A refused input desktop hides at the next recheck without any desktop switch.
+  sim.clear_logs();
+  sim.fail_next(p::sim::Api::kOpenInputDesktop, Error{ErrorCode::kIo, "refused"});
+  for (int i = 0; i < 10 && sim.logs().input_desktop_opens == 0; ++i) frames(1);
+  ASSERT_EQ(sim.logs().input_desktop_opens, 1u);
+  EXPECT_FALSE(shown(pet()));
+  frames(10);
+  EXPECT_TRUE(shown(pet()));
+
+  // A desktop switch hides at once.
+  sim.set_secure_desktop(true);
+  frames(1);
+  EXPECT_FALSE(shown(pet()));
+  sim.set_secure_desktop(false);
+  frames(10);
+  EXPECT_TRUE(shown(pet()));
+  // Another foreground has its path read.
+  path_reads = 0;
+  sim.set_foreground(sim.add_window({.class_name = "WorkerW", .pid = 77, .tid = 78}));
+  frames(2);
+  EXPECT_EQ(path_reads, 1u);
+  EXPECT_TRUE(shown(pet()));
+}
+
+TEST_F(OverlayTest, KeysFollowingThePointerReadItEveryFrame) {
+  config.settings.labs.keyviz.position = "follow";
+  start();
+  frames(10);
+  sim.clear_logs();
+  ASSERT_THAT(sim.advance(1'000), IsOk());
+  EXPECT_GE(sim.logs().cursor_reads, 28u);  // one a frame
 }
 
 TEST_F(OverlayTest, WinEventsLandingWhileAFrameIsDrawnRetryOnceAFrameAndKeepThePet) {
