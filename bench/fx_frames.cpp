@@ -151,10 +151,14 @@ int main(int argc, char** argv) {
           std::string(*name) + (distorts(*name) ? (with_capture ? "/capture" : "/bare") : "");
       for (const Size s : kSizes) {
         const std::string size = std::to_string(s.width) + "x" + std::to_string(s.height);
-        benchmark::RegisterBenchmark(("Make/" + label + "/" + size).c_str(), BM_Make,
-                                     std::string(*name), s, with_capture && distorts(*name))
-            ->Unit(benchmark::kMicrosecond)
-            ->MeasureProcessCPUTime();
+        auto* make_bench =
+            benchmark::RegisterBenchmark(("Make/" + label + "/" + size).c_str(), BM_Make,
+                                         std::string(*name), s, with_capture && distorts(*name))
+                ->Unit(benchmark::kMicrosecond)
+                ->MeasureProcessCPUTime();
+        // Painting the untimed desktop dwarfs a cheap making, and the automatic count would
+        // repeat it for minutes.
+        if (with_capture && distorts(*name)) make_bench->Iterations(20);
         benchmark::RegisterBenchmark(("Playback/" + label + "/" + size).c_str(), BM_Playback,
                                      std::string(*name), s, with_capture && distorts(*name))
             ->Unit(benchmark::kMillisecond)
