@@ -1,11 +1,13 @@
 #include "labs/win/drag.h"
 
+#include <filesystem>
 #include <limits>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/config/store/store.h"
+#include "core/os/files/side_file.h"
 #include "labs/runtime/flags.h"
 #include "labs/win/present.h"
 #include "platform/clock/desktop_clock.h"
@@ -173,6 +175,19 @@ TEST_F(PetDragTest, AFailedOrSkippedSaveKeepsThePlaceOnScreen) {
   drag_to({700, 700}, dir / "missing" / "config.json");
   EXPECT_THAT(log.take(), ::testing::HasSubstr("无法保存桌宠位置"));
   EXPECT_EQ(settings.offset, (config::ScreenOffset{690, 680}));
+
+  // config.json readable but not replaceable: its temporary name is taken
+  // by a folder.
+  const std::filesystem::path blocker = files::temp_path_for(config_path);
+  ASSERT_TRUE(std::filesystem::create_directory(blocker));
+  tw::testing::LogCapture write_log;
+  drag_to({750, 750}, config_path);
+  std::filesystem::remove(blocker);
+  EXPECT_THAT(write_log.take(), ::testing::AllOf(::testing::HasSubstr("无法保存桌宠位置"),
+                                                 ::testing::HasSubstr("config.json.tmp")));
+  EXPECT_EQ(settings.position, "custom");
+  EXPECT_EQ(settings.offset, (config::ScreenOffset{740, 730}));
+  EXPECT_EQ(stored().position, "bottom_right");
 
   // The pet switched off on disk meanwhile: nothing is written.
   config::Config off;

@@ -198,6 +198,30 @@ TEST_F(OverlayTest, LockingAndPausingHideTheOverlaysWithinAFrameAndUnlockingShow
   EXPECT_TRUE(shown(pet()));
 }
 
+TEST_F(OverlayTest, LockingAndPausingHideTheKeyChipsWithThePet) {
+  config.settings.labs.keyviz.mode = config::KeyvizMode::kAll;
+  start();
+  frames(3);
+  const auto hide = [&](bool lock) {
+    type_key();
+    frames(2);
+    ASSERT_TRUE(shown(keys()));
+    ASSERT_TRUE(shown(pet()));
+    if (lock) {
+      sim.session_event(7);
+    } else {
+      labs_flags().labs_paused = true;
+    }
+    frames(1);
+    EXPECT_FALSE(shown(keys())) << lock;
+    EXPECT_FALSE(shown(pet())) << lock;
+  };
+  hide(true);
+  sim.session_event(8);
+  frames(3);
+  hide(false);
+}
+
 TEST_F(OverlayTest, ThePetSitsAboveTheKeyChipsWhenBothShareACornerAndBelowThemAtTheTop) {
   for (const std::string corner : {"bottom_left", "top_left"}) {
     config.settings.labs.pet.position = corner;
