@@ -279,6 +279,30 @@ TEST(FocusTracker, LeavingTheSecureDesktopShowsTheOverlaysAgain) {
   EXPECT_EQ(desk.frame(t).verdict, Verdict::kActive);
 }
 
+// The desktop switch's event may never come: the recheck finds the secure
+// desktop by itself, and its end too.
+TEST(FocusTracker, ASecureDesktopHidesAtTheNextRecheckWithoutItsEvent) {
+  FocusDesk desk;
+  desk.focus_child("Edit");
+  FocusTracker t = desk.start();
+  EXPECT_EQ(desk.frame(t).verdict, Verdict::kActive);
+  const std::uint64_t active = desk.flags.labs_state.load();
+  // Unpumped, the switch's event stays queued and the state word unmoved.
+  const auto recheck = [&] {
+    EXPECT_TRUE(desk.sim.advance(kFocusRecheck.count()).has_value());
+    poll_foreground(t);
+    return focus_verdict(t, desk.excluded, false).verdict;
+  };
+  EXPECT_EQ(recheck(), Verdict::kActive);
+  EXPECT_EQ(desk.flags.labs_state.load(), active);
+  desk.sim.set_secure_desktop(true);
+  EXPECT_EQ(recheck(), Verdict::kHide);
+  EXPECT_EQ(recheck(), Verdict::kHide);
+  EXPECT_EQ(state_generation(desk.flags.labs_state.load()), state_generation(active) + 1);
+  desk.sim.set_secure_desktop(false);
+  EXPECT_EQ(recheck(), Verdict::kActive);
+}
+
 TEST(FocusTracker, WithoutItsHooksOrAReadableForegroundNothingShows) {
   {
     SCOPED_TRACE("a hook refused");
