@@ -74,6 +74,15 @@ std::u32string to_utf32(std::string_view utf8) {
   return out;
 }
 
+std::vector<std::size_t> utf8_char_ends(std::string_view utf8) {
+  std::vector<std::size_t> out;
+  for (std::size_t i = 0; i < utf8.size();) {
+    decode_utf8(utf8, i);
+    out.push_back(i);
+  }
+  return out;
+}
+
 std::string to_utf8(std::u16string_view utf16, std::size_t max_units) {
   std::string out;
   const std::size_t n = std::min(utf16.size(), max_units);

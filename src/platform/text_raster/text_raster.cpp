@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/detail/pen_stops.h"
 #include "platform/text/utf16.h"
 
 namespace tw::platform {
@@ -29,6 +30,36 @@ void draw_text(const ShapedText& text, CoverageImage image) {
   }
 }
 
+// ---- partial extents --------------------------------------------------------
+
+std::vector<PenStop> detail::pen_stops(std::string_view utf8,
+                                       std::span<const GlyphCluster> clusters, std::int32_t width) {
+  const std::vector<std::size_t> ends = utf8_char_ends(utf8);
+  std::vector<PenStop> out;
+  out.reserve(ends.size());
+  double pen = 0;
+  std::int32_t x = 0;
+  auto cluster = clusters.begin();
+  std::size_t in_cluster = 0;  // characters of `cluster` passed
+  for (const std::size_t end : ends) {
+    while (cluster != clusters.end() && in_cluster == cluster->chars) {
+      pen += cluster->advance;
+      ++cluster;
+      in_cluster = 0;
+    }
+    double at = pen;
+    if (cluster != clusters.end()) {
+      ++in_cluster;
+      at +=
+          cluster->advance * static_cast<double>(in_cluster) / static_cast<double>(cluster->chars);
+    }
+    x = std::clamp(static_cast<std::int32_t>(std::ceil(at)), x, width);
+    out.push_back({end, x});
+  }
+  if (!out.empty()) out.back().x = width;
+  return out;
+}
+
 // ---- the box-glyph font -----------------------------------------------------
 
 namespace {
@@ -53,9 +84,17 @@ class BoxFont final : public TextFont {
     out.extent = {
         static_cast<std::int32_t>(std::lround(static_cast<double>(text.size()) * advance)),
         static_cast<std::int32_t>(size_)};
+    // Exact: the extent of each prefix.
+    const std::vector<std::size_t> ends = utf8_char_ends(utf8);
+    out.partial_extents.reserve(ends.size());
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+      out.partial_extents.push_back(
+          {ends[i], static_cast<std::int32_t>(std::lround(static_cast<double>(i + 1) * advance))});
+    }
     return out;
   }
   std::uint32_t pixel_size() const override { return size_; }
+  std::int32_t line_height() const override { return static_cast<std::int32_t>(size_); }
 
  private:
   std::uint32_t size_;

@@ -43,11 +43,23 @@ struct PlacedGlyph {
   const std::uint8_t* coverage = nullptr;  // width × height bytes; null for a box of 255
 };
 
+// Where the pen stands after one character: the byte offset in the UTF-8
+// text where the character ends, and the advance width of the text up to it.
+struct PenStop {
+  std::size_t end = 0;
+  std::int32_t x = 0;
+  friend bool operator==(const PenStop&, const PenStop&) = default;
+};
+
 // A text laid out in one font: what it measures and where its glyphs go.
 // Valid while the font that shaped it lives.
 struct ShapedText {
   TextExtent extent{};
   std::vector<PlacedGlyph> glyphs{};
+  // One stop a character, in text order, never falling, rounded up as the
+  // extent is: the last is {text size, extent.width}. Characters that one
+  // glyph cluster draws share its advance evenly.
+  std::vector<PenStop> partial_extents{};
 };
 
 // An 8-bit coverage image, row by row with `stride` bytes a row.
@@ -66,6 +78,9 @@ class TextFont {
   [[nodiscard]] virtual Result<ShapedText> shape(std::string_view utf8) = 0;
   // The em height asked for, in pixels.
   virtual std::uint32_t pixel_size() const = 0;
+  // The height of a line of the face itself, in pixels: the extent height of
+  // an empty text (one whose characters come from a fallback face may be taller).
+  virtual std::int32_t line_height() const = 0;
 };
 
 // Draws `text` with its top-left corner at (0, 0) of `image`, keeping the

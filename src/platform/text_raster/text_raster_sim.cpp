@@ -12,9 +12,11 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include <fmt/format.h>
 
+#include "platform/detail/pen_stops.h"
 #include "platform/detail/state.h"
 #include "platform/text/utf16.h"
 
@@ -191,19 +193,30 @@ class InstalledFont final : public TextFont {
     const std::u32string text = to_utf32(utf8);
     ShapedText out;
     FT_Pos pen = 0;
+    // The advance of the cluster that starts at each code point, if one does.
+    std::vector<std::optional<FT_Pos>> cluster_advance(text.size());
     // Runs of characters that the same face draws; the first face is the
     // asked-for one, the others fill its gaps.
     for (std::size_t start = 0; start < text.size();) {
       const std::size_t face = face_for(text[start]);
       std::size_t end = start + 1;
       while (end < text.size() && face_for(text[end]) == face) ++end;
-      shape_run(text, start, end, *faces_[face], pen, out);
+      shape_run(text, start, end, *faces_[face], pen, out, cluster_advance);
       start = end;
     }
     out.extent = {ceil_26_6(pen), height_};
+    std::vector<detail::GlyphCluster> clusters;
+    for (const std::optional<FT_Pos>& advance : cluster_advance) {
+      if (advance || clusters.empty()) {
+        clusters.push_back({0, static_cast<double>(advance.value_or(0)) / 64.0});
+      }
+      ++clusters.back().chars;
+    }
+    out.partial_extents = detail::pen_stops(utf8, clusters, out.extent.width);
     return out;
   }
   std::uint32_t pixel_size() const override { return size_; }
+  std::int32_t line_height() const override { return height_; }
 
  private:
   std::size_t face_for(char32_t c) const {
@@ -214,7 +227,8 @@ class InstalledFont final : public TextFont {
   }
 
   void shape_run(const std::u32string& text, std::size_t start, std::size_t end, FaceAtSize& face,
-                 FT_Pos& pen, ShapedText& out) {
+                 FT_Pos& pen, ShapedText& out,
+                 std::vector<std::optional<FT_Pos>>& cluster_advance) {
     hb_buffer_clear_contents(buffer_);
     hb_buffer_add_utf32(buffer_, reinterpret_cast<const std::uint32_t*>(text.data()),
                         static_cast<int>(text.size()), static_cast<unsigned>(start),
@@ -231,6 +245,11 @@ class InstalledFont final : public TextFont {
                               g->coverage.data()});
       }
       pen += pos[i].x_advance;
+      // Clusters are code point indices into the whole text.
+      if (info[i].cluster < cluster_advance.size()) {
+        std::optional<FT_Pos>& advance = cluster_advance[info[i].cluster];
+        advance = advance.value_or(0) + pos[i].x_advance;
+      }
     }
   }
 

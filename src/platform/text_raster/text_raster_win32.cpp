@@ -5,10 +5,12 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/detail/com_win32.h"
+#include "platform/detail/pen_stops.h"
 #include "platform/detail/system_win32.h"
 #include "platform/text_raster/text_raster.h"
 #include "platform/toast/toast.h"
@@ -204,15 +206,52 @@ class DirectWriteFont final : public TextFont {
     if (FAILED(hr)) return std::unexpected(hresult_error(hr, "measuring the label text"));
     out.extent = {static_cast<std::int32_t>(std::ceil(metrics.widthIncludingTrailingWhitespace)),
                   static_cast<std::int32_t>(std::ceil(metrics.height))};
+    auto clusters = glyph_clusters(layout.get(), text);
+    if (!clusters) return std::unexpected(std::move(clusters).error());
+    out.partial_extents = detail::pen_stops(utf8, *clusters, out.extent.width);
     return out;
   }
   std::uint32_t pixel_size() const override { return size_; }
+  std::int32_t line_height() const override { return line_height_; }
+
+  // The extent height of an empty text: the line height of the format's face.
+  [[nodiscard]] Result<void> measure_line() {
+    auto empty = shape("");
+    if (!empty) return std::unexpected(std::move(empty).error());
+    line_height_ = empty->extent.height;
+    return {};
+  }
 
  private:
+  // The layout's clusters in text order, counted in code points of `text`.
+  static Result<std::vector<detail::GlyphCluster>> glyph_clusters(IDWriteTextLayout* layout,
+                                                                  std::wstring_view text) {
+    UINT32 count = 0;
+    HRESULT hr = layout->GetClusterMetrics(nullptr, 0, &count);
+    std::vector<DWRITE_CLUSTER_METRICS> metrics(count);
+    if (hr == E_NOT_SUFFICIENT_BUFFER) {
+      hr = layout->GetClusterMetrics(metrics.data(), count, &count);
+    }
+    if (FAILED(hr)) return std::unexpected(hresult_error(hr, "measuring the label's characters"));
+    std::vector<detail::GlyphCluster> out;
+    out.reserve(count);
+    std::size_t unit = 0;
+    for (UINT32 i = 0; i < count && i < metrics.size(); ++i) {
+      detail::GlyphCluster cluster{0, metrics[i].width};
+      for (UINT32 k = 0; k < metrics[i].length && unit < text.size(); ++k, ++unit) {
+        // The second unit of a pair is not a character of its own.
+        if (text[unit] < 0xDC00 || text[unit] > 0xDFFF) ++cluster.chars;
+      }
+      out.push_back(cluster);
+    }
+    return out;
+  }
+
   IDWriteFactory* factory_;
   Com<IDWriteTextFormat> format_;
   std::uint32_t size_;
   GlyphImages images_;
+  std::int32_t line_height_ = 0;
 };
 
 bool has_family(IDWriteFontCollection* fonts, const std::wstring& family) {
@@ -299,7 +338,12 @@ Result<std::unique_ptr<TextFont>> FontCache::open_installed(std::string_view fac
         hresult_error(hr, "no font for the face " + std::string(face), ErrorCode::kNotFound));
   }
   (void)format->SetWordWrapping(DWRITE_WORD_WRAPPING_NO_WRAP);
-  return std::make_unique<DirectWriteFont>(library_->factory.get(), std::move(format), pixel_size);
+  auto font =
+      std::make_unique<DirectWriteFont>(library_->factory.get(), std::move(format), pixel_size);
+  if (auto measured = font->measure_line(); !measured) {
+    return std::unexpected(std::move(measured).error());
+  }
+  return font;
 }
 
 }  // namespace tw::platform

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/base/text/utf8.h"
 #include "core/config/i18n/active.h"
 #include "core/shell/overlay_style/label.h"
 #include "core/shell/snip/layout_cache.h"
@@ -42,28 +41,23 @@ std::shared_ptr<const snip::TextLayout> build_text_layout(platform::FontCache& f
                                                           std::string_view text,
                                                           std::int32_t font_size) {
   if (font_size < 1) return nullptr;
-  auto font = fonts.font(face, static_cast<std::uint32_t>(font_size), platform::FontWeight::kMedium);
+  auto font =
+      fonts.font(face, static_cast<std::uint32_t>(font_size), platform::FontWeight::kMedium);
   if (!font) return nullptr;
-  const auto empty = (*font)->shape("");
-  if (!empty) return nullptr;
   auto layout = std::make_shared<snip::TextLayout>();
-  layout->line_height = std::max(empty->extent.height, 1);
+  layout->line_height = std::max((*font)->line_height(), 1);
   const std::int32_t pad = std::max(font_size / 6, 2);
 
   std::vector<platform::ShapedText> shaped;
   std::int32_t widest = pad;
   for (const Line& line : lines_of(text)) {
-    std::vector<snip::CaretStop> stops;
-    for (std::size_t at = 0; at < line.text.size();) {
-      // The extent of what stands before the character.
-      const auto before = (*font)->shape(line.text.substr(0, at));
-      if (!before) return nullptr;
-      stops.push_back({line.start + at, pad + before->extent.width});
-      at += text::decode_utf8(line.text, at).length;
-    }
     auto whole = (*font)->shape(line.text);
     if (!whole) return nullptr;
-    stops.push_back({line.start + line.text.size(), pad + whole->extent.width});
+    // A stop before every character and one at the line's end.
+    std::vector<snip::CaretStop> stops{{line.start, pad}};
+    for (const platform::PenStop& after : whole->partial_extents) {
+      stops.push_back({line.start + after.end, pad + after.x});
+    }
     widest = std::max(widest, stops.back().x);
     layout->lines.push_back(std::move(stops));
     shaped.push_back(std::move(*whole));

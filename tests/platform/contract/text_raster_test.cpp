@@ -1,6 +1,7 @@
 #include "platform/text_raster/text_raster.h"
 
 #include <algorithm>
+#include <string_view>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -82,6 +83,38 @@ TEST(ContractTextRaster, BoldTextLeavesMoreInkThanRegular) {
   EXPECT_GT(regular, 0);
   EXPECT_GE(total_ink(FontWeight::kMedium), regular);
   EXPECT_GT(total_ink(FontWeight::kBold), regular * 11 / 10);
+}
+
+// Each character's stop is where the pen stands after it: rising, at the
+// byte where the character ends, near the extent of the text before it and,
+// for the last one, at the whole extent. Lines share the face's line height.
+TEST(ContractTextRaster, StopsFollowTheCharactersUpToTheWholeExtent) {
+  FontCache fonts;
+  auto font = fonts.font("Segoe UI", 20, FontWeight::kMedium);
+  ASSERT_THAT(font, IsOk());
+  auto empty = (*font)->shape("");
+  ASSERT_THAT(empty, IsOk());
+  EXPECT_EQ((*font)->line_height(), empty->extent.height);
+  EXPECT_GE((*font)->line_height(), 20);
+  for (const std::string_view text : {"Wide Hello", "Ab \xE4\xB8\xAD\xE6\x96\x87 x"}) {
+    SCOPED_TRACE(text);
+    auto shaped = (*font)->shape(text);
+    ASSERT_THAT(shaped, IsOk());
+    const auto& stops = shaped->partial_extents;
+    ASSERT_FALSE(stops.empty());
+    EXPECT_EQ(stops.back(), (PenStop{text.size(), shaped->extent.width}));
+    std::size_t previous_end = 0;
+    std::int32_t previous_x = 0;
+    for (const PenStop& stop : stops) {
+      EXPECT_GT(stop.end, previous_end);
+      EXPECT_GT(stop.x, previous_x) << "after byte " << stop.end;
+      auto prefix = (*font)->shape(text.substr(0, stop.end));
+      ASSERT_THAT(prefix, IsOk());
+      EXPECT_NEAR(stop.x, prefix->extent.width, 2) << "after byte " << stop.end;
+      previous_end = stop.end;
+      previous_x = stop.x;
+    }
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -51,6 +52,24 @@ TEST(TextRaster, BoxGlyphsAdvanceSixTenthsOfTheSizeAndLeaveSpacesBlank) {
   Canvas small(8, 4);
   draw_text(*shaped, small.image());
   EXPECT_EQ(small.row(3), "#####.##");
+}
+
+// 14 px boxes advance 8.4 px: each stop is the rounded extent of the text
+// before it, at the byte where its character ends.
+TEST(TextRaster, BoxGlyphStopsAreTheExtentsOfEachPrefix) {
+  FontCache fonts(FontSource::kBoxGlyphs);
+  auto font = fonts.font("Segoe UI", 14);
+  ASSERT_THAT(font, IsOk());
+  EXPECT_EQ((*font)->line_height(), 14);
+  auto shaped = (*font)->shape("ab \xC3\xA9\xE4\xB8\xAD");
+  ASSERT_THAT(shaped, IsOk());
+  EXPECT_THAT(shaped->partial_extents,
+              ::testing::ElementsAre(PenStop{1, 8}, PenStop{2, 17}, PenStop{3, 25}, PenStop{5, 34},
+                                     PenStop{8, 42}));
+  EXPECT_EQ(shaped->extent.width, 42);
+  auto empty = (*font)->shape("");
+  ASSERT_THAT(empty, IsOk());
+  EXPECT_TRUE(empty->partial_extents.empty());
 }
 
 TEST(TextRaster, FontsAreOpenedOncePerFaceSizeAndWeight) {
@@ -117,6 +136,40 @@ TEST(TextRaster, InstalledFontsShapeAndDrawRealGlyphs) {
   EXPECT_GE(solid_rows, 15);
   // Nothing is drawn right of the text.
   for (std::int32_t y = 0; y < c.height; ++y) EXPECT_EQ(c.at(shaped->extent.width + 2, y), 0);
+}
+
+// A mark HarfBuzz joins to its letter shares the letter's cluster: the stop
+// between them splits its advance, and the stops after it are the prefix's.
+TEST(TextRaster, InstalledFontStopsSplitAClusterBetweenItsCharacters) {
+  FontCache fonts;
+  auto font = fonts.font("Segoe UI", 24);
+  ASSERT_THAT(font, IsOk());
+  const auto width = [&](std::string_view text) {
+    auto shaped = (*font)->shape(text);
+    EXPECT_THAT(shaped, IsOk());
+    return shaped ? shaped->extent.width : -1;
+  };
+  auto shaped = (*font)->shape("xe\xCC\x81x");  // x, e, a combining acute, x
+  ASSERT_THAT(shaped, IsOk());
+  ASSERT_EQ(shaped->partial_extents.size(), 4u);
+  const auto& stops = shaped->partial_extents;
+  // Kerning may move a letter a pixel from its width alone.
+  EXPECT_EQ(stops[0].end, 1u);
+  EXPECT_NEAR(stops[0].x, width("x"), 1);
+  EXPECT_GT(stops[1].x, stops[0].x);
+  EXPECT_LT(stops[1].x, stops[2].x);
+  EXPECT_EQ(stops[1].end, 2u);
+  EXPECT_EQ(stops[2].end, 4u);
+  EXPECT_NEAR(stops[2].x, width("xe\xCC\x81"), 1);
+  EXPECT_EQ(stops[3], (PenStop{5, shaped->extent.width}));
+  EXPECT_EQ((*font)->line_height(), shaped->extent.height);
+  // An invalid byte is one character of its own.
+  auto bad = (*font)->shape(
+      "a\xFF"
+      "b");
+  ASSERT_THAT(bad, IsOk());
+  ASSERT_EQ(bad->partial_extents.size(), 3u);
+  EXPECT_EQ(bad->partial_extents[1].end, 2u);
 }
 
 TEST(TextRaster, CharactersTheFaceLacksComeFromTheCjkFamily) {
