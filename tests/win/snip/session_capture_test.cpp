@@ -1,5 +1,7 @@
 #include "win/snip/session_capture.h"
 
+#include <chrono>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -65,7 +67,18 @@ TEST(FreezeScreen, WithoutOverlaysNothingIsFlushedAndAFailedExclusionWaitsInstea
   {
     p::sim::Desktop sim;
     small_screen(sim);
-    ASSERT_THAT(freeze_screen(), IsOk());
+    // The desktop's clock stands still until advanced: a sleep on it would
+    // keep the capture from returning.
+    const std::int64_t before = sim.now_ms();
+    auto frozen = std::async(std::launch::async, [] { return freeze_screen(); });
+    const bool returned = frozen.wait_for(std::chrono::seconds(5)) == std::future_status::ready;
+    // Let a sleeping capture return, so the test ends either way.
+    if (!returned) {
+      EXPECT_THAT(sim.advance(200), IsOk());
+    }
+    EXPECT_TRUE(returned) << "the capture slept on the desktop's clock";
+    ASSERT_THAT(frozen.get(), IsOk());
+    EXPECT_EQ(sim.now_ms(), before);
     EXPECT_EQ(sim.logs().dwm_flushes, 0u);
     EXPECT_THAT(sim.logs().affinities, IsEmpty());
   }
