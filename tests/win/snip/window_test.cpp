@@ -1,6 +1,7 @@
 #include "win/snip/window.h"
 
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -67,8 +68,9 @@ class CaptureWindow : public ::testing::Test {
                   deliveries.push_back({image.width, image.height, path});
                 },
             .ask_path =
-                [this](p::Window, std::string_view, std::string_view) {
+                [this](p::Window owner, std::string_view, std::string_view) {
                   ++dialogs;
+                  if (while_dialog) while_dialog(owner);
                   auto answer = save_answers.empty() ? std::nullopt : save_answers.front();
                   if (!save_answers.empty()) save_answers.pop_front();
                   return answer;
@@ -116,6 +118,8 @@ class CaptureWindow : public ::testing::Test {
   std::vector<std::uint8_t> recognized;
   std::deque<std::optional<std::string>> save_answers;
   int dialogs = 0;
+  // What happens on the session's thread while the save dialog is up.
+  std::function<void(p::Window owner)> while_dialog;
 };
 
 TEST_F(CaptureWindow, AManualSessionShowsTheDimmedScreenAndCopiesTheDraggedRegion) {
@@ -190,6 +194,32 @@ TEST_F(CaptureWindow, LosingActivationAChangedDisplayOrTheSystemsCloseEndTheSess
     finish(message, p::kWaInactive, 0);
   }
   EXPECT_THAT(deliveries, IsEmpty());
+}
+
+// The dialog takes the activation from the hidden window: sent at once, or
+// posted and dispatched by the dialog's own loop, it ends nothing.
+TEST_F(CaptureWindow, LosingActivationToTheSaveDialogGoesBackToEditing) {
+  save_answers = {std::nullopt};
+  bool was_hidden = false;
+  while_dialog = [&](p::Window owner) {
+    was_hidden = !p::is_window_visible(owner);
+    (void)p::send_message(owner, p::kWmActivate, p::kWaInactive, 0);
+    EXPECT_THAT(p::post_message(owner, p::kWmActivate, p::kWaInactive, 0), IsOk());
+    for (p::Message m; p::peek_message(m);) p::dispatch_message(m);
+  };
+  start({.folder = "C:\\Shots", .mode = 1, .gesture_box = snip::Rect{0, 0, 20, 20}});
+  desk.set_key(vk::kControl, true);
+  key('S');
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_TRUE(was_hidden);
+  ASSERT_TRUE(window()) << "the session ended with the dialog";
+  EXPECT_TRUE(p::is_window_visible(window()));
+  // Still editing the same selection: Enter copies it.
+  desk.set_key(vk::kControl, false);
+  finish(p::kWmKeyDown, vk::kReturn, 1);
+  ASSERT_EQ(deliveries.size(), 1u);
+  EXPECT_EQ(deliveries[0].width, 20u);
+  EXPECT_FALSE(deliveries[0].path.has_value());
 }
 
 TEST_F(CaptureWindow, AWindowThatCannotBeMadeFailsTheSession) {
