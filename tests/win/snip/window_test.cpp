@@ -11,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "core/os/keys/virtual_keys.h"
+#include "core/shell/snip/bar_layout.h"
 #include "core/shell/snip/overlay.h"
 #include "core/shell/snip/session_rules.h"
+#include "platform/clock/desktop_clock.h"
 #include "platform/message/message.h"
 #include "platform/sim/desktop.h"
 #include "platform/sim/logs.h"
@@ -220,6 +222,59 @@ TEST_F(CaptureWindow, LosingActivationToTheSaveDialogGoesBackToEditing) {
   ASSERT_EQ(deliveries.size(), 1u);
   EXPECT_EQ(deliveries[0].width, 20u);
   EXPECT_FALSE(deliveries[0].path.has_value());
+}
+
+// Alt's first press shows the magnifier and invalidates its box and what
+// it overlaps (the tool bar here); a repeat of the held key does nothing;
+// the next press hides it again.
+TEST(CaptureWindowAlt, RedrawsOnlyTheMagnifierAndWhatItOverlaps) {
+  p::sim::Desktop desk;
+  const snip::Rect screen{-50, 0, 600, 400};
+  desk.add_monitor({.rect = {-50, 0, 550, 400}, .primary = true});
+  const std::vector<snip::Monitor> monitors{{screen, 1.0}};
+  const snip::BarScreen bars{monitors, screen};
+  const snip::Rect selection{0, 20, 540, 100};
+  const auto toolbar = snip::toolbar_layout(selection, snip::SnipMode::kEditing, bars);
+  ASSERT_TRUE(toolbar);
+  // Left of the bar, just under the selection: the box reaches over the bar
+  // and clear of the selection's frame.
+  const snip::Point pointer{toolbar->rect.x - 40, snip::clamp_to_i32(snip::bottom_end(selection))};
+  ASSERT_GE(pointer.x, screen.x);
+  const snip::Rect box = snip::magnifier_rect(pointer, bars);
+  ASSERT_FALSE(snip::is_empty(snip::intersection(box, toolbar->rect)));
+  ASSERT_GT(box.y, snip::bottom_end(selection) + 1);
+  desk.set_cursor({pointer.x, pointer.y});
+  auto opened = open_capture_window(
+      {.mode = 1}, {.frozen = {screen, std::vector<raster::Pixel>(600 * 400, 0xFF808080)},
+                    .monitors = monitors,
+                    .windows = {},
+                    .selection = selection,
+                    .started = p::desktop_clock().steady_now()});
+  ASSERT_THAT(opened, IsOk());
+  const p::Window w = *opened;
+  std::size_t seen = desk.logs().paints.size();
+  const auto invalidated = [&] {
+    const auto paints = desk.logs().paints;
+    std::vector<p::RectI> out;
+    for (std::size_t i = seen; i < paints.size(); ++i) {
+      if (!paints[i].painted) out.push_back(paints[i].rect);
+    }
+    seen = paints.size();
+    return out;
+  };
+  const auto client = [&](const snip::Rect& r) {
+    return p::RectI{r.x - screen.x, r.y - screen.y, r.x - screen.x + r.width,
+                    r.y - screen.y + r.height};
+  };
+  constexpr p::LParam kFirst = 1;
+  constexpr p::LParam kRepeat = 1 | (p::LParam{1} << 30);
+  EXPECT_EQ(snip_window_proc(w, p::kWmSysKeyDown, vk::kMenu, kFirst), 0);
+  EXPECT_THAT(invalidated(), ::testing::UnorderedElementsAre(client(box), client(toolbar->rect)));
+  EXPECT_EQ(snip_window_proc(w, p::kWmSysKeyDown, vk::kMenu, kRepeat), 0);
+  EXPECT_THAT(invalidated(), IsEmpty());
+  EXPECT_EQ(snip_window_proc(w, p::kWmSysKeyDown, vk::kMenu, kFirst), 0);
+  EXPECT_THAT(invalidated(), ::testing::UnorderedElementsAre(client(box), client(toolbar->rect)));
+  close_capture_window(w);
 }
 
 TEST_F(CaptureWindow, AWindowThatCannotBeMadeFailsTheSession) {
