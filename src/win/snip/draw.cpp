@@ -65,33 +65,53 @@ Rect image_rect(const CaptureImage& image) {
   return {0, 0, static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height)};
 }
 
-// render_svg limited to `region` of the image: only those pixels are
-// handed to the renderer (and swapped), so a small mark on a big canvas
-// costs what the mark covers.
-void render_region(CaptureImage& target, const Rect& region, double tx, double ty,
-                   std::string_view body) {
-  if (!is_valid(target)) return;
-  const Rect r = snip::intersection(region, image_rect(target));
-  if (snip::is_empty(r)) return;
+// render_svg of `base` limited to `region`, written into `target` (of
+// base's size, may be base) within `kept` only: just those pixels are handed
+// to the renderer (and swapped), so a small mark on a big canvas costs what
+// the mark covers. `scratch` is working memory, kept by a caller that draws
+// often.
+void render_region(const CaptureImage& base, CaptureImage& target, const Rect& region,
+                   const Rect& kept, double tx, double ty, std::string_view body,
+                   std::vector<raster::Pixel>& scratch) {
+  if (!is_valid(base) || target.width != base.width || target.height != base.height ||
+      target.pixels.size() != base.pixels.size()) {
+    return;
+  }
+  const Rect r = snip::intersection(region, image_rect(base));
+  const Rect out = snip::intersection(kept, r);
+  if (snip::is_empty(r) || snip::is_empty(out)) return;
   const auto rw = static_cast<std::size_t>(r.width);
-  std::vector<raster::Pixel> scratch(rw * static_cast<std::size_t>(r.height));
+  // Grown only: every pixel used is written before it is read.
+  if (scratch.size() < rw * static_cast<std::size_t>(r.height)) {
+    scratch.resize(rw * static_cast<std::size_t>(r.height));
+  }
   for (std::int32_t row = 0; row < r.height; ++row) {
-    const std::size_t from = static_cast<std::size_t>(r.y + row) * target.width + r.x;
-    std::transform(target.pixels.begin() + static_cast<std::ptrdiff_t>(from),
-                   target.pixels.begin() + static_cast<std::ptrdiff_t>(from + rw),
+    const std::size_t from = static_cast<std::size_t>(r.y + row) * base.width + r.x;
+    std::transform(base.pixels.begin() + static_cast<std::ptrdiff_t>(from),
+                   base.pixels.begin() + static_cast<std::ptrdiff_t>(from + rw),
                    scratch.begin() + static_cast<std::ptrdiff_t>(row * rw), swap_red_blue);
   }
   const std::string document =
       fmt::format(R"(<svg xmlns="http://www.w3.org/2000/svg" width="{}" height="{}">{}</svg>)",
-                  target.width, target.height, body);
-  labs::draw_svg({scratch, r.width, r.height}, document,
-                 labs::Affine{.x0 = tx - r.x, .y0 = ty - r.y});
-  for (std::int32_t row = 0; row < r.height; ++row) {
-    const std::size_t to = static_cast<std::size_t>(r.y + row) * target.width + r.x;
-    std::transform(scratch.begin() + static_cast<std::ptrdiff_t>(row * rw),
-                   scratch.begin() + static_cast<std::ptrdiff_t>((row + 1) * rw),
-                   target.pixels.begin() + static_cast<std::ptrdiff_t>(to), swap_red_blue);
+                  base.width, base.height, body);
+  labs::draw_svg(
+      {std::span(scratch).first(rw * static_cast<std::size_t>(r.height)), r.width, r.height},
+      document, labs::Affine{.x0 = tx - r.x, .y0 = ty - r.y});
+  const auto ow = static_cast<std::size_t>(out.width);
+  for (std::int32_t y = out.y; y < out.y + out.height; ++y) {
+    const auto first =
+        scratch.begin() + static_cast<std::ptrdiff_t>((y - r.y) * rw + (out.x - r.x));
+    std::transform(first, first + static_cast<std::ptrdiff_t>(ow),
+                   target.pixels.begin() + static_cast<std::ptrdiff_t>(
+                                               static_cast<std::size_t>(y) * target.width + out.x),
+                   swap_red_blue);
   }
+}
+
+void render_region(CaptureImage& target, const Rect& region, double tx, double ty,
+                   std::string_view body) {
+  std::vector<raster::Pixel> scratch;
+  render_region(target, target, region, region, tx, ty, body, scratch);
 }
 
 float width_at(const Mark& mark, double scale) {
@@ -451,12 +471,15 @@ void draw_mark(CaptureImage& image, const Mark& mark, std::int32_t ox, std::int3
       draw_text(image, mark, ox, oy, scale, layouts);
       return;
     default:
-      (void)draw_mark_within(image, mark, ox, oy, scale, mark_bounds(mark, ox, oy, scale, layouts));
+      std::vector<raster::Pixel> scratch;
+      (void)draw_mark_within(image, image, mark, ox, oy, scale,
+                             mark_bounds(mark, ox, oy, scale, layouts), scratch);
   }
 }
 
-bool draw_mark_within(CaptureImage& image, const Mark& mark, std::int32_t ox, std::int32_t oy,
-                      double scale, const Rect& area) {
+bool draw_mark_within(const CaptureImage& base, CaptureImage& image, const Mark& mark,
+                      std::int32_t ox, std::int32_t oy, double scale, const Rect& area,
+                      std::vector<raster::Pixel>& scratch) {
   switch (mark.kind) {
     case MarkKind::kMosaic:
     case MarkKind::kBlur:
@@ -469,12 +492,12 @@ bool draw_mark_within(CaptureImage& image, const Mark& mark, std::int32_t ox, st
     case MarkKind::kMarker:
       break;
   }
-  if (mark.points.empty() || !is_valid(image)) return true;
+  if (mark.points.empty() || !is_valid(base)) return true;
   const std::string element = mark_svg(mark, ox, oy, scale);
   if (element.empty()) return true;
   // Outside its bounds the mark leaves every pixel as it is.
-  render_region(image, snip::intersection(area, mark_bounds(mark, ox, oy, scale, {})), 0, 0,
-                element);
+  const Rect drawn = snip::intersection(area, mark_bounds(mark, ox, oy, scale, {}));
+  render_region(base, image, drawn, drawn, 0, 0, element, scratch);
   return true;
 }
 

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/shell/raster/pixel.h"
 #include "core/shell/snip/bar_layout.h"
@@ -57,14 +58,17 @@ std::string mark_svg(const snip::Mark& mark, std::int32_t origin_x, std::int32_t
 // point (origin_x, origin_y).
 void draw_mark(CaptureImage& image, const snip::Mark& mark, std::int32_t origin_x,
                std::int32_t origin_y, double scale, const TextLayouts& layouts);
-// draw_mark within `area` (relative to the origin) for a mark drawn from its
-// outline (rect, ellipse, arrow, pen, marker); none outside changes. Rows
-// that `area` holds across all of the mark's bounds come out as draw_mark's
-// (the smoothing of a row depends on all the row crosses). False, with
-// nothing drawn, for the other kinds, whose pixels depend on what lies
-// around them.
-bool draw_mark_within(CaptureImage& image, const snip::Mark& mark, std::int32_t origin_x,
-                      std::int32_t origin_y, double scale, const snip::Rect& area);
+// draw_mark over `base` within `area` (relative to the origin) for a mark
+// drawn from its outline (rect, ellipse, arrow, pen, marker), written into
+// `image` (of base's size, may be base) where `area` meets the mark's bounds;
+// no other pixel changes. Rows that `area` holds across all of the mark's
+// bounds come out as draw_mark's (the smoothing of a row depends on all the
+// row crosses). False, with nothing drawn, for the other kinds, whose pixels
+// depend on what lies around them. `scratch` is working memory a caller that
+// draws often keeps.
+bool draw_mark_within(const CaptureImage& base, CaptureImage& image, const snip::Mark& mark,
+                      std::int32_t origin_x, std::int32_t origin_y, double scale,
+                      const snip::Rect& area, std::vector<raster::Pixel>& scratch);
 // The pixels draw_mark may change, relative to the origin.
 snip::Rect mark_bounds(const snip::Mark& mark, std::int32_t origin_x, std::int32_t origin_y,
                        double scale, const TextLayouts& layouts);

@@ -398,15 +398,23 @@ void redraw_live_part(SnipState& s, const Rect& changed) {
   }
   const Rect area = snip::intersection(changed, {0, 0, static_cast<std::int32_t>(from.width),
                                                  static_cast<std::int32_t>(from.height)});
-  for (std::int32_t y = area.y; y < area.y + area.height; ++y) {
-    const std::size_t row =
-        static_cast<std::size_t>(y) * from.width + static_cast<std::size_t>(area.x);
-    std::copy_n(from.pixels.begin() + static_cast<std::ptrdiff_t>(row), area.width,
-                to.pixels.begin() + static_cast<std::ptrdiff_t>(row));
-  }
   const double scale = selection_scale(s);
-  if (!draw_mark_within(to, *s.live_mark, sel.x, sel.y, scale, area)) {
-    draw_mark(to, *s.live_mark, sel.x, sel.y, scale, layouts());
+  const snip::Mark& live = *s.live_mark;
+  // A stroke's new point lies within its bounds: drawn straight over the
+  // committed canvas, with no copy first.
+  const Rect bounds = mark_bounds(live, sel.x, sel.y, scale, layouts());
+  const bool direct = snip::intersection(area, bounds) == area &&
+                      draw_mark_within(from, to, live, sel.x, sel.y, scale, area, s.stroke_scratch);
+  if (!direct) {
+    for (std::int32_t y = area.y; y < area.y + area.height; ++y) {
+      const std::size_t row =
+          static_cast<std::size_t>(y) * from.width + static_cast<std::size_t>(area.x);
+      std::copy_n(from.pixels.begin() + static_cast<std::ptrdiff_t>(row), area.width,
+                  to.pixels.begin() + static_cast<std::ptrdiff_t>(row));
+    }
+    if (!draw_mark_within(to, to, live, sel.x, sel.y, scale, area, s.stroke_scratch)) {
+      draw_mark(to, live, sel.x, sel.y, scale, layouts());
+    }
   }
   if (snip::is_empty(area)) {
     repaint_nothing(s);

@@ -93,8 +93,9 @@ struct SnipState {
   std::optional<snip::Mark> live_mark;
   std::optional<snip::Mark> drag_origin;  // the dragged mark when the drag began
   std::optional<std::size_t> selected_index;
-  std::optional<std::size_t> editing_index;  // lifted out into the live layer
-  snip::Rect live_bounds{};                  // relative to the selection's top-left
+  std::optional<std::size_t> editing_index;   // lifted out into the live layer
+  snip::Rect live_bounds{};                   // relative to the selection's top-left
+  std::vector<raster::Pixel> stroke_scratch;  // kept between a live mark's redraws
 
   // The text box: a byte caret in the live text and the high half of a
   // character whose low half has not come yet.
