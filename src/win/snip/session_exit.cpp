@@ -2,9 +2,7 @@
 
 #include <utility>
 
-#include "core/os/files/file_system.h"
 #include "core/shell/snip/session_rules.h"
-#include "platform/shell_path/shell_path.h"
 #include "win/snip/output.h"
 
 namespace tw::win {
@@ -71,8 +69,7 @@ ExitOutcome run_exit_action(PendingAction action, const ExitInputs& in, const Se
     exits.deliver(*image, path);
   } else {
     if (!folder) return ExitOutcome::kEnded;
-    // The folder may not exist yet; the save then fails with its own notice.
-    (void)files::system_file_system().create_directories(platform::local_path(*folder));
+    // The save makes the folder when it does not exist yet.
     exits.deliver(*image, in_folder(*folder, name));
   }
   if (in.selection) snip::last_region().remember(*in.selection);

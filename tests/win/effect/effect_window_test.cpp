@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -184,6 +186,52 @@ TEST_F(EffectWindow, OnlyTheDistortingEffectsGetAnOpaqueCaptureOfTheirMonitor) {
     EXPECT_EQ((*played.capture)[12 * 8 - 1], 0xFF000913u);  // screen (19, 9)
   }
   EXPECT_EQ(sim_.logs().presents.back().rect, (p::RectI{8, 2, 20, 10}));
+}
+
+// The real effect for one frame: what it drew is kept, then it stops.
+class FirstFrameOf final : public fx::Effect {
+ public:
+  FirstFrameOf(std::unique_ptr<fx::Effect> inner, std::vector<std::uint32_t>& shown)
+      : inner_(std::move(inner)), shown_(shown) {}
+  Result<bool> render(fx::Canvas canvas, float t, float dt) override {
+    auto more = inner_->render(canvas, t, dt);
+    shown_.assign(canvas.pixels.begin(), canvas.pixels.end());
+    if (!more) return more;
+    return false;
+  }
+
+ private:
+  std::unique_ptr<fx::Effect> inner_;
+  std::vector<std::uint32_t>& shown_;
+};
+
+TEST_F(EffectWindow, AFailedScreenReadReachesTheDistortingEffectsAsAnOpaqueBlackPicture) {
+  for (const std::uint8_t effect : {2, 5}) {
+    SCOPED_TRACE(effect_log_name(effect));
+    sim_.fail_next(p::sim::Api::kCaptureScreen, Error(ErrorCode::kIo, "BitBlt failed"));
+    std::optional<std::vector<std::uint32_t>> handed;
+    std::vector<std::uint32_t> shown;
+    auto real =
+        [&](std::string_view name, std::int32_t w, std::int32_t h, float ox, float oy,
+            std::optional<std::vector<std::uint32_t>> capture) -> std::unique_ptr<fx::Effect> {
+      handed = capture;
+      auto inner = fx::make_effect(name, w, h, ox, oy, std::move(capture));
+      if (!inner) return nullptr;
+      return std::make_unique<FirstFrameOf>(std::move(inner), shown);
+    };
+    ASSERT_THAT(play_effect(effect, p::PointI{10, 5}, clock_, real), IsOk());
+    ASSERT_TRUE(handed.has_value());
+    EXPECT_EQ(*handed, std::vector<std::uint32_t>(12 * 8, 0xFF000000u));
+    if (effect != 5) continue;
+    // The black hole starts as the picture it was given (inside its edge,
+    // where a rounded source position stays on the picture).
+    ASSERT_EQ(shown.size(), 12u * 8u);
+    for (std::int32_t y = 1; y < 7; ++y) {
+      for (std::int32_t x = 1; x < 11; ++x) {
+        EXPECT_EQ(shown[static_cast<std::size_t>(y * 12 + x)], 0xFF000000u) << x << "," << y;
+      }
+    }
+  }
 }
 
 TEST_F(EffectWindow, FailuresEndThePlayAndTakeTheWindowDown) {

@@ -1,6 +1,7 @@
 #include "win/snip/session_exit.h"
 
 #include <deque>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,8 +9,11 @@
 #include <gtest/gtest.h>
 
 #include "core/shell/snip/session_rules.h"
+#include "platform/shell_path/shell_path.h"
 #include "platform/sim/desktop.h"
+#include "support/failing_file_system.h"
 #include "support/temp_dir.h"
+#include "win/snip/output.h"
 
 namespace tw::win {
 namespace {
@@ -105,6 +109,29 @@ TEST_F(SessionExit, ACancelledSaveDialogGoesBackToTheEditorAndASecondOneAsksAgai
   EXPECT_EQ(rec.asked[1], "C:\\Shots\\|Tracewhirl_2026-12-31_09-05-07.png");
   ASSERT_EQ(rec.delivered.size(), 1u);
   EXPECT_EQ(rec.delivered[0].path, "C:\\Shots\\mine.png");
+}
+
+// The folder is made by the save alone, through its file system: when that
+// fails nothing else has made it.
+TEST_F(SessionExit, SavingToAFolderNotMadeYetMakesItThroughTheSavesFileSystem) {
+  tw::testing::FailingFileSystem fs;
+  SessionExits exits = rec.exits();
+  exits.deliver = [&fs](const CaptureImage& image, const std::optional<std::string>& path) {
+    deliver_capture(fs, image, path);
+  };
+  ExitInputs in = inputs();
+  in.folder = "C:\\Shots\\new";
+  const std::filesystem::path file =
+      p::local_path("C:\\Shots\\new\\Tracewhirl_2026-12-31_09-05-07.png");
+
+  fs.fail_nth(tw::testing::FileOp::kCreateDirectories, 1);
+  EXPECT_EQ(run_exit_action(PendingAction::kSaveToFolder, in, exits), ExitOutcome::kEnded);
+  EXPECT_FALSE(std::filesystem::exists(file.parent_path()));
+
+  fs.fail_nth(tw::testing::FileOp::kCreateDirectories, 0);
+  EXPECT_EQ(run_exit_action(PendingAction::kSaveToFolder, in, exits), ExitOutcome::kEnded);
+  EXPECT_TRUE(std::filesystem::is_regular_file(file));
+  EXPECT_EQ(fs.calls(tw::testing::FileOp::kCreateDirectories), 1);
 }
 
 TEST_F(SessionExit, RecognitionTakesThePlainPixelsAndAPlainSessionAsksTheAutomaticEngine) {

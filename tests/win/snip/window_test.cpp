@@ -1,10 +1,13 @@
 #include "win/snip/window.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -22,6 +25,7 @@
 #include "support/expected_matchers.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
+#include "win/snip/draw.h"
 #include "win/snip/session.h"
 
 namespace tw::win {
@@ -46,7 +50,18 @@ struct Delivery {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
   std::optional<std::string> path;
+  CaptureImage image;
 };
+
+// How often `needle` stands in `text`.
+std::size_t count_of(std::string_view text, std::string_view needle) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(needle); at != std::string_view::npos;
+       at = text.find(needle, at + needle.size())) {
+    ++n;
+  }
+  return n;
+}
 
 // A session on its own thread over a 200 × 100 screen at (−50, 0); the
 // exits are recorded, the save dialog answers from a queue.
@@ -67,7 +82,7 @@ class CaptureWindow : public ::testing::Test {
   SessionExits exits() {
     return {.deliver =
                 [this](const CaptureImage& image, const std::optional<std::string>& path) {
-                  deliveries.push_back({image.width, image.height, path});
+                  deliveries.push_back({image.width, image.height, path, image});
                 },
             .ask_path =
                 [this](p::Window owner, std::string_view, std::string_view) {
@@ -158,12 +173,16 @@ TEST_F(CaptureWindow, AManualSessionShowsTheDimmedScreenAndCopiesTheDraggedRegio
 }
 
 TEST_F(CaptureWindow, AGestureAreaUnderTenPixelsFallsBackToSelectingByHand) {
-  LogCapture log;
-  start({.mode = 1, .gesture_box = snip::Rect{0, 0, 9, 200}});
-  EXPECT_THAT(log.take(), HasSubstr("手势范围太小（x=0, y=0, w=9, h=200）"));
-  key(vk::kReturn);  // nothing selected: nothing to copy
-  EXPECT_TRUE(window());
-  finish(p::kWmKeyDown, vk::kEscape, 1);
+  // Mode 2 copies a large enough area at once; a small one opens the window.
+  for (const std::uint8_t mode : {1, 2}) {
+    SCOPED_TRACE(mode);
+    LogCapture log;
+    start({.mode = mode, .gesture_box = snip::Rect{0, 0, 9, 200}});
+    EXPECT_THAT(log.take(), HasSubstr("手势范围太小（x=0, y=0, w=9, h=200）"));
+    key(vk::kReturn);  // nothing selected: nothing to copy
+    EXPECT_TRUE(window());
+    finish(p::kWmKeyDown, vk::kEscape, 1);
+  }
   EXPECT_THAT(deliveries, IsEmpty());
 }
 
@@ -174,9 +193,23 @@ TEST_F(CaptureWindow, ATenPixelGestureAreaIsPreSelectedAndADoubleClickFinishesIt
   EXPECT_THAT(deliveries, IsEmpty());
 }
 
-TEST_F(CaptureWindow, ACancelledSaveDialogReturnsToTheSameSelection) {
+TEST_F(CaptureWindow, ACancelledSaveDialogReturnsToTheSameSelectionAndMarks) {
   save_answers = {std::nullopt, "C:\\Shots\\a.png"};
-  start({.folder = "C:\\Shots", .mode = 1, .gesture_box = snip::Rect{0, 0, 20, 20}});
+  start({.folder = "C:\\Shots", .mode = 1, .gesture_box = snip::Rect{0, 0, 40, 40}});
+  const snip::Rect selection{0, 0, 40, 40};
+  const snip::Rect screen{-50, 0, 200, 100};
+  const std::vector<snip::Monitor> monitors = {{screen, 1.0}};
+  const auto bar = snip::toolbar_layout(selection, snip::SnipMode::kEditing, {monitors, screen});
+  ASSERT_TRUE(bar.has_value());
+  const auto rect_tool = std::ranges::find(bar->buttons, std::to_underlying(snip::MarkKind::kRect),
+                                           &snip::ToolbarButton::id);
+  ASSERT_NE(rect_tool, bar->buttons.end());
+  const std::int32_t tool_x = rect_tool->rect.x + rect_tool->rect.width / 2 - screen.x;
+  const std::int32_t tool_y = rect_tool->rect.y + rect_tool->rect.height / 2 - screen.y;
+  post(p::kWmLButtonDown, 1, at(tool_x, tool_y));
+  post(p::kWmLButtonUp, 0, at(tool_x, tool_y));
+  drag(55, 5, 75, 25);  // the screen's (5, 5) to (25, 25)
+
   desk.set_key(vk::kControl, true);
   key('S');
   EXPECT_EQ(dialogs, 1);
@@ -185,8 +218,33 @@ TEST_F(CaptureWindow, ACancelledSaveDialogReturnsToTheSameSelection) {
   finish(p::kWmKeyDown, 'S', 1);
   EXPECT_EQ(dialogs, 2);
   ASSERT_EQ(deliveries.size(), 1u);
-  EXPECT_EQ(deliveries[0].width, 20u);
   EXPECT_EQ(deliveries[0].path, "C:\\Shots\\a.png");
+
+  const std::vector<raster::Pixel> frozen(200 * 100, 0xFF808080u);
+  const auto plain = crop_screen_rect(frozen, screen, selection);
+  ASSERT_TRUE(plain.has_value());
+  CaptureImage expected = *plain;
+  draw_mark(expected, {{{5, 5}, {25, 25}}, {}, 1, 0xE53935, snip::MarkKind::kRect}, selection.x,
+            selection.y, 1.0, {});
+  ASSERT_FALSE(expected == *plain);
+  EXPECT_TRUE(deliveries[0].image == expected) << "the rectangle did not survive the dialog";
+  EXPECT_EQ(snip::last_region().recall(), selection);
+}
+
+TEST_F(CaptureWindow, AWindowKeptFromTheFrontIsLoggedEachTimeItIsBroughtBack) {
+  desk.set_switches({.refuse_foreground = true});
+  save_answers = {std::nullopt};
+  LogCapture log;
+  start({.folder = "C:\\Shots", .mode = 1, .gesture_box = snip::Rect{0, 0, 20, 20}});
+  EXPECT_TRUE(p::is_window_visible(window()));
+  EXPECT_EQ(count_of(log.take(), "自定义截图：没能切到前台，键盘操作可能无效"), 1u);
+  desk.set_key(vk::kControl, true);
+  key('S');  // the cancelled dialog brings the window back
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(count_of(log.take(), "自定义截图：没能切到前台，键盘操作可能无效"), 1u);
+  desk.set_key(vk::kControl, false);
+  finish(p::kWmKeyDown, vk::kEscape, 1);
+  EXPECT_THAT(deliveries, IsEmpty());
 }
 
 TEST_F(CaptureWindow, LosingActivationAChangedDisplayOrTheSystemsCloseEndTheSession) {
