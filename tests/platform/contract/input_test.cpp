@@ -247,6 +247,18 @@ TEST(InputContract, EitherSideOfCtrlHoldsTheSideFreeKey) {
   EXPECT_FALSE(key_down(vk::kControl));
 }
 
+TEST(InputContract, EachCursorShapeIsTheOneShown) {
+  contract::Desktop desktop;
+  // Crosswise, so no shape passes for its neighbour.
+  for (const CursorShape shape :
+       {CursorShape::kCross, CursorShape::kArrow, CursorShape::kSizeNs, CursorShape::kIBeam,
+        CursorShape::kSizeWe, CursorShape::kSizeAll, CursorShape::kSizeNesw, CursorShape::kSizeNwse,
+        CursorShape::kCross}) {
+    set_cursor(shape);
+    EXPECT_EQ(desktop.shown_cursor(), shape) << static_cast<int>(shape);
+  }
+}
+
 TEST(InputContract, ScanCodesOfTheCommonKeysInTheUsLayout) {
   contract::Desktop desktop;
   struct Row {

@@ -37,6 +37,10 @@ class Desktop {
   // A program file whose first icon the shell gives at `side` pixels: a
   // fixture on the simulation, the system's Notepad on Windows.
   std::string file_with_icon(std::int32_t side);
+  // The cursor this thread shows: the simulation's last set_cursor, on
+  // Windows the system's cursor GetCursor gives. None when it is none of
+  // CursorShape's.
+  std::optional<CursorShape> shown_cursor() const;
 
  private:
   struct Impl;

@@ -66,4 +66,10 @@ std::string Desktop::file_with_icon(std::int32_t side) {
   return path;
 }
 
+std::optional<CursorShape> Desktop::shown_cursor() const {
+  const auto cursors = impl_->sim.logs().cursors;
+  if (cursors.empty()) return std::nullopt;
+  return cursors.back();
+}
+
 }  // namespace tw::platform::contract

@@ -72,4 +72,23 @@ std::string Desktop::file_with_icon(std::int32_t) {
          "\\notepad.exe";
 }
 
+std::optional<CursorShape> Desktop::shown_cursor() const {
+  struct Known {
+    LPCSTR id;
+    CursorShape shape;
+  };
+  const Known known[] = {
+      {IDC_ARROW, CursorShape::kArrow},       {IDC_CROSS, CursorShape::kCross},
+      {IDC_IBEAM, CursorShape::kIBeam},       {IDC_SIZEALL, CursorShape::kSizeAll},
+      {IDC_SIZENWSE, CursorShape::kSizeNwse}, {IDC_SIZENESW, CursorShape::kSizeNesw},
+      {IDC_SIZEWE, CursorShape::kSizeWe},     {IDC_SIZENS, CursorShape::kSizeNs},
+  };
+  // The system's shared cursors: loading one again gives the same handle.
+  const HCURSOR shown = ::GetCursor();
+  for (const Known& k : known) {
+    if (shown != nullptr && ::LoadCursorA(nullptr, k.id) == shown) return k.shape;
+  }
+  return std::nullopt;
+}
+
 }  // namespace tw::platform::contract
