@@ -17,7 +17,6 @@
 #include "core/os/keys/virtual_keys.h"
 #include "core/shell/notice/notice_queue.h"
 #include "core/shell/png/png.h"
-#include "core/shell/snip/bar_layout.h"
 #include "core/shell/snip/selection.h"
 #include "core/shell/snip/session_rules.h"
 #include "platform/clipboard/clipboard.h"
@@ -27,6 +26,7 @@
 #include "platform/window/window.h"
 #include "support/expected_matchers.h"
 #include "support/log_capture.h"
+#include "support/snip_toolbar.h"
 #include "support/temp_dir.h"
 #include "win/engine/engine_thread.h"
 #include "win/snip/draw.h"
@@ -174,16 +174,10 @@ TEST(SnipGesture, RunsFromTheEngineThroughARegionAndAMarkToTheClipboard) {
   const snip::Rect screen{0, 0, 1920, 1080};
   drag({300, 200}, {700, 500});
   const snip::Rect selection = snip::spanned_rect({300, 200}, {700, 500}, screen);
-  const std::vector<snip::Monitor> monitors = {{screen, 1.0}};
-  const auto bar = snip::toolbar_layout(selection, snip::SnipMode::kEditing, {monitors, screen});
-  ASSERT_TRUE(bar.has_value());
-  const auto rect_tool = std::ranges::find(bar->buttons, std::to_underlying(snip::MarkKind::kRect),
-                                           &snip::ToolbarButton::id);
-  ASSERT_NE(rect_tool, bar->buttons.end());
-  const snip::Point on_tool{rect_tool->rect.x + rect_tool->rect.width / 2,
-                            rect_tool->rect.y + rect_tool->rect.height / 2};
-  post(p::kWmLButtonDown, on_tool, 1);
-  post(p::kWmLButtonUp, on_tool);
+  const auto on_tool = tw::testing::tool_button_centre(selection, screen, snip::MarkKind::kRect);
+  ASSERT_TRUE(on_tool.has_value());
+  post(p::kWmLButtonDown, *on_tool, 1);
+  post(p::kWmLButtonUp, *on_tool);
   drag({350, 250}, {450, 320});
   ASSERT_THAT(p::post_message(w, p::kWmKeyDown, vk::kReturn, 1), IsOk());  // Enter copies
 

@@ -1,20 +1,17 @@
 #include "win/snip/window.h"
 
-#include <algorithm>
 #include <deque>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "core/os/keys/virtual_keys.h"
-#include "core/shell/snip/bar_layout.h"
 #include "core/shell/snip/overlay.h"
 #include "core/shell/snip/session_rules.h"
 #include "platform/clock/desktop_clock.h"
@@ -24,6 +21,7 @@
 #include "platform/window/window.h"
 #include "support/expected_matchers.h"
 #include "support/log_capture.h"
+#include "support/snip_toolbar.h"
 #include "support/temp_dir.h"
 #include "win/snip/draw.h"
 #include "win/snip/session.h"
@@ -198,14 +196,10 @@ TEST_F(CaptureWindow, ACancelledSaveDialogReturnsToTheSameSelectionAndMarks) {
   start({.folder = "C:\\Shots", .mode = 1, .gesture_box = snip::Rect{0, 0, 40, 40}});
   const snip::Rect selection{0, 0, 40, 40};
   const snip::Rect screen{-50, 0, 200, 100};
-  const std::vector<snip::Monitor> monitors = {{screen, 1.0}};
-  const auto bar = snip::toolbar_layout(selection, snip::SnipMode::kEditing, {monitors, screen});
-  ASSERT_TRUE(bar.has_value());
-  const auto rect_tool = std::ranges::find(bar->buttons, std::to_underlying(snip::MarkKind::kRect),
-                                           &snip::ToolbarButton::id);
-  ASSERT_NE(rect_tool, bar->buttons.end());
-  const std::int32_t tool_x = rect_tool->rect.x + rect_tool->rect.width / 2 - screen.x;
-  const std::int32_t tool_y = rect_tool->rect.y + rect_tool->rect.height / 2 - screen.y;
+  const auto tool = tw::testing::tool_button_centre(selection, screen, snip::MarkKind::kRect);
+  ASSERT_TRUE(tool.has_value());
+  const std::int32_t tool_x = tool->x - screen.x;
+  const std::int32_t tool_y = tool->y - screen.y;
   post(p::kWmLButtonDown, 1, at(tool_x, tool_y));
   post(p::kWmLButtonUp, 0, at(tool_x, tool_y));
   drag(55, 5, 75, 25);  // the screen's (5, 5) to (25, 25)
