@@ -63,9 +63,9 @@ void draw_mark(CaptureImage& image, const snip::Mark& mark, std::int32_t origin_
 // `image` (of base's size, may be base) where `area` meets the mark's bounds;
 // no other pixel changes. Rows that `area` holds across all of the mark's
 // bounds come out as draw_mark's (the smoothing of a row depends on all the
-// row crosses). False, with nothing drawn, for the other kinds, whose pixels
-// depend on what lies around them. `scratch` is working memory a caller that
-// draws often keeps.
+// row crosses, and on the rows near it). False, with nothing drawn, for the other kinds, whose
+// pixels depend on what lies around them. `scratch` is working memory a caller that draws often
+// keeps.
 bool draw_mark_within(const CaptureImage& base, CaptureImage& image, const snip::Mark& mark,
                       std::int32_t origin_x, std::int32_t origin_y, double scale,
                       const snip::Rect& area, std::vector<raster::Pixel>& scratch);

@@ -1,7 +1,9 @@
 #include "win/snip/edit.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -425,6 +427,66 @@ TEST_F(SnipStroke, APointByPointStrokeEndsAsTheWholeStrokeDrawnAtOnce) {
     }
   }
   EXPECT_EQ(s.document.marks.size(), 9u);
+}
+
+// A point redraws only the segments that reach its pixels; checked after
+// every point against the whole stroke drawn at once, on strokes whose
+// segments cross the same rows many times far from the new one: long
+// near-level sweeps, exactly upright and level runs, and one-pixel steps
+// that loop over what was drawn.
+TEST_F(SnipStroke, EveryPointLeavesTheStrokeAsDrawnAtOnceWhereverItCrossesRows) {
+  const Rect sel{420, 20, 360, 260};
+  select(sel);
+  std::vector<std::pair<const char*, std::vector<Point>>> paths;
+  std::vector<Point> sweeps;
+  for (std::int32_t i = 0; i < 40; ++i) {
+    sweeps.push_back({sel.x + (i % 2 == 0 ? 3 : 356), sel.y + 40 + (i * 37) % 90 + i % 3});
+  }
+  paths.emplace_back("sweeps", std::move(sweeps));
+  std::vector<Point> runs;
+  for (std::int32_t i = 0; i < 8; ++i) {
+    runs.push_back({sel.x + 30 + 9 * i, sel.y + (i % 2 == 0 ? 10 : 240)});
+    runs.push_back({sel.x + 30 + 9 * i + 4, sel.y + (i % 2 == 0 ? 10 : 240)});
+  }
+  for (std::int32_t i = 0; i < 20; ++i) {
+    runs.push_back({sel.x + 200 + (i * 13) % 60, sel.y + 30 + i * 10});
+  }
+  paths.emplace_back("upright runs, then steps beside them", std::move(runs));
+  std::vector<Point> tilted;
+  for (std::int32_t i = 0; i < 16; ++i) {
+    tilted.push_back({sel.x + (i % 2 == 0 ? 2 : 357), sel.y + 100 + i});
+  }
+  for (std::int32_t i = 0; i < 12; ++i) tilted.push_back({sel.x + 170 + i, sel.y + 92 + 2 * i});
+  paths.emplace_back("one-row tilts, then a short cross", std::move(tilted));
+  std::vector<Point> loops;
+  for (std::int32_t i = 0; i < 120; ++i) {
+    const double a = i * 0.11;
+    loops.push_back({sel.x + 180 + static_cast<std::int32_t>(std::lround(40 * std::cos(a) + i)),
+                     sel.y + 130 + static_cast<std::int32_t>(std::lround(40 * std::sin(a)))});
+  }
+  paths.emplace_back("one-pixel loops", std::move(loops));
+
+  for (const MarkKind kind : {MarkKind::kPen, MarkKind::kMarker}) {
+    for (const std::uint64_t level : {std::uint64_t{0}, std::uint64_t{2}}) {
+      for (const auto& [name, points] : paths) {
+        SCOPED_TRACE(::testing::Message() << name << ", kind " << int(kind) << ", level " << level);
+        s.tool = static_cast<std::uint8_t>(kind);
+        s.size_level = level;
+        on_mouse_down(s, points.front());
+        for (std::size_t i = 1; i < points.size(); ++i) {
+          on_mouse_move(s, points[i]);
+          ASSERT_TRUE(s.live_mark.has_value());
+          CaptureImage whole = s.committed_canvas;
+          draw_mark(whole, *s.live_mark, sel.x, sel.y, selection_scale(s), text_layout);
+          ASSERT_TRUE(s.working_canvas == whole) << "after point " << i;
+        }
+        const std::vector<raster::Pixel> frame = s.back_buffer;
+        rebuild_canvas(s);
+        EXPECT_TRUE(s.back_buffer == frame);
+        on_mouse_up(s, s.pointer);
+      }
+    }
+  }
 }
 
 }  // namespace
