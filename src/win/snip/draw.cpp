@@ -499,13 +499,13 @@ bool draw_mark_within(const CaptureImage& base, CaptureImage& image, const Mark&
   const Rect bounds = mark_bounds(mark, ox, oy, scale, {});
   const Rect drawn = snip::intersection(area, bounds);
   // How the rasteriser smooths a row also depends on the edges it carries in
-  // from the rows above, so a band drawn alone can come out a level or so
-  // off the same rows of the whole mark: a stroke's width of rows either
-  // side is drawn too, and thrown away.
+  // from the rows above (it works down the rows), so a band drawn alone can
+  // come out a level or so off the same rows of the whole mark: a stroke's
+  // width of rows above it is drawn too, and thrown away.
   const int64_t margin = int64_t{round_to_i32(std::ceil(width_at(mark, scale)))} + 2;
   const Rect rendered =
       snip::intersection({drawn.x, clamp_to_i32(int64_t{drawn.y} - margin), drawn.width,
-                          clamp_to_i32(int64_t{drawn.height} + 2 * margin)},
+                          clamp_to_i32(int64_t{drawn.height} + margin)},
                          bounds);
   render_region(base, image, rendered, drawn, 0, 0, element, scratch);
   return true;
