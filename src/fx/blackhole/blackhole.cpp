@@ -511,11 +511,11 @@ void BlackHole::step_particles(HoleState hole, float t, float dt) {
 }
 
 void BlackHole::draw_streaks(Canvas rows, std::optional<Band> band) const {
-  for (const Streak& k : streaks_) {
+  for (const DiscStroke& k : streaks_) {
     if (band) {
-      stroke_discs(rows, k.x0, k.y0, k.x1, k.y1, k.size, k.colour, k.alpha, Blend::kAdd, *band);
+      stroke_discs(rows, k.x0, k.y0, k.x1, k.y1, k.radius, k.colour, k.alpha, Blend::kAdd, *band);
     } else {
-      stroke_discs(rows, k.x0, k.y0, k.x1, k.y1, k.size, k.colour, k.alpha, Blend::kAdd);
+      stroke_discs(rows, k.x0, k.y0, k.x1, k.y1, k.radius, k.colour, k.alpha, Blend::kAdd);
     }
   }
 }

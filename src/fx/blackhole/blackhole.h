@@ -75,15 +75,8 @@ class BlackHole final : public Effect {
   void draw_streaks(Canvas rows, std::optional<Band> band) const;
   std::int32_t workers() const;
 
-  struct Streak {
-    float x0, y0, x1, y1;
-    float size;
-    Rgb colour;
-    float alpha;
-  };
-
   std::vector<HoleParticle> particles_;
-  std::vector<Streak> streaks_;  // this frame's, from step_particles
+  std::vector<DiscStroke> streaks_;  // this frame's, from step_particles
   std::optional<std::vector<std::uint32_t>> capture_;
   Rng rng_;
   float cx_;

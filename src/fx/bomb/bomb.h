@@ -166,17 +166,6 @@ class Bomb final : public Effect {
   void glass_lines(Canvas rows, std::int32_t first_row) const;
   std::int32_t workers() const;
 
-  // An ember's path this frame, as drawn.
-  struct EmberStroke {
-    float x0 = 0;
-    float y0 = 0;
-    float x1 = 0;
-    float y1 = 0;
-    float size = 0;
-    Rgb colour;
-    float alpha = 0;
-  };
-
   BombStage stage_;
   std::unique_ptr<std::uint32_t[]> backdrop_;  // width × height, left unfilled until made
   std::vector<Shard> shards_;
@@ -186,11 +175,11 @@ class Bomb final : public Effect {
   std::vector<Spark> embers_;
   std::vector<FuseSpark> fuse_sparks_;
   std::vector<ProjectedShard> projected_;
-  std::vector<Puff> puffs_;       // this frame's smoke, as drawn
-  std::vector<Glow> fire_glows_;  // this frame's fire, as drawn
-  std::vector<EmberStroke> ember_strokes_;
-  float crack_strength_ = 0;  // this frame's, without a capture
-  PointF glass_shift_;        // this frame's shake
+  std::vector<Puff> puffs_;                // this frame's smoke, as drawn
+  std::vector<Glow> fire_glows_;           // this frame's fire, as drawn
+  std::vector<DiscStroke> ember_strokes_;  // the embers' paths this frame, as drawn
+  float crack_strength_ = 0;               // this frame's, without a capture
+  PointF glass_shift_;                     // this frame's shake
   GlowLayer smoke_layer_;
   GlowLayer fire_layer_;
   std::vector<LayerTap> layer_columns_;  // both layers' over the canvas

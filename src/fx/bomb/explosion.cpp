@@ -427,8 +427,8 @@ Result<bool> Bomb::draw_explosion(Canvas canvas, float t, float dt) {
                 add_ring(rows, cx, cy, rho, 18.0f * s, kShockInner, 0.8f * ring, band);
                 add_ring(rows, cx, cy, 0.82f * rho, 40.0f * s, kShockOuter, 0.35f * ring, band);
               }
-              for (const EmberStroke& e : ember_strokes_) {
-                stroke_discs(rows, e.x0, e.y0, e.x1, e.y1, e.size, e.colour, e.alpha, Blend::kAdd,
+              for (const DiscStroke& e : ember_strokes_) {
+                stroke_discs(rows, e.x0, e.y0, e.x1, e.y1, e.radius, e.colour, e.alpha, Blend::kAdd,
                              band);
               }
               if (flash) add_to_channels(rows, *flash);

@@ -64,6 +64,17 @@ void stroke_discs(Canvas canvas, float x0, float y0, float x1, float y1, float r
                   float alpha, Blend blend);
 void stroke_discs(Canvas band, float x0, float y0, float x1, float y1, float radius, Rgb colour,
                   float alpha, Blend blend, Band rows);
+// One stroke_discs call's shape, for an effect that works its strokes out
+// once a frame and draws them into every band.
+struct DiscStroke {
+  float x0 = 0;
+  float y0 = 0;
+  float x1 = 0;
+  float y1 = 0;
+  float radius = 0;
+  Rgb colour;
+  float alpha = 0;
+};
 // Pixel (x, y), inside the canvas, moved towards the opaque colour by
 // `weight`: for shapes an effect shades pixel by pixel itself.
 void blend_over(Canvas canvas, std::int32_t x, std::int32_t y, Rgb colour, float weight);
