@@ -388,7 +388,8 @@ platform::CursorShape handle_cursor(const snip::Handle& handle) {
 // The working canvas made again from the committed one within `changed`
 // (relative to the selection), the live mark drawn over it, and that area
 // repainted. A mark drawn from its outline is drawn only there; the others
-// need `changed` to hold all of their bounds.
+// need `changed` to hold all of their bounds. `live_bounds` must already be
+// the live mark's.
 void redraw_live_part(SnipState& s, const Rect& changed) {
   const Rect& sel = *s.selection;
   const CaptureImage& from = s.committed_canvas;
@@ -402,8 +403,7 @@ void redraw_live_part(SnipState& s, const Rect& changed) {
   const snip::Mark& live = *s.live_mark;
   // A stroke's new point lies within its bounds: drawn straight over the
   // committed canvas, with no copy first.
-  const Rect bounds = mark_bounds(live, sel.x, sel.y, scale, layouts());
-  const bool direct = snip::intersection(area, bounds) == area &&
+  const bool direct = snip::intersection(area, s.live_bounds) == area &&
                       draw_mark_within(from, to, live, sel.x, sel.y, scale, area, s.stroke_scratch);
   if (!direct) {
     for (std::int32_t y = area.y; y < area.y + area.height; ++y) {
